@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+
+// What the windows need from the outside world. Production uses real Qt
+// dialogs and the desktop; tests answer through a recording implementation.
+class PlatformServices {
+public:
+    virtual ~PlatformServices() = default;
+
+    // Message box styles of the design: 0 is OK alone, 48 OK with the
+    // exclamation icon. An empty title gives the application's title.
+    virtual void messageBox(const QString& text, int style, const QString& title) = 0;
+    // The typed text, or empty when the user cancels.
+    virtual QString inputBox(const QString& prompt, const QString& title) = 0;
+
+    struct OpenedFile {
+        QString fileName;  // full path; empty when cancelled
+        QString fileTitle; // name without folder; empty when cancelled
+    };
+    // filter is "Description|*.A;*.B"; the name field starts empty.
+    virtual OpenedFile showOpen(const QString& title, const QString& filter) = 0;
+    // Shows the dialog modally with no owner and returns when it has closed.
+    virtual void showModal(QDialog& dialog) = 0;
+
+    // Starts a program by path, never through a shell; false if it did not start.
+    virtual bool startProgram(const QString& path) = 0;
+    // Opens a URL or a document with the desktop's default application.
+    virtual bool openUrl(const QString& target) = 0;
+
+    virtual QString programFolder() = 0;
+    // True for an ordinary, visible file (not a folder, not hidden).
+    virtual bool fileExists(const QString& path) = 0;
+
+    virtual double secondsSinceMidnight() = 0;
+    virtual void randomize(float seed) = 0;
+    // Uniform in [0, 1).
+    virtual float rnd() = 0;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <stdexcept>
+
+// What a failing player call throws; what() is meant to be shown to the user.
+class MediaPlayerError : public std::runtime_error {
+public:
+    explicit MediaPlayerError(const QString& message)
+        : std::runtime_error(message.toStdString()) {}
+};
+
+// The playback component of the main window. Units follow the window's design:
+// seconds as doubles; volume and balance in hundredths of a decibel.
+class MediaPlayer : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~MediaPlayer() override = default;
+
+    // Opens and prerolls the file so duration() is known at once; empty closes.
+    virtual void setFileName(const QString& path) = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    // Ends playback; the position returns to 0.
+    virtual void stop() = 0;
+    virtual double duration() const = 0;
+    // 0 when no file is open.
+    virtual double currentPosition() const = 0;
+    virtual void setCurrentPosition(double seconds) = 0;
+    // 0 is full volume, -10000 and below silent.
+    virtual int volume() const = 0;
+    virtual void setVolume(int hundredthsOfDb) = 0;
+    // -5000 (left) .. 5000 (right): attenuates the opposite channel.
+    virtual void setBalance(int hundredthsOfDb) = 0;
+    virtual bool mute() const = 0;
+    virtual void setMute(bool on) = 0;
+
+signals:
+    // The open file has played to its end. Delivered on the GUI thread.
+    void EndOfStream(int result);
+    // The open file failed while playing and has been stopped.
+    void PlaybackError(const QString& message);
+};
