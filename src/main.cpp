@@ -1,3 +1,7 @@
+#include "platform/qt_platform_services.h"
+#include "player/form1.h"
+#include "player/gst_media_player.h"
+
 #include <QApplication>
 #include <gst/gst.h>
 
@@ -5,6 +9,11 @@ int main(int argc, char* argv[])
 {
     gst_init(&argc, &argv);
     QApplication app(argc, argv);
-    app.setApplicationDisplayName(QStringLiteral("Tarnwick Audio Player"));
-    return 0;
+    // The title of message boxes that have none of their own.
+    QApplication::setApplicationName(QStringLiteral("Tarnwick Audio Player"));
+    QtPlatformServices platform;
+    GstMediaPlayer player;
+    Form1 window(player, platform);
+    window.show();
+    return app.exec();
 }

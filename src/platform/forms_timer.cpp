@@ -1,0 +1,12 @@
+#include "platform/forms_timer.h"
+
+#include <algorithm>
+
+FormsTimer::FormsTimer(int intervalMs, QObject* parent)
+    : QObject(parent), interval_(intervalMs)
+{
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(std::max(intervalMs, MinimumPeriodMs));
+    connect(&timer_, &QTimer::timeout, this, &FormsTimer::Timer);
+    timer_.start();
+}

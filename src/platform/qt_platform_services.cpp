@@ -1,0 +1,103 @@
+#include "platform/qt_platform_services.h"
+
+#include "platform/file_filter.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTime>
+#include <QUrl>
+
+#include <cstring>
+
+namespace {
+constexpr int ExclamationStyle = 48;
+
+QString titleOrApplication(const QString& title)
+{
+    return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+}
+}
+
+void QtPlatformServices::messageBox(const QString& text, int style, const QString& title)
+{
+    QMessageBox box(style & ExclamationStyle ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    titleOrApplication(title), text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+QString QtPlatformServices::inputBox(const QString& prompt, const QString& title)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(titleOrApplication(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(QString());
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, const QString& filter)
+{
+    // Qt's own dialog: the same on every desktop, and its filters ignore case.
+    QFileDialog dialog(QApplication::activeWindow(), title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(toQtNameFilter(filter));
+    dialog.selectFile(QString());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString path = dialog.selectedFiles().constFirst();
+    return {path, QFileInfo(path).fileName()};
+}
+
+void QtPlatformServices::showModal(QDialog& dialog)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.exec();
+}
+
+bool QtPlatformServices::startProgram(const QString& path)
+{
+    return !path.isEmpty() && QProcess::startDetached(path, {});
+}
+
+bool QtPlatformServices::openUrl(const QString& target)
+{
+    const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl(target);
+    return QDesktopServices::openUrl(url);
+}
+
+QString QtPlatformServices::programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+bool QtPlatformServices::fileExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isHidden();
+}
+
+double QtPlatformServices::secondsSinceMidnight()
+{
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+void QtPlatformServices::randomize(float seed)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &seed, sizeof bits);
+    generator_.seed(bits);
+}
+
+float QtPlatformServices::rnd()
+{
+    // 24 random bits: every value is exact in single precision and below 1.
+    return static_cast<float>(generator_() >> 8) * (1.0f / 16777216.0f);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/platform_services.h"
+
+#include <random>
+
+class QtPlatformServices : public PlatformServices {
+public:
+    void messageBox(const QString& text, int style, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title) override;
+    OpenedFile showOpen(const QString& title, const QString& filter) override;
+    void showModal(QDialog& dialog) override;
+    bool startProgram(const QString& path) override;
+    bool openUrl(const QString& target) override;
+    QString programFolder() override;
+    bool fileExists(const QString& path) override;
+    double secondsSinceMidnight() override;
+    void randomize(float seed) override;
+    float rnd() override;
+
+private:
+    std::mt19937 generator_;
+};

@@ -1,0 +1,224 @@
+// The main window as it opens: controls, places, colours, fonts, menus.
+#include "player/form1.h"
+
+#include "platform/design_style.h"
+#include "platform/forms_slider.h"
+#include "platform/forms_timer.h"
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+template <typename Widget, typename... Args>
+Widget* make(QWidget* parent, const char* name, double left, double top, double width,
+             double height, Args&&... args)
+{
+    auto* widget = new Widget(std::forward<Args>(args)..., parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(twipsRect(left, top, width, height));
+    return widget;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left,
+                    double top, double width, double height)
+{
+    auto* widget = make<QPushButton>(parent, name, left, top, width, height, caption);
+    widget->setAutoDefault(false);
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, double left, double top,
+              double width, double height)
+{
+    auto* widget = make<QLabel>(parent, name, left, top, width, height, caption);
+    design::setColours(*widget, design::DarkGrey, design::Green);
+    return widget;
+}
+
+QRadioButton* option(QWidget* parent, const char* name, const QString& caption, double left,
+                     double top, double width, double height)
+{
+    auto* widget = make<QRadioButton>(parent, name, left, top, width, height, caption);
+    design::setColours(*widget, design::Red, design::Green);
+    return widget;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, double left,
+                 double top, double width, double height)
+{
+    auto* widget = make<QGroupBox>(parent, name, left, top, width, height, caption);
+    design::setColours(*widget, design::Red, design::Green);
+    return widget;
+}
+
+constexpr double ClientWidth = 6720, ClientHeight = 4644;
+constexpr double ClientLeft = 2532, ClientTop = 2436;
+}
+
+Form1::Form1(MediaPlayer& player, PlatformServices& platform, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                              | Qt::WindowCloseButtonHint),
+      MediaPlayer1(player), platform_(platform)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tarnwick Audio Player v1.2 by Brindlecode"));
+    setWindowIcon(QIcon(QStringLiteral(":/tarnwick.svg")));
+    design::setColours(*this, design::Red, design::Green);
+    createControls();
+    createMenus();
+    applyStackingOrder();
+    applyTabOrder();
+    routeEvents();
+    routeMenus();
+    Form_Load();
+
+    const int menuHeight = menuBar()->sizeHint().height();
+    setFixedSize(surface->width(), surface->height() + menuHeight);
+    // The client area below the menu bar opens at its designed place.
+    setGeometry(twipsToPixelsX(ClientLeft), twipsToPixelsY(ClientTop) - menuHeight, width(), height());
+    List1->setFocus();
+}
+
+void Form1::createControls()
+{
+    surface = new QWidget(this);
+    surface->setObjectName(QStringLiteral("surface"));
+    surface->setFixedSize(twipsToPixelsX(ClientWidth), twipsToPixelsY(ClientHeight));
+    design::setColours(*surface, design::Red, design::Green);
+    setCentralWidget(surface);
+
+    OptNON = option(surface, "OptNON", QStringLiteral("None"), 3720, 4440, 1155, 192);
+    OptNON->setChecked(true);
+    OptRes = option(surface, "OptRes", QStringLiteral("Resume"), 1920, 4440, 975, 195);
+    OptRND = option(surface, "OptRND", QStringLiteral("Random"), 180, 4440, 975, 195);
+    CmdOnTop = button(surface, "CmdOnTop", QStringLiteral("Keep On Top"), 5040, 4080, 1215, 315);
+    CmdSysinfo = button(surface, "CmdSysinfo", QStringLiteral("System Info"), 5160, 1920, 1455, 375);
+    Frame1 = frame(surface, "Frame1", QStringLiteral("Options"), 5040, 0, 1635, 3192);
+    Frame2 = frame(surface, "Frame2", QStringLiteral("PlayList"), 0, 3360, 4635, 1032);
+
+    TxtTime = make<QLineEdit>(surface, "TxtTime", 0, 1140, 555, 315);
+    TxtTime->setReadOnly(true);
+    design::setColours(*TxtTime, design::DarkGrey, design::Green);
+
+    CmdAbout = button(surface, "CmdAbout", QStringLiteral("A&bout"), 3300, 720, 1710, 435);
+    Cmdvol = button(surface, "Cmdvol", QStringLiteral("&Volume"), 1620, 720, 1700, 435);
+    Command1 = button(surface, "Command1", QStringLiteral("Minimi&ze"), 0, 720, 1700, 435);
+    Timer1 = new FormsTimer(1, this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    CmdStop = button(surface, "CmdStop", QStringLiteral("&Stop"), 3300, 360, 1710, 375);
+    CmdPause = button(surface, "CmdPause", QStringLiteral("Paus&e"), 1620, 360, 1700, 375);
+    CmdPause->setEnabled(false);
+    CmdPlay = button(surface, "CmdPlay", QStringLiteral("&Play"), 0, 360, 1700, 375);
+    Slider1 = make<FormsSlider>(surface, "Slider1", 540, 1140, 4455, 315, 0, 10);
+
+    List1 = make<QListWidget>(surface, "List1", 0, 1440, 4995, 1584);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setSortingEnabled(false);
+    List1->setUniformItemSizes(true);
+    List1->setFont(design::font(QStringLiteral("MS Serif"), 7.8, QFont::Serif));
+    design::setColours(*List1, design::Grey, design::Green);
+
+    Text1 = make<QLineEdit>(surface, "Text1", 0, 0, 4995, 375);
+    Text1->setFont(design::font(QStringLiteral("MS Sans Serif"), 7.8, QFont::SansSerif, true));
+    Text1->setEnabled(false);
+    design::setColours(*Text1, design::DarkGrey, design::Green);
+
+    Check3 = make<QCheckBox>(surface, "Check3", 4800, 4200, 1455, 195, QStringLiteral("Keep On Top"));
+    design::setColours(*Check3, design::DarkGrey, design::Green);
+
+    createOptionsFrame();
+    createPlaylistFrame();
+}
+
+void Form1::createOptionsFrame()
+{
+    CmdMute = button(Frame1, "CmdMute", QStringLiteral("&Mute"), 120, 1500, 1470, 375);
+    Slider3 = make<FormsSlider>(Frame1, "Slider3", 60, 1080, 1515, 315, 0, 2500);
+    Slider2 = make<FormsSlider>(Frame1, "Slider2", 60, 420, 1515, 315, -5000, 5000);
+    Label4 = label(Frame1, "Label4", QStringLiteral("Center"), 600, 180, 495, 195);
+    Label = label(Frame1, "Label", QStringLiteral("Volume    "), 60, 780, 615, 195);
+    Label2 = label(Frame1, "Label2", QStringLiteral("0%"), 1080, 780, 435, 195);
+}
+
+void Form1::createPlaylistFrame()
+{
+    CmdSaveList = button(Frame2, "CmdSaveList", QStringLiteral("Save List"), 2400, 600, 1515, 375);
+    CmdLoadList = button(Frame2, "CmdLoadList", QStringLiteral("Load Playlist"), 840, 600, 1515, 375);
+    CmdClear = button(Frame2, "CmdClear", QStringLiteral("Rem A&ll"), 3000, 240, 1515, 375);
+    CmdRem = button(Frame2, "CmdRem", QStringLiteral("&Rem"), 1560, 240, 1515, 375);
+    CmdAdd = button(Frame2, "CmdAdd", QStringLiteral("&Add"), 60, 240, 1515, 375);
+}
+
+void Form1::createMenus()
+{
+    auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                       const QKeySequence& shortcut = {}) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(shortcut);
+        return action;
+    };
+    QMenuBar* bar = menuBar();
+    addmenu = bar->addMenu(QStringLiteral("Addmenu"));
+    addmenu->setObjectName(QStringLiteral("addmenu"));
+    addmenu->menuAction()->setVisible(false);
+    mnuaddfile = item(addmenu, "mnuaddfile", QStringLiteral("File"));
+    mnuAdddir = item(addmenu, "mnuAdddir", QStringLiteral("Directory"));
+
+    mnufile = bar->addMenu(QStringLiteral("File"));
+    mnufile->setObjectName(QStringLiteral("mnufile"));
+    mnuAbout = item(mnufile, "mnuAbout", QStringLiteral("About"), Qt::CTRL | Qt::Key_A);
+    mnuExit = item(mnufile, "mnuExit", QStringLiteral("Exit"), Qt::CTRL | Qt::Key_X);
+
+    mnuoptions = bar->addMenu(QStringLiteral("Options"));
+    mnuoptions->setObjectName(QStringLiteral("mnuoptions"));
+    mnuplay = item(mnuoptions, "mnuplay", QStringLiteral("Play"), Qt::CTRL | Qt::Key_P);
+    mnustop = item(mnuoptions, "mnustop", QStringLiteral("Stop"), Qt::CTRL | Qt::Key_S);
+    mnuaddfile2 = item(mnuoptions, "mnuaddfile2", QStringLiteral("Add File"), Qt::CTRL | Qt::Key_F);
+    mnuAdddir2 = item(mnuoptions, "mnuAdddir2", QStringLiteral("Add Dir"), Qt::CTRL | Qt::Key_D);
+    mnuRemove = item(mnuoptions, "mnuRemove", QStringLiteral("Remove"), Qt::CTRL | Qt::Key_R);
+    mnuRemall = item(mnuoptions, "mnuRemall", QStringLiteral("Remove All"), Qt::CTRL | Qt::Key_L);
+    mnuMute = item(mnuoptions, "mnuMute", QStringLiteral("Mute"), Qt::CTRL | Qt::Key_M);
+    mnuVolume = item(mnuoptions, "mnuVolume", QStringLiteral("Volume"), Qt::CTRL | Qt::Key_V);
+    mnumini = item(mnuoptions, "mnumini", QStringLiteral("Minimize"), Qt::CTRL | Qt::Key_Z);
+    mnuOnTop = item(mnuoptions, "mnuOnTop", QStringLiteral("Keep on Top"), Qt::CTRL | Qt::Key_K);
+    mnuLoadList = item(mnuoptions, "mnuLoadList", QStringLiteral("Load List"), Qt::CTRL | Qt::Key_O);
+    mnuSavelist = item(mnuoptions, "mnuSavelist", QStringLiteral("Save List"), Qt::CTRL | Qt::Key_T);
+}
+
+// Front to back as designed: where two controls overlap, the earlier lies in front.
+void Form1::applyStackingOrder()
+{
+    const QList<QWidget*> windowChildren{OptNON, OptRes, OptRND, CmdOnTop, CmdSysinfo, Frame1,
+                                         Frame2, TxtTime, CmdAbout, Cmdvol, Command1, CmdStop,
+                                         CmdPause, CmdPlay, Slider1, List1, Text1, Check3};
+    const QList<QWidget*> optionsChildren{CmdMute, Slider3, Slider2, Label4, Label, Label2};
+    const QList<QWidget*> playlistChildren{CmdSaveList, CmdLoadList, CmdClear, CmdRem, CmdAdd};
+    for (const auto* group : {&windowChildren, &optionsChildren, &playlistChildren})
+        for (QWidget* widget : *group)
+            widget->lower();
+}
+
+void Form1::applyTabOrder()
+{
+    const QList<QWidget*> order{List1,   CmdPlay,  CmdStop,  Cmdvol,      CmdPause,    CmdAbout,
+                                Text1,   Command1, Slider1,  TxtTime,     Slider3,     Slider2,
+                                CmdMute, CmdClear, CmdRem,   CmdAdd,      CmdLoadList, CmdSaveList,
+                                CmdSysinfo, Check3, CmdOnTop, OptRND,     OptRes,      OptNON};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    for (QWidget* passive : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2),
+                             static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label),
+                             static_cast<QWidget*>(Label2)})
+        passive->setFocusPolicy(Qt::NoFocus);
+}

@@ -1,0 +1,32 @@
+// Load, Minimize and Exit: the handlers that belong to the window itself.
+#include "player/form1.h"
+
+#include "platform/forms_slider.h"
+#include "player/media_player.h"
+
+#include <QPushButton>
+
+#include <cstdlib>
+
+void Form1::Form_Load()
+{
+    CmdPause->setText(QStringLiteral("Pause"));
+    // The slider takes the player's volume as it is (not plus 2500); a value
+    // outside its range shows at the nearest end.
+    try {
+        Slider3->setValue(MediaPlayer1.volume());
+    } catch (const MediaPlayerError&) {
+        Slider3->setValue(Slider3->minimum());
+    }
+}
+
+void Form1::Command1_Click()
+{
+    showMinimized();
+}
+
+void Form1::mnuExit_Click()
+{
+    // At once: no window is closed first and no closing handling runs.
+    std::_Exit(EXIT_SUCCESS);
+}

@@ -1,0 +1,134 @@
+// Every event of the window reaches one named handler, inside the guard.
+#include "player/form1.h"
+
+#include "platform/forms_slider.h"
+#include "platform/forms_timer.h"
+#include "platform/platform_services.h"
+#include "platform/twips.h"
+#include "player/media_player.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+QKeySequence keySequenceOf(const QKeyEvent& event)
+{
+    return QKeySequence(event.keyCombination());
+}
+}
+
+void Form1::routeEvents()
+{
+    auto run = [this](void (Form1::*handler)()) {
+        return [this, handler] { guarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(CmdPlay, &QPushButton::clicked, this, run(&Form1::CmdPlay_Click));
+    connect(List1, &QListWidget::itemDoubleClicked, this, run(&Form1::List1_DblClick));
+    connect(List1, &QListWidget::currentRowChanged, this, run(&Form1::List1_Click));
+    connect(CmdPause, &QPushButton::clicked, this, run(&Form1::CmdPause_Click));
+    connect(CmdStop, &QPushButton::clicked, this, run(&Form1::CmdStop_Click));
+    connect(Command1, &QPushButton::clicked, this, run(&Form1::Command1_Click));
+    connect(Timer1, &FormsTimer::Timer, this, run(&Form1::Timer1_Timer));
+    connect(Slider1, &FormsSlider::Scroll, this, run(&Form1::Slider1_Scroll));
+    connect(&MediaPlayer1, &MediaPlayer::EndOfStream, this,
+            [this](int result) { guarded([this, result] { MediaPlayer1_EndOfStream(result); }); });
+    connect(&MediaPlayer1, &MediaPlayer::PlaybackError, this, [this](const QString& message) {
+        guarded([this, &message] { MediaPlayer1_PlaybackError(message); });
+    });
+    connect(Slider3, &FormsSlider::Scroll, this, run(&Form1::Slider3_Scroll));
+    connect(Slider2, &FormsSlider::Scroll, this, run(&Form1::Slider2_Scroll));
+    connect(CmdMute, &QPushButton::clicked, this, run(&Form1::CmdMute_Click));
+    connect(Cmdvol, &QPushButton::clicked, this, run(&Form1::Cmdvol_Click));
+    // CmdAdd has no click handling at all: only a mouse release, seen in eventFilter.
+    CmdAdd->installEventFilter(this);
+    connect(CmdRem, &QPushButton::clicked, this, run(&Form1::CmdRem_Click));
+    connect(CmdClear, &QPushButton::clicked, this, run(&Form1::CmdClear_Click));
+    connect(CmdLoadList, &QPushButton::clicked, this, run(&Form1::CmdLoadList_Click));
+    connect(CmdSaveList, &QPushButton::clicked, this, run(&Form1::CmdSaveList_Click));
+    connect(CmdOnTop, &QPushButton::clicked, this, run(&Form1::CmdOnTop_Click));
+    connect(CmdSysinfo, &QPushButton::clicked, this, run(&Form1::CmdSysinfo_Click));
+    connect(CmdAbout, &QPushButton::clicked, this, run(&Form1::CmdAbout_Click));
+    // Focused text boxes and lists would otherwise claim the menu shortcuts.
+    qApp->installEventFilter(this);
+}
+
+void Form1::routeMenus()
+{
+    auto run = [this](void (Form1::*handler)()) {
+        return [this, handler] { guarded([this, handler] { (this->*handler)(); }); };
+    };
+    auto runIndexed = [this](void (Form1::*handler)(int), int index) {
+        return [this, handler, index] { guarded([this, handler, index] { (this->*handler)(index); }); };
+    };
+    connect(mnuaddfile, &QAction::triggered, this, runIndexed(&Form1::mnuaddfile_Click, 1));
+    connect(mnuAdddir, &QAction::triggered, this, runIndexed(&Form1::mnuAdddir_Click, 2));
+    connect(mnuaddfile2, &QAction::triggered, this, run(&Form1::mnuaddfile2_Click));
+    connect(mnuAdddir2, &QAction::triggered, this, run(&Form1::mnuAdddir2_Click));
+    connect(mnuExit, &QAction::triggered, this, run(&Form1::mnuExit_Click));
+    connect(mnuAbout, &QAction::triggered, this, run(&Form1::CmdAbout_Click));
+    connect(mnuplay, &QAction::triggered, this, run(&Form1::CmdPlay_Click));
+    connect(mnustop, &QAction::triggered, this, run(&Form1::CmdStop_Click));
+    connect(mnuRemove, &QAction::triggered, this, run(&Form1::CmdRem_Click));
+    connect(mnuRemall, &QAction::triggered, this, run(&Form1::CmdClear_Click));
+    connect(mnuMute, &QAction::triggered, this, run(&Form1::CmdMute_Click));
+    connect(mnuVolume, &QAction::triggered, this, run(&Form1::Cmdvol_Click));
+    connect(mnumini, &QAction::triggered, this, run(&Form1::Command1_Click));
+    connect(mnuOnTop, &QAction::triggered, this, run(&Form1::CmdOnTop_Click));
+    connect(mnuLoadList, &QAction::triggered, this, run(&Form1::CmdLoadList_Click));
+    connect(mnuSavelist, &QAction::triggered, this, run(&Form1::CmdSaveList_Click));
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const QKeySequence pressed = keySequenceOf(*static_cast<QKeyEvent*>(event));
+        if (widget && widget->window() == this) {
+            for (const QAction* action : findChildren<QAction*>()) {
+                if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
+                    event->ignore();
+                    return true;
+                }
+            }
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        focusCheckedOption(watched, *static_cast<QFocusEvent*>(event));
+    } else if (watched == CmdAdd && event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        const QPointF at = release->position();
+        const Qt::MouseButton released = release->button();
+        const Qt::KeyboardModifiers shift = release->modifiers();
+        guarded([&] {
+            CmdAdd_MouseUp(released, shift, static_cast<float>(at.x() * twipsPerPixelX()),
+                           static_cast<float>(at.y() * twipsPerPixelY()));
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Tabbing into the play-mode group lands on the option that is set.
+void Form1::focusCheckedOption(QObject* watched, const QFocusEvent& event)
+{
+    const bool tabbing = event.reason() == Qt::TabFocusReason || event.reason() == Qt::BacktabFocusReason;
+    auto* option = qobject_cast<QRadioButton*>(watched);
+    if (!tabbing || !option || option->isChecked() || option->parentWidget() != surface)
+        return;
+    for (QRadioButton* sibling : {OptRND, OptRes, OptNON})
+        if (sibling->isChecked())
+            sibling->setFocus(event.reason());
+}
+
+void Form1::reportUnexpected(const QString& what)
+{
+    try {
+        platform_.messageBox(QStringLiteral("Unexpected error: %1\nThe player goes on.").arg(what),
+                             48, QStringLiteral("Error"));
+    } catch (...) {
+        // Nothing is left to tell the user with; the program must go on.
+    }
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Ctrl+X in the real program ends its process at once, with success.
+set -euo pipefail
+binary=$1
+work=$(mktemp -d)
+trap 'kill "$xvfb" "$app" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+
+"$binary" &
+app=$!
+window=$(xdotool search --sync --onlyvisible --name 'Tarnwick Audio Player' | head -n1)
+xdotool windowfocus --sync "$window"
+xdotool key --window "$window" ctrl+x
+for _ in $(seq 50); do
+  if ! kill -0 "$app" 2>/dev/null; then
+    wait "$app" && status=0 || status=$?
+    [ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }
+    echo "ended at once"
+    exit 0
+  fi
+  sleep 0.1
+done
+echo "still running 5 s after Ctrl+X"
+exit 1

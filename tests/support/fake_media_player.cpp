@@ -1,0 +1,68 @@
+#include "support/fake_media_player.h"
+
+void FakeMediaPlayer::record(const QString& name, const QString& argument) const
+{
+    calls.append(argument.isNull() ? name : QStringLiteral("%1(%2)").arg(name, argument));
+    if (failing.contains(name))
+        throw MediaPlayerError(QStringLiteral("%1 failed").arg(name));
+}
+
+void FakeMediaPlayer::setFileName(const QString& path)
+{
+    record(QStringLiteral("setFileName"), path.isEmpty() ? QStringLiteral("") : path);
+    fileName = path;
+}
+
+void FakeMediaPlayer::play() { record(QStringLiteral("play")); }
+void FakeMediaPlayer::pause() { record(QStringLiteral("pause")); }
+void FakeMediaPlayer::stop() { record(QStringLiteral("stop")); }
+
+double FakeMediaPlayer::duration() const
+{
+    record(QStringLiteral("duration"));
+    return reportedDuration;
+}
+
+// The window reads the position on every tick: not recorded, to keep logs readable.
+double FakeMediaPlayer::currentPosition() const
+{
+    if (failing.contains(QStringLiteral("currentPosition")))
+        throw MediaPlayerError(QStringLiteral("currentPosition failed"));
+    return reportedPosition;
+}
+
+void FakeMediaPlayer::setCurrentPosition(double seconds)
+{
+    record(QStringLiteral("setCurrentPosition"), QString::number(seconds));
+    reportedPosition = seconds;
+}
+
+int FakeMediaPlayer::volume() const
+{
+    record(QStringLiteral("volume"));
+    return reportedVolume;
+}
+
+void FakeMediaPlayer::setVolume(int hundredthsOfDb)
+{
+    record(QStringLiteral("setVolume"), QString::number(hundredthsOfDb));
+    reportedVolume = hundredthsOfDb;
+}
+
+void FakeMediaPlayer::setBalance(int hundredthsOfDb)
+{
+    record(QStringLiteral("setBalance"), QString::number(hundredthsOfDb));
+    balance = hundredthsOfDb;
+}
+
+bool FakeMediaPlayer::mute() const
+{
+    record(QStringLiteral("mute"));
+    return muted;
+}
+
+void FakeMediaPlayer::setMute(bool on)
+{
+    record(QStringLiteral("setMute"), on ? QStringLiteral("true") : QStringLiteral("false"));
+    muted = on;
+}

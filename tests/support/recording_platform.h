@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/platform_services.h"
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+
+// Answers the windows' questions from a script and records what they asked.
+class RecordingPlatform : public PlatformServices {
+public:
+    struct Message {
+        QString text;
+        int style;
+        QString title;
+    };
+    QList<Message> messages;
+    QStringList inputAnswers;           // taken in order; empty when exhausted (= Cancel)
+    QList<OpenedFile> openAnswers;      // taken in order; cancelled when exhausted
+    QStringList openRequests;           // "title|filter" per dialog shown
+    QStringList startedPrograms;        // every attempt, in order
+    QSet<QString> startablePrograms;    // attempts that succeed
+    QStringList openedTargets;
+    bool openSucceeds = true;
+    QString folder;
+    QSet<QString> existingFiles;
+    double clock = 0;
+    QList<float> seeds;
+    QList<float> randomNumbers;         // taken in order; 0 when exhausted
+    std::function<void(QDialog&)> onShowModal; // default: close at once
+
+    void messageBox(const QString& text, int style, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title) override;
+    OpenedFile showOpen(const QString& title, const QString& filter) override;
+    void showModal(QDialog& dialog) override;
+    bool startProgram(const QString& path) override;
+    bool openUrl(const QString& target) override;
+    QString programFolder() override;
+    bool fileExists(const QString& path) override;
+    double secondsSinceMidnight() override;
+    void randomize(float seed) override;
+    float rnd() override;
+};
