@@ -1,6 +1,7 @@
 // The main window as it opens, its menus, shortcuts, access keys and routing.
 #include "platform/forms_slider.h"
 #include "platform/forms_timer.h"
+#include "platform/table_registry.h"
 #include "support/form1_fixture.h"
 
 #include <QAction>
@@ -387,10 +388,11 @@ void TestForm1::loadHandlerPutsPlayerVolumeOnSlider()
     QFETCH(int, sliderValue);
     FakeMediaPlayer player;
     RecordingPlatform platform;
+    TableRegistry registry;
     player.reportedVolume = playerVolume;
     if (fails)
         player.failing.insert("volume");
-    Form1 form(player, platform);
+    Form1 form(player, platform, registry);
     QCOMPARE(form.Slider3->value(), sliderValue);
     QCOMPARE(form.Label2->text(), QString("0%"));
     QCOMPARE(form.CmdPause->text(), QString("Pause"));

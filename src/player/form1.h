@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "platform/registry.h"
+
 #include <exception>
 
 class QAction;
@@ -19,13 +21,15 @@ class FormsSlider;
 class FormsTimer;
 class MediaPlayer;
 class PlatformServices;
+class Registry;
 
 // The main window. It owns all run-time state in its controls; its handlers
 // are defined in the file of their subsystem (player/, playlist/, utilities/).
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    Form1(MediaPlayer& player, PlatformServices& platform, QWidget* parent = nullptr);
+    Form1(MediaPlayer& player, PlatformServices& platform, Registry& registry,
+          QWidget* parent = nullptr);
 
     // Controls, by their design names. Owned by the window.
     QWidget* surface = nullptr; // the client area below the menu bar
@@ -85,6 +89,11 @@ public:
     QAction* mnuSavelist = nullptr;
 
     PlatformServices& platform() { return platform_; }
+
+    // Public procedures of the window.
+    bool GetKeyValue(HKEY& KeyRoot, QString& KeyName, QString& SubKeyRef, QString& KeyVal);
+    void StartSysInfo();
+    void AlwaysOnTop(QWidget& Form1, bool& SetOnTop);
 
     // Handlers, named after the control and the event.
     void Form_Load();
@@ -152,4 +161,20 @@ private:
     void reportUnexpected(const QString& what);
 
     PlatformServices& platform_;
+    Registry& registry_;
+
+    // Private state and helpers of each subsystem go in its own block below.
+    // playback
+
+    // position
+
+    // end of track
+
+    // audio controls
+
+    // playlist editing
+
+    // playlist files
+
+    // utilities
 };

@@ -64,11 +64,11 @@ constexpr double ClientWidth = 6720, ClientHeight = 4644;
 constexpr double ClientLeft = 2532, ClientTop = 2436;
 }
 
-Form1::Form1(MediaPlayer& player, PlatformServices& platform, QWidget* parent)
+Form1::Form1(MediaPlayer& player, PlatformServices& platform, Registry& registry, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                               | Qt::WindowCloseButtonHint),
-      MediaPlayer1(player), platform_(platform)
+      MediaPlayer1(player), platform_(platform), registry_(registry)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarnwick Audio Player v1.2 by Brindlecode"));

@@ -3,3 +3,7 @@
 void Form1::CmdOnTop_Click()
 {
 }
+
+void Form1::AlwaysOnTop(QWidget&, bool&)
+{
+}

@@ -3,3 +3,13 @@
 void Form1::CmdSysinfo_Click()
 {
 }
+
+bool Form1::GetKeyValue(HKEY&, QString&, QString&, QString& KeyVal)
+{
+    KeyVal.clear();
+    return false;
+}
+
+void Form1::StartSysInfo()
+{
+}

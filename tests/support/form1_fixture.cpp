@@ -4,7 +4,7 @@
 
 Form1Fixture::Form1Fixture()
 {
-    form = std::make_unique<Form1>(player, platform);
+    form = std::make_unique<Form1>(player, platform, registry);
     form->show();
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get()))

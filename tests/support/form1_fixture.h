@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/table_registry.h"
 #include "player/form1.h"
 #include "support/fake_media_player.h"
 #include "support/recording_platform.h"
@@ -10,6 +11,7 @@
 struct Form1Fixture {
     FakeMediaPlayer player;
     RecordingPlatform platform;
+    TableRegistry registry;
     std::unique_ptr<Form1> form;
 
     Form1Fixture();
