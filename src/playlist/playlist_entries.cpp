@@ -1,0 +1,44 @@
+#include "playlist/playlist_entries.h"
+
+#include <QListWidget>
+
+namespace playlist {
+
+int roomLeft(const QListWidget& list)
+{
+    return std::max(0, MaxEntries - list.count());
+}
+
+int appendEntries(QListWidget& list, const QStringList& entries)
+{
+    const int count = std::min<int>(roomLeft(list), static_cast<int>(entries.size()));
+    if (count == 0)
+        return 0;
+    list.setUpdatesEnabled(false);
+    list.addItems(entries.mid(0, count));
+    list.setUpdatesEnabled(true);
+    return count;
+}
+
+bool holdsLineBreak(const QString& entry)
+{
+    return entry.contains(QLatin1Char('\n')) || entry.contains(QLatin1Char('\r'));
+}
+
+QString fullMessage()
+{
+    return QStringLiteral("The playlist is full: it holds at most %1 entries. "
+                          "Nothing more was added; the entries already in it are kept.")
+        .arg(MaxEntries);
+}
+
+QString lineBreakMessage(const QString& entry)
+{
+    QString shown = entry;
+    shown.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return QStringLiteral("The file \"%1\" was not added: its name holds a line break, "
+                          "which a saved playlist cannot keep.")
+        .arg(shown);
+}
+
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QListWidget;
+
+// The rules every command that adds to the playlist shares.
+namespace playlist {
+inline constexpr int MaxEntries = 32767;
+
+int roomLeft(const QListWidget& list);
+// Appends at the end in one batch (one repaint), as many as there is room for;
+// returns how many were appended.
+int appendEntries(QListWidget& list, const QStringList& entries);
+// A line break inside a path would split it in two in a saved playlist.
+bool holdsLineBreak(const QString& entry);
+
+QString fullMessage();
+QString lineBreakMessage(const QString& entry);
+}
