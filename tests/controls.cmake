@@ -1,0 +1,1 @@
+tarnwick_add_test(test_urllink test_urllink.cpp)
