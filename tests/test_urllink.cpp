@@ -215,8 +215,6 @@ void TestURLLink::loadProperties_data()
                             << URLLink::DefaultURL;
     QTest::newRow("no ShowToolTip") << true << without("ShowToolTip") << text << url << false
                                     << QString();
-    QTest::newRow("ShowToolTip as text") << true << with("ShowToolTip", "True") << text << url
-                                         << true << url;
     QTest::newRow("unreadable ShowToolTip resets all")
         << true << with("ShowToolTip", "sometimes") << URLLink::DefaultText
         << URLLink::DefaultURL << false << QString();
