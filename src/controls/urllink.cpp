@@ -1,0 +1,157 @@
+#include "controls/urllink.h"
+
+#include "controls/link_cursor.h"
+#include "controls/property_bag.h"
+#include "controls/surface_twips.h"
+#include "controls/variant_boolean.h"
+#include "platform/desktop_url_opener.h"
+#include "platform/screen_pointer.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+
+const QString URLLink::DefaultText = QStringLiteral("Brindlecode Home Page");
+const QString URLLink::DefaultURL = QStringLiteral("https://brindlecode.example/");
+
+static QFont linkFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(7.8);
+    font.setWeight(QFont::Normal);
+    font.setUnderline(true);
+    return font;
+}
+
+URLLink::URLLink(QWidget* parent)
+    : QWidget(parent), lblURL(new QLabel(QStringLiteral("Label1"), this)),
+      m_opener(&desktopUrlOpener())
+{
+    resize(twipsSizeToPixels(QSize(4800, 3600), *this));
+    lblURL->setObjectName(QStringLiteral("lblURL"));
+    lblURL->setGeometry(twipsRectToPixels(QRect(120, 120, 1575, 615), *this));
+    lblURL->setForegroundRole(QPalette::Highlight);
+    lblURL->setFont(linkFont());
+    lblURL->setCursor(linkCursor());
+    lblURL->installEventFilter(this);
+}
+
+QString URLLink::Text() const
+{
+    return lblURL->text();
+}
+
+void URLLink::setText(const QString& sText)
+{
+    lblURL->setText(sText);
+    // Measured with the surface's font, not the label's own.
+    lblURL->setGeometry(QRect(QPoint(0, 0), QFontMetrics(font()).size(0, sText)));
+    emit TextChanged();
+}
+
+QString URLLink::URL() const
+{
+    return m_url;
+}
+
+void URLLink::setURL(const QString& sURL)
+{
+    m_url = sURL;
+    ApplyToolTip();
+    emit URLChanged();
+}
+
+bool URLLink::ShowToolTip() const
+{
+    return m_showToolTip;
+}
+
+void URLLink::setShowToolTip(bool bShowToolTip)
+{
+    m_showToolTip = bShowToolTip;
+    ApplyToolTip();
+    emit ShowToolTipChanged();
+}
+
+void URLLink::ApplyToolTip()
+{
+    lblURL->setToolTip(m_showToolTip ? m_url : QString());
+}
+
+void URLLink::InitProperties()
+{
+    setText(DefaultText);
+    m_url = DefaultURL;
+    setShowToolTip(false);
+}
+
+void URLLink::ReadProperties(const PropertyBag& bag)
+{
+    try {
+        setText(bag.ReadProperty(QStringLiteral("Text"), DefaultText).toString());
+        m_url = bag.ReadProperty(QStringLiteral("URL"), DefaultURL).toString();
+        setShowToolTip(toBoolean(bag.ReadProperty(QStringLiteral("ShowToolTip"), false)));
+    } catch (const std::exception&) {
+        // Half a stored state is worse than none.
+        InitProperties();
+    }
+}
+
+void URLLink::WriteProperties(PropertyBag& bag) const
+{
+    bag.WriteProperty(QStringLiteral("Text"), Text(), DefaultText);
+    bag.WriteProperty(QStringLiteral("URL"), m_url, DefaultURL);
+    bag.WriteProperty(QStringLiteral("ShowToolTip"), m_showToolTip, false);
+}
+
+void URLLink::setOpener(UrlOpener& opener)
+{
+    m_opener = &opener;
+}
+
+bool URLLink::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblURL && event->type() == QEvent::MouseButtonPress) {
+        lblURL_MouseDown(static_cast<QMouseEvent*>(event)->button());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void URLLink::lblURL_MouseDown(Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton) {
+        setDefaultPointer();
+        return;
+    }
+    QString target = m_url;
+    bool cancel = false;
+    emit GoToURL(target, cancel);
+    if (cancel)
+        return;
+    openTarget(target);
+    setDefaultPointer();
+}
+
+void URLLink::openTarget(const QString& target)
+{
+    try {
+        setHourglassPointer();
+        // A refusal is not reported; only a raised failure is.
+        m_opener->open(target);
+    } catch (const UrlOpenError& error) {
+        showOpenFailure(target, error.description(), error.number());
+    }
+}
+
+void URLLink::showOpenFailure(const QString& target, const QString& description, int number)
+{
+    const QString text = QStringLiteral("Unable to load '%1' : %2 (Error %3)")
+                             .arg(target, description, QString::number(number));
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, this);
+    box.exec();
+}
