@@ -2,10 +2,10 @@
 
 #include "controls/link_cursor.h"
 #include "controls/property_bag.h"
-#include "controls/surface_twips.h"
 #include "controls/variant_boolean.h"
 #include "platform/desktop_url_opener.h"
 #include "platform/screen_pointer.h"
+#include "platform/twips.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -30,9 +30,9 @@ URLLink::URLLink(QWidget* parent)
     : QWidget(parent), lblURL(new QLabel(QStringLiteral("Label1"), this)),
       m_opener(&desktopUrlOpener())
 {
-    resize(twipsSizeToPixels(QSize(4800, 3600), *this));
+    resize(twipsToPixelsX(4800), twipsToPixelsY(3600));
     lblURL->setObjectName(QStringLiteral("lblURL"));
-    lblURL->setGeometry(twipsRectToPixels(QRect(120, 120, 1575, 615), *this));
+    lblURL->setGeometry(twipsRect(120, 120, 1575, 615));
     lblURL->setForegroundRole(QPalette::Highlight);
     lblURL->setFont(linkFont());
     lblURL->setCursor(linkCursor());
