@@ -1,5 +1,83 @@
+// What happens when a track has played to its end: Random, Resume or None.
 #include "player/form1.h"
 
+#include "platform/platform_services.h"
+#include "player/media_player.h"
+#include "player/player_steps.h"
+#include "player/random_pick.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+// A file that will not open or play ends the sequence with a message; the
+// picked entry stays selected, so the user sees which one it was.
 void Form1::MediaPlayer1_EndOfStream(int)
 {
+    if (const auto failure = failureOf([&] { followPlayMode(); }))
+        platform().messageBox(QStringLiteral("Could not go on after the end of the track: %1").arg(*failure),
+                              48, QStringLiteral("Error"));
+}
+
+void Form1::followPlayMode()
+{
+    if (OptRND->isChecked()) {
+        if (playRandomEntry())
+            return;
+    } else if (OptRes->isChecked()) {
+        playNextEntry();
+    }
+    if (OptNON->isChecked())
+        MediaPlayer1.stop();
+}
+
+// True when a track was started (or there was nothing to pick from), which
+// ends the handler.
+bool Form1::playRandomEntry()
+{
+    platform().randomize(static_cast<float>(platform().secondsSinceMidnight()));
+    const float r = platform().rnd();
+    const int count = List1->count();
+    if (count == 0) {
+        MediaPlayer1.stop();
+        return true;
+    }
+    selectEntry(randomPick(count, r));
+    const QString path = Text1->text();
+    MediaPlayer1.setFileName(path);
+    if (path.isEmpty()) {
+        platform().messageBox(QStringLiteral("No file to play"), 0, QStringLiteral("Error"));
+        return false;
+    }
+    MediaPlayer1.play();
+    skipOnFailure([&] { setPositionRange(MediaPlayer1.duration()); });
+    CmdPause->setEnabled(true);
+    return true;
+}
+
+// Past the last entry there is nothing to go on with: the player stops and
+// the window stays as it is.
+void Form1::playNextEntry()
+{
+    const int next = List1->currentRow() + 1;
+    if (next >= List1->count()) {
+        MediaPlayer1.stop();
+        return;
+    }
+    selectEntry(next);
+    Text1->setText(List1->item(next)->text());
+    MediaPlayer1.setFileName(Text1->text());
+    MediaPlayer1.play();
+    CmdPause->setEnabled(true);
+}
+
+// Selecting the entry that is already selected runs the selection rule too,
+// so Text1 always holds the picked entry.
+void Form1::selectEntry(int row)
+{
+    const bool alreadySelected = List1->currentRow() == row;
+    List1->setCurrentRow(row);
+    if (alreadySelected)
+        List1_Click();
 }

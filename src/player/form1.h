@@ -165,14 +165,27 @@ private:
 
     // Private state and helpers of each subsystem go in its own block below.
     // playback
+    void playSelectedEntry();
+    QString listText() const;
+    bool isCursorWithoutSelection() const;
+    void setPositionRange(double duration);
+    void reportPlayerFailure(const QString& doing, const QString& reason);
 
     // position
+    void showPosition();
+    void showElapsedTime();
 
     // end of track
+    void followPlayMode();
+    bool playRandomEntry();
+    void playNextEntry();
+    void selectEntry(int row);
 
     // audio controls
 
     // playlist editing
+    void addFile(const QString& filter);
+    void showAddFolderDialog();
 
     // playlist files
 

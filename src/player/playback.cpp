@@ -1,21 +1,111 @@
+// The selection rule, Play, Pause and Resume, and Stop.
 #include "player/form1.h"
+
+#include "platform/forms_slider.h"
+#include "platform/numeric.h"
+#include "platform/platform_services.h"
+#include "player/media_player.h"
+#include "player/player_steps.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+const QString PauseCaption = QStringLiteral("Pause");
+const QString ResumeCaption = QStringLiteral("Resume");
+}
 
 void Form1::List1_Click()
 {
+    // Qt puts its cursor on the first entry when the list takes the focus with
+    // nothing current; that is no selection, so it must neither count nor stay.
+    if (isCursorWithoutSelection()) {
+        const QSignalBlocker quiet(List1);
+        List1->setCurrentRow(-1);
+        return;
+    }
+    Text1->setText(listText());
 }
 
 void Form1::CmdPlay_Click()
 {
+    playSelectedEntry();
 }
 
 void Form1::List1_DblClick()
 {
+    playSelectedEntry();
+}
+
+// Each failing player step is skipped without a word and the next one runs.
+void Form1::playSelectedEntry()
+{
+    Text1->setText(listText());
+    const QString path = Text1->text();
+    skipOnFailure([&] { MediaPlayer1.setFileName(path); });
+    if (path.isEmpty()) {
+        platform().messageBox(QStringLiteral("No file to play"), 0, QStringLiteral("Error"));
+        return;
+    }
+    skipOnFailure([&] { MediaPlayer1.play(); });
+    skipOnFailure([&] { setPositionRange(MediaPlayer1.duration()); });
+    CmdPause->setEnabled(true);
 }
 
 void Form1::CmdPause_Click()
 {
+    if (List1->count() == 0 || Text1->text().isEmpty())
+        return;
+    // The caption turns even when the player fails, so the button keeps
+    // alternating; the failure is told afterwards.
+    if (CmdPause->text() == PauseCaption) {
+        const auto failure = failureOf([&] { MediaPlayer1.pause(); });
+        CmdPause->setText(ResumeCaption);
+        if (failure)
+            reportPlayerFailure(QStringLiteral("pause"), *failure);
+    } else {
+        const auto failure = failureOf([&] { MediaPlayer1.play(); });
+        CmdPause->setText(PauseCaption);
+        if (failure)
+            reportPlayerFailure(QStringLiteral("resume"), *failure);
+    }
 }
 
+// The window always returns to its stopped state, also when the player fails.
 void Form1::CmdStop_Click()
 {
+    const auto failure = failureOf([&] { MediaPlayer1.stop(); });
+    Slider1->setValue(0);
+    Text1->clear();
+    CmdPause->setEnabled(false);
+    if (failure)
+        reportPlayerFailure(QStringLiteral("stop"), *failure);
+}
+
+QString Form1::listText() const
+{
+    const QListWidgetItem* current = List1->currentItem();
+    return current ? current->text() : QString();
+}
+
+bool Form1::isCursorWithoutSelection() const
+{
+    const QListWidgetItem* current = List1->currentItem();
+    return current && !current->isSelected();
+}
+
+// A negative duration would drag the slider's Min below 0: the range stays.
+void Form1::setPositionRange(double duration)
+{
+    const int maximum = toInt32(duration);
+    if (maximum >= Slider1->minimum())
+        Slider1->setMaximum(maximum);
+}
+
+void Form1::reportPlayerFailure(const QString& doing, const QString& reason)
+{
+    platform().messageBox(QStringLiteral("Could not %1 playback: %2").arg(doing, reason), 48,
+                          QStringLiteral("Error"));
 }

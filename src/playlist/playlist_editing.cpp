@@ -1,8 +1,19 @@
+// Adding files, opening the add-folder dialog, removing one entry or all.
 #include "player/form1.h"
 
+#include "platform/platform_services.h"
 #include "platform/twips.h"
+#include "playlist/form3.h"
+#include "playlist/playlist_entries.h"
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+
+namespace {
+const QString ErrorTitle = QStringLiteral("Error");
+constexpr int ExclamationStyle = 48;
+}
 
 void Form1::CmdAdd_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, float X, float Y)
 {
@@ -15,24 +26,63 @@ void Form1::CmdAdd_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, float 
 
 void Form1::mnuaddfile_Click(int)
 {
+    addFile(QStringLiteral("All Supported Files|*.MP3;*.WAV;*.AU"));
 }
 
 void Form1::mnuAdddir_Click(int)
 {
+    showAddFolderDialog();
 }
 
 void Form1::mnuaddfile2_Click()
 {
+    addFile(QStringLiteral("MP3 Files|*.MP3"));
 }
 
 void Form1::mnuAdddir2_Click()
 {
+    showAddFolderDialog();
+}
+
+// A full list is told before the dialog, so no choice is made in vain.
+void Form1::addFile(const QString& filter)
+{
+    if (playlist::roomLeft(*List1) == 0) {
+        platform().messageBox(playlist::fullMessage(), ExclamationStyle, ErrorTitle);
+        return;
+    }
+    const PlatformServices::OpenedFile chosen = platform().showOpen(QStringLiteral("Load your MP3."), filter);
+    if (chosen.fileTitle.isEmpty())
+        return;
+    if (playlist::holdsLineBreak(chosen.fileName)) {
+        platform().messageBox(playlist::lineBreakMessage(chosen.fileName), ExclamationStyle, ErrorTitle);
+        return;
+    }
+    playlist::appendEntries(*List1, {chosen.fileName});
+    Text1->setText(chosen.fileName);
+}
+
+void Form1::showAddFolderDialog()
+{
+    Form3 dialog(*this);
+    platform().showModal(dialog);
 }
 
 void Form1::CmdRem_Click()
 {
+    const int selected = List1->currentRow();
+    if (selected == -1) {
+        platform().messageBox(QStringLiteral("No file selected"), ExclamationStyle, ErrorTitle);
+        return;
+    }
+    // Cleared first: a list in single selection would move its selection to a neighbour.
+    List1->setCurrentRow(-1);
+    delete List1->takeItem(selected);
+    Text1->clear();
 }
 
 void Form1::CmdClear_Click()
 {
+    List1->clear();
+    Text1->clear();
 }
