@@ -60,7 +60,7 @@ bool Form1::playRandomEntry()
 // the window stays as it is.
 void Form1::playNextEntry()
 {
-    const int next = List1->currentRow() + 1;
+    const int next = selectionIndex() + 1;
     if (next >= List1->count()) {
         MediaPlayer1.stop();
         return;
@@ -76,7 +76,7 @@ void Form1::playNextEntry()
 // so Text1 always holds the picked entry.
 void Form1::selectEntry(int row)
 {
-    const bool alreadySelected = List1->currentRow() == row;
+    const bool alreadySelected = selectionIndex() == row;
     List1->setCurrentRow(row);
     if (alreadySelected)
         List1_Click();

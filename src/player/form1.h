@@ -166,8 +166,9 @@ private:
     // Private state and helpers of each subsystem go in its own block below.
     // playback
     void playSelectedEntry();
-    QString listText() const;
-    bool isCursorWithoutSelection() const;
+    int selectionIndex();
+    int selectedRow() const;
+    QString listText();
     void setPositionRange(double duration);
     void reportPlayerFailure(const QString& doing, const QString& reason);
 

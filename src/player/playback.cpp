@@ -7,6 +7,8 @@
 #include "player/media_player.h"
 #include "player/player_steps.h"
 
+#include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,11 +21,14 @@ const QString ResumeCaption = QStringLiteral("Resume");
 
 void Form1::List1_Click()
 {
-    // Qt puts its cursor on the first entry when the list takes the focus with
-    // nothing current; that is no selection, so it must neither count nor stay.
-    if (isCursorWithoutSelection()) {
-        const QSignalBlocker quiet(List1);
-        List1->setCurrentRow(-1);
+    const QListWidgetItem* current = List1->currentItem();
+    if (current && !current->isSelected()) {
+        // A mouse press moves Qt's cursor just before it selects the entry under it.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            Text1->setText(current->text());
+        // Otherwise it is Qt's cursor alone (the list took the focus): no selection.
+        else
+            selectionIndex();
         return;
     }
     Text1->setText(listText());
@@ -84,16 +89,29 @@ void Form1::CmdStop_Click()
         reportPlayerFailure(QStringLiteral("stop"), *failure);
 }
 
-QString Form1::listText() const
+// Qt's cursor (the current row) can stand where nothing is selected: after the
+// list takes the focus, or once the user clears the selection with a click below
+// the entries or Ctrl+Space. The selection counts; the cursor is brought to it.
+int Form1::selectionIndex()
 {
-    const QListWidgetItem* current = List1->currentItem();
-    return current ? current->text() : QString();
+    const int selected = selectedRow();
+    if (List1->currentRow() != selected) {
+        const QSignalBlocker quiet(List1);
+        List1->setCurrentRow(selected);
+    }
+    return selected;
 }
 
-bool Form1::isCursorWithoutSelection() const
+int Form1::selectedRow() const
 {
-    const QListWidgetItem* current = List1->currentItem();
-    return current && !current->isSelected();
+    const QModelIndexList selected = List1->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.constFirst().row();
+}
+
+QString Form1::listText()
+{
+    const int selected = selectionIndex();
+    return selected < 0 ? QString() : List1->item(selected)->text();
 }
 
 // A negative duration would drag the slider's Min below 0: the range stays.

@@ -70,7 +70,7 @@ void Form1::showAddFolderDialog()
 
 void Form1::CmdRem_Click()
 {
-    const int selected = List1->currentRow();
+    const int selected = selectionIndex();
     if (selected == -1) {
         platform().messageBox(QStringLiteral("No file selected"), ExclamationStyle, ErrorTitle);
         return;

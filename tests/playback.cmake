@@ -1,0 +1,1 @@
+tarnwick_add_test(test_playback test_playback.cpp)
