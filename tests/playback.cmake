@@ -1,1 +1,2 @@
 tarnwick_add_test(test_playback test_playback.cpp)
+tarnwick_add_test(test_playlist_editing test_playlist_editing.cpp)

@@ -1,0 +1,444 @@
+// Adding files and folders, Rem and Rem All: through the seam for the logic,
+// and with the real message boxes and file dialog where they can be driven.
+#include "platform/qt_platform_services.h"
+#include "playlist/playlist_entries.h"
+#include "support/form1_fixture.h"
+#include "support/modal_driver.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString Title = QStringLiteral("Load your MP3.");
+const QString AllSupported = QStringLiteral("All Supported Files|*.MP3;*.WAV;*.AU");
+const QString Mp3Only = QStringLiteral("MP3 Files|*.MP3");
+const QStringList Five{"/a/1.mp3", "/a/2.mp3", "/a/3.mp3", "/a/4.mp3", "/a/5.mp3"};
+
+void pickFromAddPopup(Form1& form, QAction* item)
+{
+    QTest::mouseRelease(form.CmdAdd, Qt::LeftButton, {}, QPoint(6, 6));
+    QTRY_VERIFY(form.addmenu->isVisible());
+    QTest::mouseClick(form.addmenu, Qt::LeftButton, {}, form.addmenu->actionGeometry(item).center());
+}
+
+// The ways a user runs a playlist command: "popup:NAME" picks an item of the
+// Add popup, "key:Ctrl+X" presses a shortcut, "menu:NAME" triggers a menu
+// item, "button:NAME" clicks a button.
+void run(Form1& form, const QString& route)
+{
+    const QString target = route.section(':', 1);
+    if (route.startsWith("popup:")) {
+        pickFromAddPopup(form, form.findChild<QAction*>(target));
+    } else if (route.startsWith("key:")) {
+        const QKeyCombination key = QKeySequence(target)[0];
+        QTest::keyClick(form.List1, key.key(), key.keyboardModifiers());
+    } else if (route.startsWith("menu:")) {
+        form.findChild<QAction*>(target)->trigger();
+    } else {
+        QTest::mouseClick(form.findChild<QPushButton*>(target), Qt::LeftButton);
+    }
+}
+
+struct Playlist : Form1Fixture {
+    explicit Playlist(const QStringList& entries = {})
+    {
+        playlist::appendEntries(*form->List1, entries);
+        player.calls.clear();
+    }
+    QStringList entries() const
+    {
+        QStringList texts;
+        for (int row = 0; row < form->List1->count(); ++row)
+            texts << form->List1->item(row)->text();
+        return texts;
+    }
+};
+
+// A window whose message boxes and file dialogs are Qt's own.
+struct RealDialogs {
+    FakeMediaPlayer player;
+    QtPlatformServices platform;
+    TableRegistry registry;
+    Form1 form{player, platform, registry};
+    RealDialogs()
+    {
+        form.show();
+        form.activateWindow();
+        if (!QTest::qWaitForWindowActive(&form))
+            qWarning("main window did not become active");
+    }
+};
+
+struct SeenMessageBox {
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+void answerMessageBox(SeenMessageBox& seen)
+{
+    whenModalOpens([&seen](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box)
+            return;
+        seen = {box->text(), box->windowTitle(), box->icon(), box->standardButtons()};
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+struct SeenFileDialog {
+    QString title;
+    QStringList filters;
+    QString nameField;
+    QStringList shown;
+};
+
+// Shows the folder in the dialog, waits for its listing and records it.
+void inspectFileDialog(QFileDialog& dialog, const QString& folder, int expectedCount, SeenFileDialog& seen)
+{
+    seen.title = dialog.windowTitle();
+    seen.filters = dialog.nameFilters();
+    auto* nameField = dialog.findChild<QLineEdit*>("fileNameEdit");
+    seen.nameField = nameField ? nameField->text() : QStringLiteral("<no name field>");
+    dialog.setDirectory(folder);
+    auto* view = dialog.findChild<QListView*>("listView");
+    auto shownCount = [view] { return view->model()->rowCount(view->rootIndex()); };
+    if (!QTest::qWaitFor([&] { return shownCount() == expectedCount; }))
+        qWarning("the dialog did not list the expected number of files");
+    for (int row = 0; row < shownCount(); ++row)
+        seen.shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
+    seen.shown.sort(Qt::CaseInsensitive);
+}
+}
+
+class TestPlaylistEditing : public QObject {
+    Q_OBJECT
+private slots:
+    void addFileAppendsTheChosenPath_data();
+    void addFileAppendsTheChosenPath();
+    void cancelledDialogChangesNothing_data();
+    void cancelledDialogChangesNothing();
+    void pathWithALineBreakIsRefused_data();
+    void pathWithALineBreakIsRefused();
+    void fullListRefusesBeforeTheDialog();
+    void remRemovesTheSelectedEntry_data();
+    void remRemovesTheSelectedEntry();
+    void remWithNothingSelectedSaysSo_data();
+    void remWithNothingSelectedSaysSo();
+    void remAllEmptiesListAndText_data();
+    void remAllEmptiesListAndText();
+    void removingLeavesThePlayerAlone();
+    void realMessageBoxes_data();
+    void realMessageBoxes();
+    void realFileDialogTitleFilterAndCase_data();
+    void realFileDialogTitleFilterAndCase();
+    void realFileDialogChoiceIsAddedAndNotCarriedOver();
+    void addFolderShowsForm3Modally_data();
+    void addFolderShowsForm3Modally();
+};
+
+void TestPlaylistEditing::addFileAppendsTheChosenPath_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("popup File") << "popup:mnuaddfile" << AllSupported;
+    QTest::newRow("Ctrl+F") << "key:Ctrl+F" << Mp3Only;
+    QTest::newRow("menu Add File") << "menu:mnuaddfile2" << Mp3Only;
+}
+
+void TestPlaylistEditing::addFileAppendsTheChosenPath()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, filter);
+    Playlist f({"/a/first.mp3"});
+    f.form->List1->setCurrentRow(0);
+    const PlatformServices::OpenedFile chosen{"/music/Song.MP3", "Song.MP3"};
+    f.platform.openAnswers = {chosen, chosen};
+    run(*f.form, route);
+    QCOMPARE(f.platform.openRequests, QStringList{Title + '|' + filter});
+    QCOMPARE(f.entries(), (QStringList{"/a/first.mp3", "/music/Song.MP3"}));
+    QCOMPARE(f.form->List1->currentRow(), 0);
+    QCOMPARE(f.form->Text1->text(), QString("/music/Song.MP3"));
+    // The same file again makes a second, equal entry.
+    run(*f.form, route);
+    QCOMPARE(f.entries(), (QStringList{"/a/first.mp3", "/music/Song.MP3", "/music/Song.MP3"}));
+    QCOMPARE(f.form->List1->currentRow(), 0);
+    QVERIFY(f.platform.messages.isEmpty());
+}
+
+void TestPlaylistEditing::cancelledDialogChangesNothing_data()
+{
+    addFileAppendsTheChosenPath_data();
+}
+
+void TestPlaylistEditing::cancelledDialogChangesNothing()
+{
+    QFETCH(QString, route);
+    Playlist f({"/a/first.mp3"});
+    f.form->Text1->setText("/a/first.mp3");
+    run(*f.form, route);
+    QCOMPARE(f.platform.openRequests.size(), 1);
+    QCOMPARE(f.entries(), QStringList{"/a/first.mp3"});
+    QCOMPARE(f.form->Text1->text(), QString("/a/first.mp3"));
+    QVERIFY(f.platform.messages.isEmpty());
+}
+
+void TestPlaylistEditing::pathWithALineBreakIsRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("line feed") << "/music/two\nlines.mp3";
+    QTest::newRow("carriage return") << "/music/two\rlines.mp3";
+}
+
+void TestPlaylistEditing::pathWithALineBreakIsRefused()
+{
+    QFETCH(QString, path);
+    Playlist f({"/a/first.mp3"});
+    f.platform.openAnswers = {{path, path.section('/', -1)}};
+    f.form->mnuaddfile2->trigger();
+    QCOMPARE(f.entries(), QStringList{"/a/first.mp3"});
+    QVERIFY(f.form->Text1->text().isEmpty());
+    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.messages[0].text, playlist::lineBreakMessage(path));
+    QCOMPARE(f.platform.messages[0].style, 48);
+    QCOMPARE(f.platform.messages[0].title, QString("Error"));
+}
+
+void TestPlaylistEditing::fullListRefusesBeforeTheDialog()
+{
+    Playlist f;
+    QStringList many;
+    for (int i = 0; i < playlist::MaxEntries; ++i)
+        many << QString("/a/%1.mp3").arg(i);
+    playlist::appendEntries(*f.form->List1, many);
+    f.form->Text1->setText("/a/7.mp3");
+    f.platform.openAnswers = {{"/music/more.mp3", "more.mp3"}};
+    f.form->mnuaddfile2->trigger();
+    QVERIFY(f.platform.openRequests.isEmpty());
+    QCOMPARE(f.form->List1->count(), playlist::MaxEntries);
+    QCOMPARE(f.form->List1->item(playlist::MaxEntries - 1)->text(), many.last());
+    QCOMPARE(f.form->Text1->text(), QString("/a/7.mp3"));
+    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.messages[0].text, playlist::fullMessage());
+    QCOMPARE(f.platform.messages[0].title, QString("Error"));
+}
+
+void TestPlaylistEditing::remRemovesTheSelectedEntry_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("Rem") << "button:CmdRem";
+    QTest::newRow("Ctrl+R") << "key:Ctrl+R";
+    QTest::newRow("menu Remove") << "menu:mnuRemove";
+}
+
+void TestPlaylistEditing::remRemovesTheSelectedEntry()
+{
+    QFETCH(QString, route);
+    Playlist f(Five);
+    f.form->List1->setCurrentRow(2);
+    QCOMPARE(f.form->Text1->text(), Five[2]);
+    run(*f.form, route);
+    QCOMPARE(f.entries(), (QStringList{Five[0], Five[1], Five[3], Five[4]}));
+    QCOMPARE(f.form->List1->currentRow(), -1);
+    QVERIFY(f.form->List1->selectedItems().isEmpty());
+    QVERIFY(f.form->Text1->text().isEmpty());
+    QVERIFY(f.platform.messages.isEmpty());
+    run(*f.form, route);
+    QCOMPARE(f.form->List1->count(), 4);
+    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.messages[0].text, QString("No file selected"));
+}
+
+void TestPlaylistEditing::remWithNothingSelectedSaysSo_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("never selected") << "";
+    QTest::newRow("selection cleared with a click below the entries") << "click below";
+}
+
+void TestPlaylistEditing::remWithNothingSelectedSaysSo()
+{
+    QFETCH(QString, before);
+    Playlist f(Five);
+    QListWidget* list = f.form->List1;
+    if (!before.isEmpty()) {
+        list->setCurrentRow(1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 3));
+    }
+    f.form->Text1->setText("/a/kept.mp3");
+    QTest::mouseClick(f.form->CmdRem, Qt::LeftButton);
+    QCOMPARE(f.entries(), Five);
+    QCOMPARE(f.form->Text1->text(), QString("/a/kept.mp3"));
+    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.messages[0].text, QString("No file selected"));
+    QCOMPARE(f.platform.messages[0].style, 48);
+    QCOMPARE(f.platform.messages[0].title, QString("Error"));
+}
+
+void TestPlaylistEditing::remAllEmptiesListAndText_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("Rem All on five") << "button:CmdClear" << Five;
+    QTest::newRow("Ctrl+L on five") << "key:Ctrl+L" << Five;
+    QTest::newRow("menu Remove All on an empty list") << "menu:mnuRemall" << QStringList{};
+}
+
+void TestPlaylistEditing::remAllEmptiesListAndText()
+{
+    QFETCH(QString, route);
+    QFETCH(QStringList, entries);
+    Playlist f(entries);
+    f.form->List1->setCurrentRow(entries.size() - 1);
+    f.form->Text1->setText("/a/added.mp3");
+    run(*f.form, route);
+    QCOMPARE(f.form->List1->count(), 0);
+    QVERIFY(f.form->Text1->text().isEmpty());
+    QVERIFY(f.platform.messages.isEmpty());
+}
+
+void TestPlaylistEditing::removingLeavesThePlayerAlone()
+{
+    Playlist f(Five);
+    f.form->List1->setCurrentRow(0);
+    QTest::mouseClick(f.form->CmdPlay, Qt::LeftButton);
+    f.player.calls.clear();
+    QTest::mouseClick(f.form->CmdRem, Qt::LeftButton);
+    QTest::mouseClick(f.form->CmdClear, Qt::LeftButton);
+    QVERIFY(f.player.calls.isEmpty());
+}
+
+void TestPlaylistEditing::realMessageBoxes_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("Play with nothing selected") << "button:CmdPlay" << "No file to play" << int(QMessageBox::NoIcon);
+    QTest::newRow("Rem with nothing selected") << "button:CmdRem" << "No file selected" << int(QMessageBox::Warning);
+}
+
+void TestPlaylistEditing::realMessageBoxes()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+    RealDialogs f;
+    SeenMessageBox seen;
+    answerMessageBox(seen);
+    run(f.form, route);
+    QCOMPARE(lastModalClass(), QString("QMessageBox"));
+    QCOMPARE(seen.text, text);
+    QCOMPARE(seen.title, QString("Error"));
+    QCOMPARE(int(seen.icon), icon);
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(f.form.isVisible());
+}
+
+void TestPlaylistEditing::realFileDialogTitleFilterAndCase_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("qtFilter");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("popup File") << "popup:mnuaddfile" << "All Supported Files (*.MP3 *.WAV *.AU)"
+                                << QStringList{"a.mp3", "B.MP3", "c.Wav", "d.au"};
+    QTest::newRow("Add File") << "key:Ctrl+F" << "MP3 Files (*.MP3)" << QStringList{"a.mp3", "B.MP3"};
+}
+
+void TestPlaylistEditing::realFileDialogTitleFilterAndCase()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, qtFilter);
+    QFETCH(QStringList, shown);
+    QTemporaryDir folder;
+    for (const char* name : {"a.mp3", "B.MP3", "c.Wav", "d.au", "e.ogg", "notes.txt"}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    RealDialogs f;
+    playlist::appendEntries(*f.form.List1, {"/a/first.mp3"});
+    SeenFileDialog seen;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+            inspectFileDialog(*dialog, folder.path(), shown.size(), seen);
+            dialog->reject();
+        }
+    });
+    run(f.form, route);
+    QCOMPARE(lastModalClass(), QString("QFileDialog"));
+    QCOMPARE(seen.title, Title);
+    QCOMPARE(seen.filters, QStringList{qtFilter});
+    QCOMPARE(seen.nameField, QString());
+    QCOMPARE(seen.shown, shown);
+    QCOMPARE(f.form.List1->count(), 1);
+    QVERIFY(f.form.Text1->text().isEmpty());
+}
+
+void TestPlaylistEditing::realFileDialogChoiceIsAddedAndNotCarriedOver()
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("B.MP3"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    RealDialogs f;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+            dialog->setDirectory(folder.path());
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("B.MP3");
+            dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+        }
+    });
+    f.form.mnuaddfile2->trigger();
+    const QString path = folder.filePath("B.MP3");
+    QCOMPARE(f.form.List1->count(), 1);
+    QCOMPARE(f.form.List1->item(0)->text(), path);
+    QCOMPARE(f.form.Text1->text(), path);
+
+    SeenFileDialog seen;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+            inspectFileDialog(*dialog, folder.path(), 1, seen);
+            dialog->reject();
+        }
+    });
+    f.form.mnuaddfile2->trigger();
+    QCOMPARE(seen.nameField, QString());
+    QCOMPARE(f.form.List1->count(), 1);
+    QCOMPARE(f.form.Text1->text(), path);
+}
+
+void TestPlaylistEditing::addFolderShowsForm3Modally_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("popup Directory") << "popup:mnuAdddir";
+    QTest::newRow("Ctrl+D") << "key:Ctrl+D";
+    QTest::newRow("menu Add Dir") << "menu:mnuAdddir2";
+}
+
+void TestPlaylistEditing::addFolderShowsForm3Modally()
+{
+    QFETCH(QString, route);
+    RealDialogs f;
+    bool modal = false;
+    whenModalOpens([&](QWidget& dialog) {
+        modal = dialog.windowModality() == Qt::ApplicationModal && !dialog.parentWidget();
+        dialog.close();
+    });
+    run(f.form, route);
+    QCOMPARE(lastModalClass(), QString("Form3"));
+    QVERIFY(modal);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(f.form.isVisible());
+}
+
+QTEST_MAIN(TestPlaylistEditing)
+#include "test_playlist_editing.moc"
