@@ -120,10 +120,10 @@ void GstMediaPlayer::open(const QString& path)
 
 QString GstMediaPlayer::prerollFailure()
 {
-    GstState state = GST_STATE_NULL;
     const GstStateChangeReturn result =
-        gst_element_get_state(playbin_.get(), &state, nullptr, kStateTimeout);
+        gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout);
     if (result == GST_STATE_CHANGE_FAILURE) {
+        // The failure can be returned before the streaming thread posts its reason.
         const gst::MessagePtr error(gst_bus_timed_pop_filtered(bus_.get(), GST_SECOND, GST_MESSAGE_ERROR));
         return error ? gstErrorText(error.get()) : tr("The file could not be read.");
     }
