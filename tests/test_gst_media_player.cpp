@@ -11,6 +11,7 @@
 #include <gst/gst.h>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 const QString kRealTime = QStringLiteral("fakesink sync=true");

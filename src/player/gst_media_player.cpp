@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSocketNotifier>
 #include <algorithm>
 
 namespace {
@@ -121,10 +120,10 @@ void GstMediaPlayer::open(const QString& path)
 
 QString GstMediaPlayer::prerollFailure()
 {
-    GstState state = GST_STATE_NULL;
     const GstStateChangeReturn result =
-        gst_element_get_state(playbin_.get(), &state, nullptr, kStateTimeout);
+        gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout);
     if (result == GST_STATE_CHANGE_FAILURE) {
+        // The failure can be returned before the streaming thread posts its reason.
         const gst::MessagePtr error(gst_bus_timed_pop_filtered(bus_.get(), GST_SECOND, GST_MESSAGE_ERROR));
         return error ? gstErrorText(error.get()) : tr("The file could not be read.");
     }
@@ -148,10 +147,9 @@ GstClockTime GstMediaPlayer::measureDuration(const QString& path) const
         : 0;
 }
 
-bool GstMediaPlayer::waitForStateChange()
+void GstMediaPlayer::waitForStateChange()
 {
-    return gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout)
-        != GST_STATE_CHANGE_FAILURE;
+    gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout);
 }
 
 void GstMediaPlayer::play()
@@ -264,20 +262,16 @@ void GstMediaPlayer::setMute(bool on)
 
 void GstMediaPlayer::readBus()
 {
-    while (open_) {
-        const gst::MessagePtr message(gst_bus_pop(bus_.get()));
-        if (!message)
-            return;
+    // Pop everything: the descriptor stays readable while any message waits.
+    while (const gst::MessagePtr message{gst_bus_pop(bus_.get())})
         handleMessage(message.get());
-    }
-    dropPendingMessages();
 }
 
 void GstMediaPlayer::handleMessage(GstMessage* message)
 {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
-        if (!stopped_) {
+        if (open_ && !stopped_) {
             atEnd_ = true;
             emit EndOfStream(0);
         }

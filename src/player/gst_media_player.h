@@ -36,7 +36,7 @@ private:
     void open(const QString& path);
     QString prerollFailure();
     GstClockTime measureDuration(const QString& path) const;
-    bool waitForStateChange();
+    void waitForStateChange();
     void seekTo(GstClockTime position);
     void dropPendingMessages();
     void readBus();
