@@ -1,0 +1,1 @@
+tarnwick_add_test(test_audio_controls test_audio_controls.cpp)
