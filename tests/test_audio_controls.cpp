@@ -1,13 +1,12 @@
 // Volume, balance and mute on the player seam; the volume control program.
 #include "platform/forms_slider.h"
+#include "support/fake_path.h"
 #include "support/form1_fixture.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -21,26 +20,6 @@ QColor textColourOf(const QLabel& label)
 {
     return label.palette().color(QPalette::WindowText);
 }
-
-// A PATH that holds only the given programs, as empty executable files.
-class FakePath {
-public:
-    explicit FakePath(const QStringList& programs) : saved_(qgetenv("PATH"))
-    {
-        for (const QString& name : programs) {
-            QFile file(folder_.filePath(name));
-            file.open(QIODevice::WriteOnly);
-            file.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-        }
-        qputenv("PATH", QFile::encodeName(folder_.path()));
-    }
-    ~FakePath() { qputenv("PATH", saved_); }
-    QString path(const QString& name) const { return folder_.filePath(name); }
-
-private:
-    QTemporaryDir folder_;
-    QByteArray saved_;
-};
 
 const QString WindowsVolume = QStringLiteral("c:\\windows\\Sndvol32.exe");
 const QString WinntVolume = QStringLiteral("c:\\winnt\\system32\\Sndvol32.exe");
