@@ -14,9 +14,11 @@ export QT_QPA_PLATFORM=xcb
 
 "$binary" &
 app=$!
-window=$(xdotool search --sync --onlyvisible --name 'Tarnwick Audio Player' | head -n1)
+xdotool search --sync --onlyvisible --name 'Tarnwick Audio Player' >/dev/null
+sleep 0.5 # let the window settle before giving it the keyboard
+window=$(xdotool search --onlyvisible --name 'Tarnwick Audio Player' | tail -n1)
 xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+x
+xdotool key ctrl+x
 for _ in $(seq 50); do
   if ! kill -0 "$app" 2>/dev/null; then
     wait "$app" && status=0 || status=$?

@@ -13,6 +13,8 @@ inline const QColor Grey{128, 128, 128};
 
 // Back and text colour in every colour group, so a disabled control keeps them.
 void setColours(QWidget& widget, const QColor& back, const QColor& text);
+// The same for buttons that draw on the Button role (option buttons, check boxes).
+void setButtonColours(QWidget& widget, const QColor& back, const QColor& text);
 // The named face when installed, otherwise the nearest face of the given kind.
 QFont font(const QString& family, double pointSize, QFont::StyleHint kind, bool bold = false);
 }

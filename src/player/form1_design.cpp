@@ -48,7 +48,7 @@ QRadioButton* option(QWidget* parent, const char* name, const QString& caption, 
                      double top, double width, double height)
 {
     auto* widget = make<QRadioButton>(parent, name, left, top, width, height, caption);
-    design::setColours(*widget, design::Red, design::Green);
+    design::setButtonColours(*widget, design::Red, design::Green);
     return widget;
 }
 
@@ -74,6 +74,8 @@ Form1::Form1(MediaPlayer& player, PlatformServices& platform, Registry& registry
     setWindowTitle(QStringLiteral("Tarnwick Audio Player v1.2 by Brindlecode"));
     setWindowIcon(QIcon(QStringLiteral(":/tarnwick.svg")));
     design::setColours(*this, design::Red, design::Green);
+    // The window's default font, which every control without a font of its own uses.
+    setFont(design::font(QStringLiteral("MS Sans Serif"), 8.25, QFont::SansSerif));
     createControls();
     createMenus();
     applyStackingOrder();
@@ -134,7 +136,7 @@ void Form1::createControls()
     design::setColours(*Text1, design::DarkGrey, design::Green);
 
     Check3 = make<QCheckBox>(surface, "Check3", 4800, 4200, 1455, 195, QStringLiteral("Keep On Top"));
-    design::setColours(*Check3, design::DarkGrey, design::Green);
+    design::setButtonColours(*Check3, design::DarkGrey, design::Green);
 
     createOptionsFrame();
     createPlaylistFrame();

@@ -1,0 +1,13 @@
+#include "player/gst_error_text.h"
+
+#include "player/gst_ptr.h"
+
+QString gstErrorText(GstMessage* errorMessage)
+{
+    GError* rawError = nullptr;
+    gchar* rawDebug = nullptr;
+    gst_message_parse_error(errorMessage, &rawError, &rawDebug);
+    const gst::ErrorPtr error(rawError);
+    const gst::CharPtr debug(rawDebug);
+    return error ? QString::fromUtf8(error->message) : QString();
+}

@@ -1,0 +1,288 @@
+#include "player/gst_media_player.h"
+
+#include "player/audio_gain.h"
+#include "player/gst_error_text.h"
+#include "player/mp3_duration.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+namespace {
+
+constexpr GstClockTime kStateTimeout = 5 * GST_SECOND;
+constexpr GstClockTime kParseTimeout = 10 * GST_SECOND;
+// GST_PLAY_FLAG_AUDIO | GST_PLAY_FLAG_SOFT_VOLUME: the default flags would
+// open a video window for cover art.
+constexpr guint kAudioOnlyFlags = 0x02 | 0x10;
+constexpr const char* kPanoramaName = "tarnwick_balance";
+
+double toSeconds(GstClockTime time)
+{
+    return double(time) / GST_SECOND;
+}
+
+QString quoted(const QString& path)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+}
+
+// The balance element sits before the sink and stays in place for every file.
+gst::Ptr<GstElement> makeAudioSink(const QString& sinkDescription)
+{
+    const QByteArray description = QByteArrayLiteral("audioconvert ! audiopanorama name=")
+        + kPanoramaName + " method=simple ! audioconvert ! " + sinkDescription.toUtf8();
+    GError* rawError = nullptr;
+    auto bin = gst::adoptFloating(gst_parse_bin_from_description(description.constData(), TRUE, &rawError));
+    const gst::ErrorPtr error(rawError);
+    if (!bin || error)
+        throw MediaPlayerError(QObject::tr("Audio output \"%1\" is not usable: %2")
+                                   .arg(sinkDescription,
+                                        error ? QString::fromUtf8(error->message) : QString()));
+    return bin;
+}
+
+bool containsElement(GstElement* bin, const char* factoryName)
+{
+    const gst::IteratorPtr children(
+        gst_bin_iterate_all_by_element_factory_name(GST_BIN(bin), factoryName));
+    GValue child = G_VALUE_INIT;
+    const bool found = children && gst_iterator_next(children.get(), &child) == GST_ITERATOR_OK;
+    if (found)
+        g_value_unset(&child);
+    return found;
+}
+
+} // namespace
+
+GstMediaPlayer::GstMediaPlayer(const QString& sinkDescription, QObject* parent)
+    : MediaPlayer(parent)
+    , playbin_(gst::adoptFloating(gst_element_factory_make("playbin", nullptr)))
+{
+    if (!playbin_)
+        throw MediaPlayerError(tr("GStreamer's playbin is not installed."));
+    const auto sink = makeAudioSink(sinkDescription);
+    panorama_.reset(gst_bin_get_by_name(GST_BIN(sink.get()), kPanoramaName));
+    g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, "audio-sink", sink.get(), nullptr);
+
+    bus_.reset(gst_element_get_bus(playbin_.get()));
+    GPollFD pollFd{};
+    gst_bus_get_pollfd(bus_.get(), &pollFd);
+    busNotifier_ = std::make_unique<QSocketNotifier>(pollFd.fd, QSocketNotifier::Read);
+    connect(busNotifier_.get(), &QSocketNotifier::activated, this, &GstMediaPlayer::readBus);
+
+    setVolume(volume_);
+    setBalance(0);
+    setMute(mute_);
+}
+
+GstMediaPlayer::~GstMediaPlayer()
+{
+    gst_element_set_state(playbin_.get(), GST_STATE_NULL);
+}
+
+void GstMediaPlayer::setFileName(const QString& path)
+{
+    close();
+    if (!path.isEmpty())
+        open(path);
+}
+
+void GstMediaPlayer::close()
+{
+    // Going to NULL also flushes the bus, so no message of this file reaches the next.
+    gst_element_set_state(playbin_.get(), GST_STATE_NULL);
+    fileName_.clear();
+    duration_ = 0;
+    lastPosition_ = seekFloor_ = 0;
+    open_ = stopped_ = atEnd_ = false;
+}
+
+void GstMediaPlayer::open(const QString& path)
+{
+    GError* rawError = nullptr;
+    const gst::CharPtr uri(gst_filename_to_uri(QFile::encodeName(path).constData(), &rawError));
+    const gst::ErrorPtr error(rawError);
+    if (!uri)
+        throw MediaPlayerError(tr("Cannot open %1: %2")
+                                   .arg(quoted(path), error ? QString::fromUtf8(error->message) : QString()));
+    g_object_set(playbin_.get(), "uri", uri.get(), nullptr);
+    gst_element_set_state(playbin_.get(), GST_STATE_PAUSED);
+    const QString failure = prerollFailure();
+    if (!failure.isEmpty()) {
+        close();
+        throw MediaPlayerError(tr("Cannot open %1: %2").arg(quoted(path), failure));
+    }
+    fileName_ = path;
+    open_ = true;
+    duration_ = measureDuration(path);
+}
+
+QString GstMediaPlayer::prerollFailure()
+{
+    const GstStateChangeReturn result =
+        gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout);
+    if (result == GST_STATE_CHANGE_FAILURE) {
+        // The failure can be returned before the streaming thread posts its reason.
+        const gst::MessagePtr error(gst_bus_timed_pop_filtered(bus_.get(), GST_SECOND, GST_MESSAGE_ERROR));
+        return error ? gstErrorText(error.get()) : tr("The file could not be read.");
+    }
+    if (result == GST_STATE_CHANGE_ASYNC)
+        return tr("Opening the file took too long.");
+    gint audioStreams = 0;
+    g_object_get(playbin_.get(), "n-audio", &audioStreams, nullptr);
+    return audioStreams >= 1 ? QString() : tr("The file has no audio stream.");
+}
+
+GstClockTime GstMediaPlayer::measureDuration(const QString& path) const
+{
+    if (containsElement(playbin_.get(), "mpegaudioparse")) {
+        const GstClockTime parsed = parsedMp3Duration(QFile::encodeName(path), kParseTimeout);
+        if (GST_CLOCK_TIME_IS_VALID(parsed))
+            return parsed;
+    }
+    gint64 reported = 0;
+    return gst_element_query_duration(playbin_.get(), GST_FORMAT_TIME, &reported) && reported > 0
+        ? GstClockTime(reported)
+        : 0;
+}
+
+void GstMediaPlayer::waitForStateChange()
+{
+    gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout);
+}
+
+void GstMediaPlayer::play()
+{
+    if (!open_)
+        return;
+    // After the end the pipeline idles in PLAYING at the last sample.
+    if (atEnd_)
+        seekTo(0);
+    gst_element_set_state(playbin_.get(), GST_STATE_PLAYING);
+    stopped_ = false;
+}
+
+void GstMediaPlayer::pause()
+{
+    if (!open_)
+        return;
+    gst_element_set_state(playbin_.get(), GST_STATE_PAUSED);
+    stopped_ = false;
+}
+
+void GstMediaPlayer::stop()
+{
+    if (!open_)
+        return;
+    gst_element_set_state(playbin_.get(), GST_STATE_READY);
+    dropPendingMessages();
+    stopped_ = true;
+    atEnd_ = false;
+    lastPosition_ = seekFloor_ = 0;
+}
+
+void GstMediaPlayer::dropPendingMessages()
+{
+    gst_bus_set_flushing(bus_.get(), TRUE);
+    gst_bus_set_flushing(bus_.get(), FALSE);
+}
+
+double GstMediaPlayer::duration() const
+{
+    return toSeconds(duration_);
+}
+
+double GstMediaPlayer::currentPosition() const
+{
+    if (!open_ || stopped_)
+        return 0;
+    // Fails while a seek flushes; the last answer is the best one then.
+    // auparse lands a header's worth of bytes before the place sought, so a
+    // reading below that place is reported as the place itself.
+    gint64 position = 0;
+    if (gst_element_query_position(playbin_.get(), GST_FORMAT_TIME, &position) && position >= 0)
+        lastPosition_ = std::max(GstClockTime(position), seekFloor_);
+    return toSeconds(lastPosition_);
+}
+
+void GstMediaPlayer::setCurrentPosition(double seconds)
+{
+    if (!open_)
+        return;
+    // Seeking while stopped prerolls paused at the new place; play() starts there.
+    if (stopped_) {
+        gst_element_set_state(playbin_.get(), GST_STATE_PAUSED);
+        waitForStateChange();
+        stopped_ = false;
+    }
+    const double limit = duration_ > 0 ? toSeconds(duration_) : seconds;
+    seekTo(GstClockTime(std::clamp(seconds, 0.0, std::max(limit, 0.0)) * GST_SECOND));
+}
+
+void GstMediaPlayer::seekTo(GstClockTime position)
+{
+    // The stop must be explicit: without one (or with "none") auparse ends
+    // the new segment at 0 and playback jumps to the end.
+    gst_element_seek(playbin_.get(), 1.0, GST_FORMAT_TIME,
+                     GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                     GST_SEEK_TYPE_SET, gint64(position),
+                     GST_SEEK_TYPE_SET, gint64(duration_));
+    waitForStateChange();
+    lastPosition_ = seekFloor_ = position;
+    atEnd_ = false;
+}
+
+int GstMediaPlayer::volume() const
+{
+    return volume_;
+}
+
+void GstMediaPlayer::setVolume(int hundredthsOfDb)
+{
+    volume_ = hundredthsOfDb;
+    g_object_set(playbin_.get(), "volume", linearGain(hundredthsOfDb), nullptr);
+}
+
+void GstMediaPlayer::setBalance(int hundredthsOfDb)
+{
+    g_object_set(panorama_.get(), "panorama", panoramaFor(hundredthsOfDb), nullptr);
+}
+
+bool GstMediaPlayer::mute() const
+{
+    return mute_;
+}
+
+void GstMediaPlayer::setMute(bool on)
+{
+    mute_ = on;
+    g_object_set(playbin_.get(), "mute", gboolean(on), nullptr);
+}
+
+void GstMediaPlayer::readBus()
+{
+    // Pop everything: the descriptor stays readable while any message waits.
+    while (const gst::MessagePtr message{gst_bus_pop(bus_.get())})
+        handleMessage(message.get());
+}
+
+void GstMediaPlayer::handleMessage(GstMessage* message)
+{
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_EOS:
+        if (open_ && !stopped_) {
+            atEnd_ = true;
+            emit EndOfStream(0);
+        }
+        break;
+    case GST_MESSAGE_ERROR: {
+        const QString text = tr("Playing %1 failed: %2").arg(quoted(fileName_), gstErrorText(message));
+        close();
+        emit PlaybackError(text);
+        break;
+    }
+    default:
+        break;
+    }
+}

@@ -1,0 +1,129 @@
+#include "support/audio_fixtures.h"
+
+#include "support/gst_pipeline_run.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kFramesPerBuffer = kRate / 10;
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return file.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QByteArray auHeader(quint32 dataBytes)
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::BigEndian);
+    constexpr quint32 kMagic = 0x2e736e64; // ".snd"
+    constexpr quint32 kHeaderBytes = 28;
+    constexpr quint32 kLinear16 = 3;
+    out << kMagic << kHeaderBytes << dataBytes << kLinear16 << quint32(kRate) << quint32(kChannels)
+        << quint32(0); // empty annotation
+    return header;
+}
+
+} // namespace
+
+AudioFixtures::AudioFixtures()
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot create a temporary folder");
+}
+
+QString AudioFixtures::path(const QString& name) const
+{
+    return dir_.filePath(name);
+}
+
+QString AudioFixtures::encodeSine(const QString& name, double seconds, const QString& tail)
+{
+    const QString target = path(name);
+    const QString description =
+        QStringLiteral("audiotestsrc wave=sine freq=440 num-buffers=%1 samplesperbuffer=%2"
+                       " ! audio/x-raw,rate=%3,channels=%4 ! audioconvert ! %5 location=\"%6\"")
+            .arg(std::lround(seconds * 10)).arg(kFramesPerBuffer).arg(kRate).arg(kChannels)
+            .arg(tail, target);
+    const QString failure = runPipelineToEnd(description);
+    if (!failure.isEmpty())
+        throw std::runtime_error("cannot write " + target.toStdString() + ": " + failure.toStdString());
+    return target;
+}
+
+QString AudioFixtures::sineWav(const QString& name, double seconds)
+{
+    return encodeSine(name, seconds, QStringLiteral("audio/x-raw,format=S16LE ! wavenc ! filesink"));
+}
+
+QString AudioFixtures::sineMp3(const QString& name, double seconds)
+{
+    return encodeSine(name, seconds,
+                      QStringLiteral("lamemp3enc target=bitrate bitrate=128 cbr=true ! filesink"));
+}
+
+QString AudioFixtures::sineVbrMp3(const QString& name, double seconds)
+{
+    return encodeSine(name, seconds,
+                      QStringLiteral("lamemp3enc target=quality quality=2 cbr=false ! filesink"));
+}
+
+QString AudioFixtures::sineAu(const QString& name, double seconds)
+{
+    // GStreamer has no AU writer: encode raw samples, then put the header in front.
+    const QString rawPath = encodeSine(name + QStringLiteral(".raw"), seconds,
+                                       QStringLiteral("audio/x-raw,format=S16BE ! filesink"));
+    const QByteArray samples = readAll(rawPath);
+    QFile::remove(rawPath);
+    return bytes(name, auHeader(quint32(samples.size())) + samples);
+}
+
+QString AudioFixtures::bytes(const QString& name, const QByteArray& content)
+{
+    const QString target = path(name);
+    writeAll(target, content);
+    return target;
+}
+
+QString AudioFixtures::randomBytes(const QString& name, int size)
+{
+    QRandomGenerator generator(20240611);
+    QByteArray noise(size, Qt::Uninitialized);
+    for (char& byte : noise)
+        byte = char(generator.bounded(256));
+    return bytes(name, noise);
+}
+
+QString AudioFixtures::truncatedCopy(const QString& source, const QString& name, int keptBytes)
+{
+    return bytes(name, readAll(source).left(keptBytes));
+}
+
+QString AudioFixtures::png(const QString& name)
+{
+    const QString target = path(name);
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    if (!image.save(target, "PNG"))
+        throw std::runtime_error("cannot write " + target.toStdString());
+    return target;
+}

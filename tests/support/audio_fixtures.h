@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// Audio files for tests, written by GStreamer into a private temporary folder
+// that disappears with the object. Sines are 440 Hz, 44.1 kHz stereo; lengths
+// are rounded to tenths of a second. Every writer returns the absolute path
+// and throws std::runtime_error when the file could not be made.
+class AudioFixtures {
+public:
+    AudioFixtures();
+
+    QString path(const QString& name) const;
+
+    QString sineWav(const QString& name, double seconds);
+    // Without a Xing header, as many encoders and rippers leave them.
+    QString sineMp3(const QString& name, double seconds);
+    QString sineVbrMp3(const QString& name, double seconds);
+    // Sun .snd: 16-bit big-endian PCM behind a 28-byte header.
+    QString sineAu(const QString& name, double seconds);
+
+    QString bytes(const QString& name, const QByteArray& content);
+    // Deterministic noise, so a failure reproduces.
+    QString randomBytes(const QString& name, int size);
+    // The first keptBytes of an existing file.
+    QString truncatedCopy(const QString& source, const QString& name, int keptBytes);
+    QString png(const QString& name);
+
+private:
+    QString encodeSine(const QString& name, double seconds, const QString& tail);
+
+    QTemporaryDir dir_;
+};

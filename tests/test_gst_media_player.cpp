@@ -1,0 +1,368 @@
+#include "player/gst_media_player.h"
+#include "support/audio_fixtures.h"
+#include "support/audio_levels.h"
+#include "support/decoded_length.h"
+#include "support/pulse_null_sink.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <gst/gst.h>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+const QString kRealTime = QStringLiteral("fakesink sync=true");
+const QString kAsFastAsPossible = QStringLiteral("fakesink sync=false");
+constexpr int kEndTimeoutMs = 20000;
+constexpr int kLevelWindowFrames = PulseNullSink::kRate / 20;
+}
+
+class GstMediaPlayerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void durationKnownWhenOpened_data();
+    void durationKnownWhenOpened();
+    void playsToEndOfStream_data();
+    void playsToEndOfStream();
+    void playAfterEndRestarts();
+    void pauseHoldsPosition();
+    void seekReadsBackWholeSecond_data();
+    void seekReadsBackWholeSecond();
+    void positionZeroWithoutFileAndAfterStop();
+    void badFileThrowsAndNextFilePlays_data();
+    void badFileThrowsAndNextFilePlays();
+    void errorWhilePlayingStopsFile();
+    void staleMessagesStayBehind_data();
+    void staleMessagesStayBehind();
+    void outputLevels_data();
+    void outputLevels();
+
+private:
+    void addFormatRows();
+    ChannelLevels recordPlayback(GstMediaPlayer& player, const QString& file);
+
+    std::unique_ptr<AudioFixtures> files_;
+    std::unique_ptr<PulseNullSink> pulse_;
+    std::optional<ChannelLevels> referenceLevels_;
+};
+
+void GstMediaPlayerTest::initTestCase()
+{
+    files_ = std::make_unique<AudioFixtures>();
+    files_->sineWav(QStringLiteral("two.wav"), 2);
+    files_->sineMp3(QStringLiteral("two.mp3"), 2);
+    files_->sineVbrMp3(QStringLiteral("two-vbr.mp3"), 2);
+    files_->sineAu(QStringLiteral("two.au"), 2);
+    files_->sineWav(QStringLiteral("one.wav"), 1);
+    files_->sineMp3(QStringLiteral("one.mp3"), 1);
+    files_->sineAu(QStringLiteral("one.au"), 1);
+}
+
+void GstMediaPlayerTest::addFormatRows()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("wav") << QStringLiteral("two.wav");
+    QTest::newRow("mp3 cbr without xing") << QStringLiteral("two.mp3");
+    QTest::newRow("mp3 vbr without xing") << QStringLiteral("two-vbr.mp3");
+    QTest::newRow("au") << QStringLiteral("two.au");
+}
+
+void GstMediaPlayerTest::durationKnownWhenOpened_data()
+{
+    addFormatRows();
+}
+
+void GstMediaPlayerTest::durationKnownWhenOpened()
+{
+    QFETCH(QString, file);
+    // MP3 adds the encoder's delay and padding to the 2 s written.
+    const double length = decodedSeconds(files_->path(file));
+    QVERIFY2(length > 1.99 && length < 2.1, qPrintable(QString::number(length)));
+    GstMediaPlayer player(kRealTime);
+    player.setFileName(files_->path(file));
+    QVERIFY2(qAbs(player.duration() - length) <= 0.01 * length, qPrintable(QString::number(player.duration())));
+    player.play();
+    QVERIFY2(qAbs(player.duration() - length) <= 0.01 * length, qPrintable(QString::number(player.duration())));
+}
+
+void GstMediaPlayerTest::playsToEndOfStream_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("wav") << QStringLiteral("one.wav");
+    QTest::newRow("mp3") << QStringLiteral("one.mp3");
+    QTest::newRow("au") << QStringLiteral("one.au");
+}
+
+void GstMediaPlayerTest::playsToEndOfStream()
+{
+    QFETCH(QString, file);
+    GstMediaPlayer player(kRealTime);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(files_->path(file));
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QCOMPARE(ends.count(), 1);
+    QVERIFY2(player.currentPosition() >= 0.95 * player.duration(),
+             qPrintable(QString::number(player.currentPosition())));
+}
+
+void GstMediaPlayerTest::playAfterEndRestarts()
+{
+    GstMediaPlayer player(kRealTime);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(files_->path(QStringLiteral("one.wav")));
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    player.play();
+    QVERIFY2(player.currentPosition() < 0.5, qPrintable(QString::number(player.currentPosition())));
+    QVERIFY(ends.wait(kEndTimeoutMs));
+}
+
+void GstMediaPlayerTest::pauseHoldsPosition()
+{
+    GstMediaPlayer player(kRealTime);
+    player.setFileName(files_->path(QStringLiteral("two.wav")));
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.3, kEndTimeoutMs);
+    player.pause();
+    const double held = player.currentPosition();
+    QTest::qWait(300);
+    QCOMPARE(player.currentPosition(), held);
+    player.play();
+    QVERIFY(player.currentPosition() >= held - 0.01);
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= held + 0.2, kEndTimeoutMs);
+}
+
+void GstMediaPlayerTest::seekReadsBackWholeSecond_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("before");
+    const QStringList states{QStringLiteral("paused"), QStringLiteral("playing"), QStringLiteral("stopped")};
+    for (const QString& file : {QStringLiteral("two.wav"), QStringLiteral("two.mp3"), QStringLiteral("two.au")})
+        for (const QString& state : states)
+            QTest::addRow("%s %s", qPrintable(file), qPrintable(state)) << file << state;
+}
+
+void GstMediaPlayerTest::seekReadsBackWholeSecond()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, before);
+    GstMediaPlayer player(kRealTime);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(files_->path(file));
+    if (before == QLatin1String("playing"))
+        player.play();
+    else if (before == QLatin1String("stopped"))
+        player.stop();
+
+    player.setCurrentPosition(1.0);
+    QVERIFY2(qAbs(player.currentPosition() - 1.0) < 0.05,
+             qPrintable(QString::number(player.currentPosition())));
+    if (before != QLatin1String("playing"))
+        QCOMPARE(player.currentPosition(), 1.0);
+
+    // Playback goes on from there to the real end, not straight to it.
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 1.2, kEndTimeoutMs);
+    QCOMPARE(ends.count(), 0);
+    QVERIFY(ends.wait(kEndTimeoutMs));
+}
+
+void GstMediaPlayerTest::positionZeroWithoutFileAndAfterStop()
+{
+    GstMediaPlayer player(kRealTime);
+    QCOMPARE(player.currentPosition(), 0.0);
+    QCOMPARE(player.duration(), 0.0);
+    player.setFileName(files_->path(QStringLiteral("two.wav")));
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
+    player.stop();
+    QCOMPARE(player.currentPosition(), 0.0);
+    player.play();
+    QVERIFY(player.currentPosition() < 0.2);
+    player.setFileName(QString());
+    QCOMPARE(player.currentPosition(), 0.0);
+    QCOMPARE(player.duration(), 0.0);
+}
+
+void GstMediaPlayerTest::badFileThrowsAndNextFilePlays_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    const QString wav = files_->path(QStringLiteral("two.wav"));
+    QTest::newRow("missing") << files_->path(QStringLiteral("missing.wav"))
+                             << QStringLiteral("Resource not found.");
+    QTest::newRow("empty") << files_->bytes(QStringLiteral("empty.mp3"), {})
+                           << QStringLiteral("Stream contains no data.");
+    QTest::newRow("random bytes") << files_->randomBytes(QStringLiteral("noise.mp3"), 8192)
+                                  << QStringLiteral("Could not determine type of stream.");
+    // GStreamer words this one differently from run to run.
+    QTest::newRow("truncated header") << files_->truncatedCopy(wav, QStringLiteral("cut.wav"), 30)
+                                      << QString();
+    QTest::newRow("picture") << files_->png(QStringLiteral("cover.mp3"))
+                             << QStringLiteral("no audio stream");
+}
+
+void GstMediaPlayerTest::badFileThrowsAndNextFilePlays()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    GstMediaPlayer player(kAsFastAsPossible);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    try {
+        player.setFileName(file);
+        QFAIL("setFileName accepted a bad file");
+    } catch (const MediaPlayerError& error) {
+        const QString message = QString::fromStdString(error.what());
+        const int fileAt = message.indexOf(file);
+        QVERIFY2(fileAt >= 0, qPrintable(message));
+        QVERIFY2(message.mid(fileAt + file.size()).size() > 3, qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+    }
+    QCOMPARE(player.duration(), 0.0);
+
+    player.setFileName(files_->path(QStringLiteral("one.wav")));
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+}
+
+void GstMediaPlayerTest::errorWhilePlayingStopsFile()
+{
+    // identity fails the stream part-way, as a file going bad mid-play would.
+    GstMediaPlayer player(QStringLiteral("identity error-after=10 ! fakesink sync=true"));
+    QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    const QString file = files_->path(QStringLiteral("two.wav"));
+    player.setFileName(file);
+    player.play();
+    QVERIFY(errors.wait(kEndTimeoutMs));
+    QCOMPARE(errors.count(), 1);
+    const QString message = errors.first().first().toString();
+    QVERIFY2(message.contains(file), qPrintable(message));
+    QCOMPARE(player.currentPosition(), 0.0);
+    QCOMPARE(ends.count(), 0);
+
+    player.setFileName(files_->path(QStringLiteral("one.wav")));
+    QVERIFY(player.duration() > 0.9);
+}
+
+void GstMediaPlayerTest::staleMessagesStayBehind_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("expectedEnds");
+    QTest::newRow("kept open") << QStringLiteral("nothing") << 1;
+    QTest::newRow("next file opened") << QStringLiteral("open") << 0;
+    QTest::newRow("closed") << QStringLiteral("close") << 0;
+    QTest::newRow("stopped") << QStringLiteral("stop") << 0;
+}
+
+void GstMediaPlayerTest::staleMessagesStayBehind()
+{
+    QFETCH(QString, then);
+    QFETCH(int, expectedEnds);
+    GstMediaPlayer player(kAsFastAsPossible);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(files_->path(QStringLiteral("one.wav")));
+    player.play();
+    // Without an event loop the end of stream waits on the bus.
+    QThread::msleep(500);
+    if (then == QLatin1String("open"))
+        player.setFileName(files_->path(QStringLiteral("two.wav")));
+    else if (then == QLatin1String("close"))
+        player.setFileName(QString());
+    else if (then == QLatin1String("stop"))
+        player.stop();
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+    QCOMPARE(ends.count(), expectedEnds);
+}
+
+ChannelLevels GstMediaPlayerTest::recordPlayback(GstMediaPlayer& player, const QString& file)
+{
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(file);
+    const QString failure = pulse_->startRecording();
+    if (!failure.isEmpty())
+        throw std::runtime_error(failure.toStdString());
+    player.play();
+    const bool ended = ends.wait(kEndTimeoutMs);
+    QTest::qWait(200); // lets the recorder catch the tail
+    const QByteArray recording = pulse_->stopRecording();
+    if (!ended)
+        throw std::runtime_error("playback did not end");
+    return loudestLevels(recording, kLevelWindowFrames);
+}
+
+void GstMediaPlayerTest::outputLevels_data()
+{
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("balance");
+    QTest::addColumn<bool>("muteThenUnmute");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<double>("leftDb");
+    QTest::addColumn<double>("rightDb");
+    QTest::newRow("volume -2500") << -2500 << 0 << false << false << -25.0 << -25.0;
+    QTest::newRow("balance -5000") << 0 << -5000 << false << false << 0.0 << -50.0;
+    QTest::newRow("balance 2000") << 0 << 2000 << false << false << -20.0 << 0.0;
+    QTest::newRow("unmute keeps volume and balance") << -1000 << -3000 << true << false << -10.0 << -40.0;
+    QTest::newRow("mute") << 0 << 0 << false << true << 0.0 << 0.0;
+}
+
+void GstMediaPlayerTest::outputLevels()
+{
+    QFETCH(int, volume);
+    QFETCH(int, balance);
+    QFETCH(bool, muteThenUnmute);
+    QFETCH(bool, silent);
+    QFETCH(double, leftDb);
+    QFETCH(double, rightDb);
+    if (!pulse_) {
+        pulse_ = std::make_unique<PulseNullSink>();
+        const QString failure = pulse_->start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+    const QString file = files_->path(QStringLiteral("one.wav"));
+    GstMediaPlayer player(pulse_->pulsesinkDescription());
+    if (!referenceLevels_) {
+        referenceLevels_ = recordPlayback(player, file);
+        QVERIFY2(referenceLevels_->left > -20 && referenceLevels_->right > -20,
+                 qPrintable(QString::number(referenceLevels_->left)));
+    }
+
+    // Set with no file open: the settings must carry over to the file.
+    player.setFileName(QString());
+    QCOMPARE(player.volume(), 0);
+    player.setVolume(volume);
+    player.setBalance(balance);
+    if (muteThenUnmute)
+        player.setMute(true);
+    player.setMute(silent);
+    QCOMPARE(player.volume(), volume);
+    QCOMPARE(player.mute(), silent);
+    const ChannelLevels levels = recordPlayback(player, file);
+
+    if (silent) {
+        QVERIFY2(levels.left < -90 && levels.right < -90, qPrintable(QString::number(levels.left)));
+        return;
+    }
+    const double leftChange = levels.left - referenceLevels_->left;
+    const double rightChange = levels.right - referenceLevels_->right;
+    QVERIFY2(qAbs(leftChange - leftDb) < 1.0, qPrintable(QString::number(leftChange)));
+    QVERIFY2(qAbs(rightChange - rightDb) < 1.0, qPrintable(QString::number(rightChange)));
+}
+
+int main(int argc, char* argv[])
+{
+    gst_init(&argc, &argv);
+    QGuiApplication app(argc, argv);
+    GstMediaPlayerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_gst_media_player.moc"
