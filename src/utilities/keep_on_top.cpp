@@ -8,20 +8,13 @@
 
 void Form1::CmdOnTop_Click()
 {
-    bool setOnTop = false;
-    switch (Check3->checkState()) {
-    case Qt::Unchecked:
-        setOnTop = true;
-        AlwaysOnTop(*this, setOnTop);
-        Check3->setCheckState(Qt::Checked);
-        break;
-    case Qt::Checked:
-        AlwaysOnTop(*this, setOnTop);
-        Check3->setCheckState(Qt::Unchecked);
-        break;
-    case Qt::PartiallyChecked:
-        break;
-    }
+    const Qt::CheckState box = Check3->checkState();
+    // Nothing in the program grays the box; if it is, a press does nothing.
+    if (box == Qt::PartiallyChecked)
+        return;
+    bool setOnTop = box == Qt::Unchecked;
+    AlwaysOnTop(*this, setOnTop);
+    Check3->setCheckState(setOnTop ? Qt::Checked : Qt::Unchecked);
 }
 
 void Form1::AlwaysOnTop(QWidget& Form1, bool& SetOnTop)
