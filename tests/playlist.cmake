@@ -1,0 +1,1 @@
+tarnwick_add_test(test_playlist_files test_playlist_files.cpp)
