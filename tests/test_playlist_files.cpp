@@ -126,6 +126,10 @@ void TestPlaylistFiles::reader_data()
                                       << QStringList{"/a.mp3\r/b.mp3\r"} << false;
     QTest::newRow("CR before CR LF is kept") << QByteArray("/a\r\r\n")
                                              << QStringList{"/a\r"} << true;
+    QTest::newRow("longest path kept") << QByteArray(4095, 'p') + "\r\n"
+                                       << QStringList{QString(4095, 'p')} << true;
+    QTest::newRow("longer line left out") << "/a\r\n" + QByteArray(4096, 'p') + "\r\n/b"
+                                          << QStringList{"/a", "/b"} << false;
     QTest::newRow("mixed endings") << QByteArray("/a\r\n/b\n/c")
                                    << QStringList{"/a", "/b", "/c"} << false;
 }
@@ -372,14 +376,22 @@ void TestPlaylistFiles::loadStopsAtLimit_data()
     QTest::addColumn<int>("already");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("added");
-    QTest::addColumn<bool>("limitMessage");
-    QTest::newRow("fits exactly") << playlist::MaxEntries - 2 << QByteArray("/x\r\n/y\r\n") << 2 << false;
-    QTest::newRow("one too many") << playlist::MaxEntries - 2 << QByteArray("/x\r\n/y\r\n/z\r\n") << 2 << true;
-    QTest::newRow("full list, empty file") << playlist::MaxEntries << QByteArray() << 0 << false;
-    QTest::newRow("full list") << playlist::MaxEntries << QByteArray("/x") << 0 << true;
+    QTest::addColumn<QStringList>("messages");
+    const QString full = playlist::fullMessage();
+    const QString leftOut = QStringLiteral("%1 line(s) of the playlist file were longer than any file "
+                                           "path (4095 bytes) and were left out; the other entries were added.");
+    const int almostFull = playlist::MaxEntries - 2;
+    QTest::newRow("fits exactly") << almostFull << QByteArray("/x\r\n/y\r\n") << 2 << QStringList{};
+    QTest::newRow("one too many") << almostFull << QByteArray("/x\r\n/y\r\n/z\r\n") << 2 << QStringList{full};
+    QTest::newRow("full list, empty file") << playlist::MaxEntries << QByteArray() << 0 << QStringList{};
+    QTest::newRow("full list") << playlist::MaxEntries << QByteArray("/x") << 0 << QStringList{full};
     QTest::newRow("millions of lines") << 0 << QByteArray("\x01\x00\xff\n", 4).repeated(3'000'000)
-                                       << playlist::MaxEntries << true;
-    QTest::newRow("100 MB line") << 3 << QByteArray(100 << 20, 'p') << 1 << false;
+                                       << playlist::MaxEntries << QStringList{full};
+    QTest::newRow("100 MB line") << 3 << "/x\n" + QByteArray(100 << 20, 'p') + "\n/y" << 2
+                                 << QStringList{leftOut.arg(1)};
+    QTest::newRow("long lines do not count toward the limit")
+        << almostFull << QByteArray(5000, 'p') + "\n/x\n" + QByteArray(5000, 'q') + "\n/y\n/z" << 2
+        << QStringList{leftOut.arg(2), full};
 }
 
 void TestPlaylistFiles::loadStopsAtLimit()
@@ -387,7 +399,7 @@ void TestPlaylistFiles::loadStopsAtLimit()
     QFETCH(int, already);
     QFETCH(QByteArray, bytes);
     QFETCH(int, added);
-    QFETCH(bool, limitMessage);
+    QFETCH(QStringList, messages);
     const QStringList before = numbered(QStringLiteral("/l/"), already);
     fillList(before);
     writeBytes(dir_->filePath("big.mlt"), bytes);
@@ -396,9 +408,10 @@ void TestPlaylistFiles::loadStopsAtLimit()
 
     QCOMPARE(list_->count(), already + added);
     QCOMPARE(entriesOf(*list_).mid(0, already), before);
-    QCOMPARE(fixture_->platform.messages.size(), limitMessage ? 1 : 0);
-    if (limitMessage)
-        QCOMPARE(fixture_->platform.messages[0].text, playlist::fullMessage());
+    QStringList shown;
+    for (const auto& message : fixture_->platform.messages)
+        shown.append(message.text);
+    QCOMPARE(shown, messages);
 }
 
 QTEST_MAIN(TestPlaylistFiles)

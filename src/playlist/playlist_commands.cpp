@@ -30,6 +30,14 @@ QString separatorRefusal(const QString& answer, const QString& folder)
         .arg(answer, folder);
 }
 
+QString tooLongMessage(int lines)
+{
+    return QStringLiteral("%1 line(s) of the playlist file were longer than any file path "
+                          "(%2 bytes) and were left out; the other entries were added.")
+        .arg(lines)
+        .arg(playlist::MaxEntryBytes);
+}
+
 QString saveFailure(const QString& path, const QString& reason)
 {
     return QStringLiteral("Could not save the playlist to %1: %2. Nothing was changed.").arg(path, reason);
@@ -49,7 +57,10 @@ void Form1::CmdLoadList_Click()
         platform().messageBox(QStringLiteral("File Not Found"), OkOnly, ErrorTitle);
         return;
     }
-    const QStringList entries = playlist::readPlaylist(*bytes, wanted);
+    int tooLong = 0;
+    const QStringList entries = playlist::readPlaylist(*bytes, wanted, &tooLong);
+    if (tooLong > 0)
+        platform().messageBox(tooLongMessage(tooLong), Exclamation, ErrorTitle);
     if (playlist::appendEntries(*List1, entries) < entries.size())
         platform().messageBox(playlist::fullMessage(), Exclamation, ErrorTitle);
 }

@@ -20,20 +20,29 @@ QByteArray writePlaylist(const QStringList& entries)
     return bytes;
 }
 
-QStringList readPlaylist(QByteArrayView bytes, int limit)
+qsizetype lineContentLength(QByteArrayView bytes, qsizetype lineStart, qsizetype lf)
+{
+    if (lf < 0)
+        return bytes.size() - lineStart;
+    return lf > lineStart && bytes[lf - 1] == CR ? lf - 1 - lineStart : lf - lineStart;
+}
+
+QStringList readPlaylist(QByteArrayView bytes, int limit, int* leftOut)
 {
     QStringList entries;
+    int tooLong = 0;
     qsizetype lineStart = 0;
     while (lineStart < bytes.size() && entries.size() < limit) {
         const qsizetype lf = bytes.indexOf(LF, lineStart);
-        if (lf < 0) {
-            entries.append(fromLocaleBytes(bytes.sliced(lineStart)));
-            break;
-        }
-        const qsizetype lineEnd = lf > lineStart && bytes[lf - 1] == CR ? lf - 1 : lf;
-        entries.append(fromLocaleBytes(bytes.sliced(lineStart, lineEnd - lineStart)));
-        lineStart = lf + 1;
+        const qsizetype length = lineContentLength(bytes, lineStart, lf);
+        if (length > MaxEntryBytes)
+            ++tooLong;
+        else
+            entries.append(fromLocaleBytes(bytes.sliced(lineStart, length)));
+        lineStart = lf < 0 ? bytes.size() : lf + 1;
     }
+    if (leftOut)
+        *leftOut = tooLong;
     return entries;
 }
 
