@@ -58,6 +58,7 @@ private slots:
     void designState();
     void windowSettings();
     void opensOnCurrentFolderAndItsVolume();
+    void opensOnARootWhenCurrentFolderIsGone();
     void folderPathForm_data();
     void folderPathForm();
     void okAppendsMp3FilesOfOpenFolder_data();
@@ -184,6 +185,16 @@ void TestForm3::opensOnCurrentFolderAndItsVolume()
     QVERIFY(folderItem(*dialog_->Dir1, tree_.path()));
     QVERIFY(folderItem(*dialog_->Dir1, "/"));
     QVERIFY(!folderItem(*dialog_->Dir1, music(".secret")));
+}
+
+void TestForm3::opensOnARootWhenCurrentFolderIsGone()
+{
+    QTemporaryDir scratch;
+    QVERIFY(QDir::setCurrent(scratch.path()));
+    QVERIFY(QDir(scratch.path()).removeRecursively());
+    dialog_ = std::make_unique<Form3>(*fixture_->form);
+    QCOMPARE(dialog_->Dir1->path(), volumeRootOf(tree_.path()));
+    QCOMPARE(dialog_->Drive1->currentData().toString(), volumeRootOf(tree_.path()));
 }
 
 void TestForm3::folderPathForm_data()

@@ -257,6 +257,8 @@ void TestPlaylistFiles::saveFailureKeepsOldFile_data()
     QTest::newRow("folder is a file") << "file/sub" << "mix" << qint64(0) << "Not a directory";
     QTest::newRow("name too long") << "." << QString(300, QLatin1Char('n')) << qint64(0)
                                    << "File name too long";
+    QTest::newRow("NUL in the name") << "." << QStringLiteral("file") + QChar(0) << qint64(0)
+                                     << "Invalid argument";
     QTest::newRow("disk full while writing") << "." << "mix" << qint64(4096) << "File too large";
 }
 
@@ -291,6 +293,7 @@ void TestPlaylistFiles::saveFailureKeepsOldFile()
     QCOMPARE(failure.style, 48);
     QCOMPARE(failure.title, QStringLiteral("Error"));
     QCOMPARE(readBytes(dir_->filePath("mix.mlt")), old);
+    QCOMPARE(readBytes(dir_->filePath("file")), QByteArray("not a folder"));
     QCOMPARE(folderContents(dir_->path()), before); // no temporary file left behind
     QCOMPARE(entriesOf(*list_), entries);
 }

@@ -64,6 +64,9 @@ void keepModeOf(const QByteArray& target, int fd)
 QString replaceFile(const QString& path, const QByteArray& bytes)
 {
     const QByteArray target = toLocaleBytes(path);
+    // The system would end the name at a NUL and write to another file.
+    if (target.contains('\0'))
+        return reasonOf(EINVAL);
     QByteArray temporary;
     const int fd = createTemporary(folderOf(target), temporary);
     if (fd < 0)

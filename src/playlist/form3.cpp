@@ -82,7 +82,8 @@ void Form3::createControls()
     setTabOrder(CmdCancel, File1);
 }
 
-// Each opening starts from the process's current folder and its volume.
+// Each opening starts from the process's current folder and its volume; when
+// that folder is gone, from the nearest root that can be read.
 void Form3::openStartingFolder()
 {
     const QString current = QDir::currentPath();
@@ -92,8 +93,9 @@ void Form3::openStartingFolder()
     if (Drive1->findData(root) < 0)
         Drive1->addItem(root, root);
     Drive1->setCurrentIndex(Drive1->findData(root));
-    Dir1->setPath(current);
-    File1->setPath(Dir1->path());
+    for (const QString& folder : {current, root, QStringLiteral("/")})
+        if (Dir1->setPath(folder).isEmpty())
+            break;
 }
 
 void Form3::routeEvents()

@@ -1,5 +1,6 @@
 #include "playlist/mounted_volumes.h"
 
+#include <QFileInfo>
 #include <QStorageInfo>
 
 QStringList mountedVolumeRoots()
@@ -16,7 +17,12 @@ QStringList mountedVolumeRoots()
 
 QString volumeRootOf(const QString& path)
 {
-    return QStorageInfo(path).rootPath();
+    // A folder removed meanwhile still lies on the volume of its nearest existing folder above.
+    QString existing = path;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing) && existing != QLatin1String("/"))
+        existing = QFileInfo(existing).path();
+    const QString root = QStorageInfo(existing).rootPath();
+    return root.isEmpty() ? QStringLiteral("/") : root;
 }
 
 bool volumeIsReady(const QString& root)
