@@ -19,19 +19,9 @@ namespace {
 constexpr int OkOnly = 0;
 constexpr int Exclamation = 48;
 
-template <typename Widget, typename... Args>
-Widget* make(QWidget* parent, const char* name, double left, double top, double width,
-             double height, Args&&... args)
-{
-    auto* widget = new Widget(std::forward<Args>(args)..., parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(twipsRect(left, top, width, height));
-    return widget;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left)
 {
-    auto* widget = make<QPushButton>(parent, name, left, 3960, 855, 315, caption);
+    auto* widget = design::placed<QPushButton>(parent, name, left, 3960, 855, 315, caption);
     // Neither button is the window's default button.
     widget->setAutoDefault(false);
     widget->setDefault(false);
@@ -68,13 +58,13 @@ Form3::Form3(Form1& main)
 
 void Form3::createControls()
 {
-    Drive1 = make<QComboBox>(this, "Drive1", 0, 0, 1815, 315);
+    Drive1 = design::placed<QComboBox>(this, "Drive1", 0, 0, 1815, 315);
     design::setColours(*Drive1, design::DarkGrey, design::Green);
-    Dir1 = make<FolderList>(this, "Dir1", 0, 300, 1875, 3690);
+    Dir1 = design::placed<FolderList>(this, "Dir1", 0, 300, 1875, 3690);
     design::setColours(*Dir1, design::DarkGrey, design::Green);
     CmdOk = button(this, "CmdOk", QStringLiteral("Ok"), 60);
     CmdCancel = button(this, "CmdCancel", QStringLiteral("Cancel"), 900);
-    File1 = make<FileList>(this, "File1", 180, 2340, 1455, 1032, QStringLiteral("*.mp3"));
+    File1 = design::placed<FileList>(this, "File1", 180, 2340, 1455, 1032, QStringLiteral("*.mp3"));
     File1->setVisible(false);
     setTabOrder(Drive1, Dir1);
     setTabOrder(Dir1, CmdOk);
