@@ -18,12 +18,11 @@ bench_background() {
   bench_pids+=($!)
 }
 
+source "$bench_root/scripts/private_display.sh"
+
 start_xvfb() {
-  exec 7>"$bench_work/display"
-  bench_background Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp
-  for _ in $(seq 50); do [ -s "$bench_work/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$bench_work/display")"
-  export QT_QPA_PLATFORM=xcb
+  start_private_display "$bench_work"
+  bench_pids+=("$private_display_pid")
 }
 
 start_null_sink() {

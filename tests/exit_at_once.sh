@@ -5,12 +5,9 @@ binary=$1
 work=$(mktemp -d)
 trap 'kill "$xvfb" "$app" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/private_display.sh"
+start_private_display "$work"
+xvfb=$private_display_pid
 
 "$binary" &
 app=$!

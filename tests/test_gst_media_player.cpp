@@ -1,9 +1,11 @@
+#include "platform/locale_bytes.h"
 #include "player/gst_media_player.h"
 #include "support/audio_fixtures.h"
 #include "support/audio_levels.h"
 #include "support/decoded_length.h"
 #include "support/pulse_null_sink.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <cstdio>
 
 namespace {
 const QString kRealTime = QStringLiteral("fakesink sync=true");
@@ -28,6 +31,7 @@ private slots:
 
     void durationKnownWhenOpened_data();
     void durationKnownWhenOpened();
+    void opensNameThatIsNotUtf8();
     void playsToEndOfStream_data();
     void playsToEndOfStream();
     void playAfterEndRestarts();
@@ -89,6 +93,20 @@ void GstMediaPlayerTest::durationKnownWhenOpened()
     QVERIFY2(qAbs(player.duration() - length) <= 0.01 * length, qPrintable(QString::number(player.duration())));
     player.play();
     QVERIFY2(qAbs(player.duration() - length) <= 0.01 * length, qPrintable(QString::number(player.duration())));
+}
+
+// A playlist keeps such a name as read from disk; the player must find the same bytes.
+void GstMediaPlayerTest::opensNameThatIsNotUtf8()
+{
+    const QByteArray source = QFile::encodeName(files_->sineWav(QStringLiteral("latin1.wav"), 1));
+    const QByteArray latin1Name = QFile::encodeName(files_->path(QString())) + "/caf\xe9.wav";
+    QCOMPARE(::rename(source.constData(), latin1Name.constData()), 0);
+    GstMediaPlayer player(kAsFastAsPossible);
+    player.setFileName(fromLocaleBytes(latin1Name));
+    const double duration = player.duration();
+    player.setFileName(QString());
+    QCOMPARE(::rename(latin1Name.constData(), source.constData()), 0); // the folder can go again
+    QVERIFY(duration > 0.9);
 }
 
 void GstMediaPlayerTest::playsToEndOfStream_data()

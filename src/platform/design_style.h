@@ -1,15 +1,30 @@
 #pragma once
 
+#include "platform/twips.h"
+
 #include <QColor>
 #include <QFont>
+#include <QString>
+#include <QWidget>
 
-class QWidget;
+#include <utility>
 
 namespace design {
 inline const QColor Red{255, 0, 0};
 inline const QColor Green{0, 255, 0};
 inline const QColor DarkGrey{64, 64, 64};
 inline const QColor Grey{128, 128, 128};
+
+// A control of the given kind, named and placed in twips within its parent.
+template <typename Widget, typename... Args>
+Widget* placed(QWidget* parent, const char* name, double left, double top, double width,
+               double height, Args&&... args)
+{
+    auto* widget = new Widget(std::forward<Args>(args)..., parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(twipsRect(left, top, width, height));
+    return widget;
+}
 
 // Back and text colour in every colour group, so a disabled control keeps them.
 void setColours(QWidget& widget, const QColor& back, const QColor& text);

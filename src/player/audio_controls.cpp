@@ -1,17 +1,59 @@
+// Volume, balance, mute and the volume control program.
 #include "player/form1.h"
+
+#include "platform/design_style.h"
+#include "platform/forms_slider.h"
+#include "platform/platform_services.h"
+#include "player/audio_arithmetic.h"
+#include "player/media_player.h"
+#include "player/volume_control_programs.h"
+
+#include <QLabel>
+
+namespace {
+void setTextColour(QLabel& label, const QColor& text)
+{
+    design::setColours(label, label.palette().color(QPalette::Window), text);
+}
+}
 
 void Form1::Slider3_Scroll()
 {
+    const int v = Slider3->value();
+    setTextColour(*Label2, QColor(volumeRed(v), 0, 0));
+    MediaPlayer1.setVolume(playerVolumeFor(v));
+    // Only the caption is allowed to fail, and then silently.
+    try {
+        Label2->setText(volumeCaption(Slider3->value()));
+    } catch (const std::exception&) {
+    }
 }
 
 void Form1::Slider2_Scroll()
 {
+    try {
+        const int b = Slider2->value();
+        if (const auto caption = balanceCaption(b))
+            Label4->setText(*caption);
+        MediaPlayer1.setBalance(b);
+    } catch (const std::exception&) {
+        platform_.messageBox(QStringLiteral("Err"), 0, QString());
+    }
 }
 
 void Form1::CmdMute_Click()
 {
+    MediaPlayer1.setMute(!MediaPlayer1.mute());
 }
 
 void Form1::Cmdvol_Click()
 {
+    for (const QString& program : volumeControlPrograms())
+        if (platform_.startProgram(program))
+            return;
+    platform_.messageBox(
+        QStringLiteral("Could not start a volume control: neither Sndvol32.exe nor a desktop "
+                       "mixer (%1) could be started. The volume is unchanged.")
+            .arg(desktopMixerNames().join(QStringLiteral(", "))),
+        48, QStringLiteral("Error"));
 }

@@ -18,20 +18,10 @@
 #include <QRadioButton>
 
 namespace {
-template <typename Widget, typename... Args>
-Widget* make(QWidget* parent, const char* name, double left, double top, double width,
-             double height, Args&&... args)
-{
-    auto* widget = new Widget(std::forward<Args>(args)..., parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(twipsRect(left, top, width, height));
-    return widget;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left,
                     double top, double width, double height)
 {
-    auto* widget = make<QPushButton>(parent, name, left, top, width, height, caption);
+    auto* widget = design::placed<QPushButton>(parent, name, left, top, width, height, caption);
     widget->setAutoDefault(false);
     return widget;
 }
@@ -39,7 +29,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, d
 QLabel* label(QWidget* parent, const char* name, const QString& caption, double left, double top,
               double width, double height)
 {
-    auto* widget = make<QLabel>(parent, name, left, top, width, height, caption);
+    auto* widget = design::placed<QLabel>(parent, name, left, top, width, height, caption);
     design::setColours(*widget, design::DarkGrey, design::Green);
     return widget;
 }
@@ -47,7 +37,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, double 
 QRadioButton* option(QWidget* parent, const char* name, const QString& caption, double left,
                      double top, double width, double height)
 {
-    auto* widget = make<QRadioButton>(parent, name, left, top, width, height, caption);
+    auto* widget = design::placed<QRadioButton>(parent, name, left, top, width, height, caption);
     design::setButtonColours(*widget, design::Red, design::Green);
     return widget;
 }
@@ -55,7 +45,7 @@ QRadioButton* option(QWidget* parent, const char* name, const QString& caption, 
 QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, double left,
                  double top, double width, double height)
 {
-    auto* widget = make<QGroupBox>(parent, name, left, top, width, height, caption);
+    auto* widget = design::placed<QGroupBox>(parent, name, left, top, width, height, caption);
     design::setColours(*widget, design::Red, design::Green);
     return widget;
 }
@@ -108,7 +98,7 @@ void Form1::createControls()
     Frame1 = frame(surface, "Frame1", QStringLiteral("Options"), 5040, 0, 1635, 3192);
     Frame2 = frame(surface, "Frame2", QStringLiteral("PlayList"), 0, 3360, 4635, 1032);
 
-    TxtTime = make<QLineEdit>(surface, "TxtTime", 0, 1140, 555, 315);
+    TxtTime = design::placed<QLineEdit>(surface, "TxtTime", 0, 1140, 555, 315);
     TxtTime->setReadOnly(true);
     design::setColours(*TxtTime, design::DarkGrey, design::Green);
 
@@ -121,21 +111,21 @@ void Form1::createControls()
     CmdPause = button(surface, "CmdPause", QStringLiteral("Paus&e"), 1620, 360, 1700, 375);
     CmdPause->setEnabled(false);
     CmdPlay = button(surface, "CmdPlay", QStringLiteral("&Play"), 0, 360, 1700, 375);
-    Slider1 = make<FormsSlider>(surface, "Slider1", 540, 1140, 4455, 315, 0, 10);
+    Slider1 = design::placed<FormsSlider>(surface, "Slider1", 540, 1140, 4455, 315, 0, 10);
 
-    List1 = make<QListWidget>(surface, "List1", 0, 1440, 4995, 1584);
+    List1 = design::placed<QListWidget>(surface, "List1", 0, 1440, 4995, 1584);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setSortingEnabled(false);
     List1->setUniformItemSizes(true);
     List1->setFont(design::font(QStringLiteral("MS Serif"), 7.8, QFont::Serif));
     design::setColours(*List1, design::Grey, design::Green);
 
-    Text1 = make<QLineEdit>(surface, "Text1", 0, 0, 4995, 375);
+    Text1 = design::placed<QLineEdit>(surface, "Text1", 0, 0, 4995, 375);
     Text1->setFont(design::font(QStringLiteral("MS Sans Serif"), 7.8, QFont::SansSerif, true));
     Text1->setEnabled(false);
     design::setColours(*Text1, design::DarkGrey, design::Green);
 
-    Check3 = make<QCheckBox>(surface, "Check3", 4800, 4200, 1455, 195, QStringLiteral("Keep On Top"));
+    Check3 = design::placed<QCheckBox>(surface, "Check3", 4800, 4200, 1455, 195, QStringLiteral("Keep On Top"));
     design::setButtonColours(*Check3, design::DarkGrey, design::Green);
 
     createOptionsFrame();
@@ -145,8 +135,8 @@ void Form1::createControls()
 void Form1::createOptionsFrame()
 {
     CmdMute = button(Frame1, "CmdMute", QStringLiteral("&Mute"), 120, 1500, 1470, 375);
-    Slider3 = make<FormsSlider>(Frame1, "Slider3", 60, 1080, 1515, 315, 0, 2500);
-    Slider2 = make<FormsSlider>(Frame1, "Slider2", 60, 420, 1515, 315, -5000, 5000);
+    Slider3 = design::placed<FormsSlider>(Frame1, "Slider3", 60, 1080, 1515, 315, 0, 2500);
+    Slider2 = design::placed<FormsSlider>(Frame1, "Slider2", 60, 420, 1515, 315, -5000, 5000);
     Label4 = label(Frame1, "Label4", QStringLiteral("Center"), 600, 180, 495, 195);
     Label = label(Frame1, "Label", QStringLiteral("Volume    "), 60, 780, 615, 195);
     Label2 = label(Frame1, "Label2", QStringLiteral("0%"), 1080, 780, 435, 195);

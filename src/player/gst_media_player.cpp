@@ -1,11 +1,11 @@
 #include "player/gst_media_player.h"
 
+#include "platform/locale_bytes.h"
 #include "player/audio_gain.h"
 #include "player/gst_error_text.h"
 #include "player/mp3_duration.h"
 
 #include <QDir>
-#include <QFile>
 #include <algorithm>
 
 namespace {
@@ -101,7 +101,7 @@ void GstMediaPlayer::close()
 void GstMediaPlayer::open(const QString& path)
 {
     GError* rawError = nullptr;
-    const gst::CharPtr uri(gst_filename_to_uri(QFile::encodeName(path).constData(), &rawError));
+    const gst::CharPtr uri(gst_filename_to_uri(toLocaleBytes(path).constData(), &rawError));
     const gst::ErrorPtr error(rawError);
     if (!uri)
         throw MediaPlayerError(tr("Cannot open %1: %2")
@@ -137,7 +137,7 @@ QString GstMediaPlayer::prerollFailure()
 GstClockTime GstMediaPlayer::measureDuration(const QString& path) const
 {
     if (containsElement(playbin_.get(), "mpegaudioparse")) {
-        const GstClockTime parsed = parsedMp3Duration(QFile::encodeName(path), kParseTimeout);
+        const GstClockTime parsed = parsedMp3Duration(toLocaleBytes(path), kParseTimeout);
         if (GST_CLOCK_TIME_IS_VALID(parsed))
             return parsed;
     }

@@ -1,14 +1,149 @@
 #include "playlist/form3.h"
 
 #include "platform/design_style.h"
+#include "platform/platform_services.h"
 #include "platform/twips.h"
+#include "player/form1.h"
+#include "playlist/file_list.h"
+#include "playlist/folder_list.h"
+#include "playlist/folder_path.h"
+#include "playlist/mounted_volumes.h"
+#include "playlist/playlist_entries.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+constexpr int OkOnly = 0;
+constexpr int Exclamation = 48;
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left)
+{
+    auto* widget = design::placed<QPushButton>(parent, name, left, 3960, 855, 315, caption);
+    // Neither button is the window's default button.
+    widget->setAutoDefault(false);
+    widget->setDefault(false);
+    return widget;
+}
+
+QString unreadableFolderMessage(const QString& folder, const QString& reason)
+{
+    return QStringLiteral("Could not read the folder %1: %2. Nothing was added to the playlist.")
+        .arg(folder, reason);
+}
+
+QString unopenableFolderMessage(const QString& folder, const QString& reason, const QString& open)
+{
+    return QStringLiteral("Could not open the folder %1: %2. The folder %3 stays open.")
+        .arg(folder, reason, open);
+}
+}
 
 Form3::Form3(Form1& main)
     : QDialog(nullptr), main_(main)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Form3"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     design::setColours(*this, design::DarkGrey, design::Green);
     resize(twipsToPixelsX(1836), twipsToPixelsY(4320));
+    createControls();
+    openStartingFolder();
+    routeEvents();
+}
+
+void Form3::createControls()
+{
+    Drive1 = design::placed<QComboBox>(this, "Drive1", 0, 0, 1815, 315);
+    design::setColours(*Drive1, design::DarkGrey, design::Green);
+    Dir1 = design::placed<FolderList>(this, "Dir1", 0, 300, 1875, 3690);
+    design::setColours(*Dir1, design::DarkGrey, design::Green);
+    CmdOk = button(this, "CmdOk", QStringLiteral("Ok"), 60);
+    CmdCancel = button(this, "CmdCancel", QStringLiteral("Cancel"), 900);
+    File1 = design::placed<FileList>(this, "File1", 180, 2340, 1455, 1032, QStringLiteral("*.mp3"));
+    File1->setVisible(false);
+    setTabOrder(Drive1, Dir1);
+    setTabOrder(Dir1, CmdOk);
+    setTabOrder(CmdOk, CmdCancel);
+    setTabOrder(CmdCancel, File1);
+}
+
+// Each opening starts from the process's current folder and its volume; when
+// that folder is gone, from the nearest root that can be read.
+void Form3::openStartingFolder()
+{
+    const QString current = QDir::currentPath();
+    for (const QString& root : mountedVolumeRoots())
+        Drive1->addItem(root, root);
+    const QString root = volumeRootOf(current);
+    if (Drive1->findData(root) < 0)
+        Drive1->addItem(root, root);
+    Drive1->setCurrentIndex(Drive1->findData(root));
+    for (const QString& folder : {current, root, QStringLiteral("/")})
+        if (Dir1->setPath(folder).isEmpty())
+            break;
+}
+
+void Form3::routeEvents()
+{
+    auto run = [this](void (Form3::*handler)()) {
+        return [this, handler] { main_.guarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(Drive1, &QComboBox::currentIndexChanged, this, run(&Form3::Drive1_Change));
+    connect(CmdOk, &QPushButton::clicked, this, run(&Form3::CmdOk_Click));
+    connect(CmdCancel, &QPushButton::clicked, this, run(&Form3::CmdCancel_Click));
+    connect(Dir1, &FolderList::openFailed, this, [this](const QString& folder, const QString& reason) {
+        showError(unopenableFolderMessage(folder, reason, Dir1->path()), Exclamation);
+    });
+}
+
+// A volume that is not ready leaves the folder list where it was, silently.
+void Form3::Drive1_Change()
+{
+    const QString root = Drive1->currentData().toString();
+    if (volumeIsReady(root))
+        Dir1->setPath(root);
+}
+
+void Form3::CmdOk_Click()
+{
+    const QString failure = File1->setPath(Dir1->path());
+    if (!failure.isEmpty())
+        showError(unreadableFolderMessage(Dir1->path(), failure), Exclamation);
+    else if (File1->count() == 0)
+        showError(QStringLiteral("No files were found in specific folder"), OkOnly);
+    else
+        appendFolderFiles();
+    accept();
+}
+
+void Form3::CmdCancel_Click()
+{
+    reject();
+}
+
+void Form3::appendFolderFiles()
+{
+    QStringList entries;
+    QString refused;
+    for (int row = 0; row < File1->count(); ++row) {
+        const QString entry = pathInFolder(Dir1->path(), File1->item(row)->text());
+        if (!playlist::holdsLineBreak(entry))
+            entries.append(entry);
+        else if (refused.isEmpty())
+            refused = entry;
+    }
+    if (!refused.isEmpty())
+        showError(playlist::lineBreakMessage(refused), Exclamation);
+    if (playlist::appendEntries(*main_.List1, entries) < entries.size())
+        showError(playlist::fullMessage(), Exclamation);
+}
+
+void Form3::showError(const QString& text, int style)
+{
+    main_.platform().messageBox(text, style, QStringLiteral("Error"));
 }

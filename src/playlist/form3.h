@@ -2,7 +2,11 @@
 
 #include <QDialog>
 
+class FileList;
+class FolderList;
 class Form1;
+class QComboBox;
+class QPushButton;
 
 // The add-folder dialog: appends the MP3 files of one folder to Form1's playlist.
 class Form3 : public QDialog {
@@ -10,6 +14,24 @@ class Form3 : public QDialog {
 public:
     explicit Form3(Form1& main);
 
+    // Controls, by their design names. Owned by the dialog.
+    QComboBox* Drive1 = nullptr;
+    FolderList* Dir1 = nullptr;
+    QPushButton* CmdOk = nullptr;
+    QPushButton* CmdCancel = nullptr;
+    FileList* File1 = nullptr;
+
+    // Handlers, named after the control and the event.
+    void Drive1_Change();
+    void CmdOk_Click();
+    void CmdCancel_Click();
+
 private:
+    void createControls();
+    void openStartingFolder();
+    void routeEvents();
+    void appendFolderFiles();
+    void showError(const QString& text, int style);
+
     Form1& main_;
 };

@@ -1,9 +1,81 @@
 #include "player/form1.h"
 
+#include "platform/file_replace.h"
+#include "platform/platform_services.h"
+#include "playlist/folder_path.h"
+#include "playlist/playlist_entries.h"
+#include "playlist/playlist_file.h"
+#include "playlist/playlist_reading.h"
+
+#include <QListWidget>
+
+namespace {
+constexpr int OkOnly = 0;
+constexpr int Exclamation = 48;
+const QString ErrorTitle = QStringLiteral("Error");
+
+QStringList entriesOf(const QListWidget& list)
+{
+    QStringList entries;
+    entries.reserve(list.count());
+    for (int row = 0; row < list.count(); ++row)
+        entries.append(list.item(row)->text());
+    return entries;
+}
+
+QString separatorRefusal(const QString& answer, const QString& folder)
+{
+    return QStringLiteral("The playlist was not saved: the name \"%1\" holds a \"/\", but a "
+                          "playlist is saved only in the program's folder (%2). Nothing was changed.")
+        .arg(answer, folder);
+}
+
+QString tooLongMessage(int lines)
+{
+    return QStringLiteral("%1 line(s) of the playlist file were longer than any file path "
+                          "(%2 bytes) and were left out; the other entries were added.")
+        .arg(lines)
+        .arg(playlist::MaxEntryBytes);
+}
+
+QString saveFailure(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Could not save the playlist to %1: %2. Nothing was changed.").arg(path, reason);
+}
+}
+
 void Form1::CmdLoadList_Click()
 {
+    const PlatformServices::OpenedFile chosen =
+        platform().showOpen(QStringLiteral("Load Playlist"), QStringLiteral("PlayList Files|*.mlt"));
+    if (chosen.fileName.isEmpty())
+        return;
+    // One entry past the room left tells whether the file held more than fits.
+    const int wanted = playlist::roomLeft(*List1) + 1;
+    const std::optional<QByteArray> bytes = playlist::readPlaylistBytes(chosen.fileName, wanted);
+    if (!bytes) {
+        platform().messageBox(QStringLiteral("File Not Found"), OkOnly, ErrorTitle);
+        return;
+    }
+    int tooLong = 0;
+    const QStringList entries = playlist::readPlaylist(*bytes, wanted, &tooLong);
+    if (tooLong > 0)
+        platform().messageBox(tooLongMessage(tooLong), Exclamation, ErrorTitle);
+    if (playlist::appendEntries(*List1, entries) < entries.size())
+        platform().messageBox(playlist::fullMessage(), Exclamation, ErrorTitle);
 }
 
 void Form1::CmdSaveList_Click()
 {
+    const QString answer = platform().inputBox(QStringLiteral("Name of the list?"), QStringLiteral("ListName"));
+    const QString folder = platform().programFolder();
+    // A separator would let the answer write outside the program's folder.
+    if (answer.contains(QLatin1Char('/'))) {
+        platform().messageBox(separatorRefusal(answer, folder), Exclamation, ErrorTitle);
+        return;
+    }
+    const QString path = pathInFolder(folder, answer + QStringLiteral(".mlt"));
+    const QString reason = replaceFile(path, playlist::writePlaylist(entriesOf(*List1)));
+    if (!reason.isEmpty())
+        platform().messageBox(saveFailure(path, reason), Exclamation, ErrorTitle);
 }

@@ -1,15 +1,59 @@
+// The System Information launcher and its registry reader.
 #include "player/form1.h"
+
+#include "platform/platform_services.h"
+#include "utilities/registry_value.h"
+
+#include <QDir>
+
+namespace {
+const QString ProgramFile = QStringLiteral("MSINFO32.EXE");
+
+QString inFolder(const QString& folder, const QString& file)
+{
+    const QChar separator = QDir::separator();
+    return folder.endsWith(separator) ? folder + file : folder + separator + file;
+}
+
+// True, with the tool's path in location, when one of the two locations names it.
+bool locateSystemInformation(Form1& window, QString& location)
+{
+    HKEY root = HKEY_LOCAL_MACHINE;
+    QString programKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
+    QString programValue = QStringLiteral("PATH");
+    if (window.GetKeyValue(root, programKey, programValue, location))
+        return true;
+    QString folderKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location");
+    QString folderValue = QStringLiteral("MSINFO");
+    if (!window.GetKeyValue(root, folderKey, folderValue, location))
+        return false;
+    const QString program = inFolder(location, ProgramFile);
+    if (!window.platform().fileExists(program))
+        return false;
+    location = program;
+    return true;
+}
+}
 
 void Form1::CmdSysinfo_Click()
 {
+    StartSysInfo();
 }
 
-bool Form1::GetKeyValue(HKEY&, QString&, QString&, QString& KeyVal)
+bool Form1::GetKeyValue(HKEY& KeyRoot, QString& KeyName, QString& SubKeyRef, QString& KeyVal)
 {
-    KeyVal.clear();
-    return false;
+    return readRegistryValue(registry_, KeyRoot, KeyName, SubKeyRef, KeyVal);
 }
 
 void Form1::StartSysInfo()
 {
+    try {
+        QString location;
+        if (locateSystemInformation(*this, location) && platform_.startProgram(location))
+            return;
+    } catch (const std::exception&) {
+        // Every failure ends in the one message below.
+    }
+    platform_.messageBox(QStringLiteral("System Information Is Unavailable At This Time"), 0,
+                         QString());
 }

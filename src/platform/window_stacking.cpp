@@ -1,0 +1,32 @@
+#include "platform/window_stacking.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+void placeFrame(QWidget& window, const QRect& frame)
+{
+    if (window.frameGeometry() == frame)
+        return;
+    const QSize borders = window.frameGeometry().size() - window.size();
+    window.move(frame.topLeft());
+    window.resize(frame.size() - borders);
+}
+
+// QWidget::setWindowFlag would re-create the native window, maybe elsewhere;
+// the QWindow flag changes _NET_WM_STATE_ABOVE on the window as it is.
+void setKeepAbove(QWidget& window, bool above)
+{
+    window.overrideWindowFlags(window.windowFlags().setFlag(Qt::WindowStaysOnTopHint, above));
+    if (QWindow* handle = window.windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, above);
+}
+}
+
+void setWindowPlacement(QWidget& window, const WindowPlacement& placement)
+{
+    placeFrame(window, placement.frame);
+    setKeepAbove(window, placement.insertAfter == HWND_TOPMOST);
+    window.activateWindow();
+    window.raise();
+}

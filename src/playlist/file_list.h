@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QListWidget>
+
+// File1: the names of the files of one folder that match a pattern, without
+// regard to case, sorted by name; hidden files, special files and subfolders
+// are not listed.
+class FileList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FileList(const QString& pattern, QWidget* parent = nullptr);
+
+    QString pattern() const { return pattern_; }
+    QString path() const { return path_; }
+    // Lists `folder`; when it cannot be read, lists nothing and returns why.
+    QString setPath(const QString& folder);
+
+private:
+    QString pattern_;
+    QString path_;
+};

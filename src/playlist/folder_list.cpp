@@ -1,0 +1,58 @@
+#include "playlist/folder_list.h"
+
+#include "playlist/folder_path.h"
+#include "playlist/folder_reading.h"
+
+#include <QDir>
+
+namespace {
+constexpr int PathRole = Qt::UserRole;
+const QString Indent = QStringLiteral("  ");
+
+QStringList subfolderNames(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+}
+
+FolderList::FolderList(QWidget* parent)
+    : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemDoubleClicked, this, &FolderList::openItem);
+}
+
+QString FolderList::setPath(const QString& folder)
+{
+    const QString opened = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString failure = folderReadFailure(opened);
+    if (!failure.isEmpty())
+        return failure;
+    path_ = opened;
+    clear();
+    const QStringList parts = opened.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString above = QStringLiteral("/");
+    addFolderItem(above, above, 0);
+    for (int depth = 0; depth < parts.size(); ++depth) {
+        above = pathInFolder(above, parts[depth]);
+        addFolderItem(parts[depth], above, depth + 1);
+    }
+    setCurrentRow(count() - 1);
+    for (const QString& name : subfolderNames(opened))
+        addFolderItem(name, pathInFolder(opened, name), parts.size() + 1);
+    return {};
+}
+
+void FolderList::openItem(QListWidgetItem* item)
+{
+    const QString folder = item->data(PathRole).toString();
+    const QString failure = setPath(folder);
+    if (!failure.isEmpty())
+        emit openFailed(folder, failure);
+}
+
+void FolderList::addFolderItem(const QString& name, const QString& fullPath, int depth)
+{
+    auto* item = new QListWidgetItem(Indent.repeated(depth) + name, this);
+    item->setData(PathRole, fullPath);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QListWidget>
+
+// Dir1: the folders above the open folder and the folders in it. A single
+// click only highlights a folder; a double click opens it.
+class FolderList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FolderList(QWidget* parent = nullptr);
+
+    // The open folder: "/" for the root, any other folder without a trailing "/".
+    QString path() const { return path_; }
+    // Opens `folder`; when it cannot be read, keeps the open folder and returns why.
+    QString setPath(const QString& folder);
+
+signals:
+    void openFailed(const QString& folder, const QString& reason);
+
+private:
+    void openItem(QListWidgetItem* item);
+    void addFolderItem(const QString& name, const QString& fullPath, int depth);
+
+    QString path_;
+};

@@ -1,0 +1,79 @@
+#include "utilities/form2.h"
+
+#include "platform/design_style.h"
+#include "platform/twips.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+QLabel* label(QWidget* parent, const char* name, const QString& text, double left, double top,
+              double width, double height)
+{
+    auto* widget = new QLabel(text, parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(twipsRect(left, top, width, height));
+    // The designed labels wrap at their width and cannot take the focus.
+    widget->setWordWrap(true);
+    widget->setFocusPolicy(Qt::NoFocus);
+    return widget;
+}
+
+constexpr double ClientLeft = 948, ClientTop = 2232;
+constexpr double ClientWidth = 5580, ClientHeight = 2808;
+}
+
+Form2::Form2(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("About Tarnwick MP3"));
+    setWindowIcon(QIcon(QStringLiteral(":/tarnwick.svg")));
+    createControls();
+    applyTabOrder();
+    setGeometry(twipsRect(ClientLeft, ClientTop, ClientWidth, ClientHeight));
+    Command1->setFocus();
+}
+
+void Form2::createControls()
+{
+    Label3 = label(this, "Label3", QStringLiteral("Tarnwick MP3"), 360, 120, 5052, 492);
+    Label3->setFont(design::font(QStringLiteral("OCR A Extended"), 22.2, QFont::TypeWriter, true));
+    Label2 = label(this, "Label2", QStringLiteral("By Brindlecode. This version is a beta."), 720,
+                   720, 3972, 372);
+    frmAbout = label(this, "frmAbout", QStringLiteral("Tarnwick MP3 V2.0 Version"), 1080, 1200,
+                     3252, 252);
+    Label1 = label(this, "Label1", QStringLiteral("Copyright \u00a9 Brindlecode. All rights reserved."),
+                   1080, 1440, 3012, 612);
+
+    Command1 = new QPushButton(QStringLiteral("&Ok"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twipsRect(240, 2160, 972, 492));
+    Command1->setDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+}
+
+void Form2::applyTabOrder()
+{
+    const QList<QWidget*> order{frmAbout, Label1, Command1, Label2, Label3};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void Form2::Command1_Click()
+{
+    accept();
+}
+
+void Form2::keyPressEvent(QKeyEvent* event)
+{
+    // QDialog treats Escape as Cancel; this box has no cancel button.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

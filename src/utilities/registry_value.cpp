@@ -1,0 +1,61 @@
+#include "utilities/registry_value.h"
+
+#include <QFile>
+
+#include <array>
+
+namespace {
+constexpr std::uint32_t BufferSize = 1024;
+
+// Closes the key however the reading ends.
+class OpenKey {
+public:
+    OpenKey(Registry& registry, HKEY key) : registry_(registry), key_(key) {}
+    ~OpenKey() { registry_.RegCloseKey(key_); }
+    OpenKey(const OpenKey&) = delete;
+    OpenKey& operator=(const OpenKey&) = delete;
+
+private:
+    Registry& registry_;
+    HKEY key_;
+};
+
+QByteArray dataText(const std::array<unsigned char, BufferSize>& buffer, std::uint32_t size)
+{
+    const auto* bytes = reinterpret_cast<const char*>(buffer.data());
+    const bool nulTerminated = size > 0 && bytes[size - 1] == '\0';
+    return QByteArray(bytes, static_cast<qsizetype>(nulTerminated ? size - 1 : size));
+}
+
+QString dwordText(const std::array<unsigned char, BufferSize>& buffer)
+{
+    const std::uint32_t number = buffer[0] | buffer[1] << 8 | buffer[2] << 16
+                                 | static_cast<std::uint32_t>(buffer[3]) << 24;
+    return QString::number(number);
+}
+}
+
+bool readRegistryValue(Registry& registry, HKEY root, const QString& keyName,
+                       const QString& valueName, QString& keyVal)
+{
+    HKEY key = 0;
+    // Read rights only: a user who may not write the machine-wide registry still finds the tool.
+    if (registry.RegOpenKeyEx(root, QFile::encodeName(keyName), 0, KEY_READ, key) != ERROR_SUCCESS) {
+        keyVal.clear();
+        return false;
+    }
+    const OpenKey closer(registry, key);
+    std::array<unsigned char, BufferSize> buffer{};
+    std::uint32_t type = 0;
+    std::uint32_t size = BufferSize;
+    if (registry.RegQueryValueEx(key, QFile::encodeName(valueName), type, buffer.data(), size)
+        != ERROR_SUCCESS) {
+        keyVal.clear();
+        return false;
+    }
+    if (type == REG_SZ)
+        keyVal = QFile::decodeName(dataText(buffer, size));
+    else if (type == REG_DWORD)
+        keyVal = dwordText(buffer);
+    return true;
+}

@@ -1,0 +1,218 @@
+// Volume, balance and mute on the player seam; the volume control program.
+#include "platform/forms_slider.h"
+#include "support/fake_path.h"
+#include "support/form1_fixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+void scrollTo(FormsSlider& slider, int value)
+{
+    slider.setValue(value);
+    emit slider.Scroll();
+}
+
+QColor textColourOf(const QLabel& label)
+{
+    return label.palette().color(QPalette::WindowText);
+}
+
+const QString WindowsVolume = QStringLiteral("c:\\windows\\Sndvol32.exe");
+const QString WinntVolume = QStringLiteral("c:\\winnt\\system32\\Sndvol32.exe");
+}
+
+class TestAudioControls : public QObject {
+    Q_OBJECT
+private slots:
+    void volume_data();
+    void volume();
+    void volumeFailureKeepsColourAndCaptionIsReported();
+    void balance_data();
+    void balance();
+    void balanceFailureSaysErrAndKeepsCaption();
+    void muteTwiceRestoresAndTouchesNothingElse_data();
+    void muteTwiceRestoresAndTouchesNothingElse();
+    void volumeProgram_data();
+    void volumeProgram();
+};
+
+void TestAudioControls::volume_data()
+{
+    QTest::addColumn<int>("v");
+    QTest::addColumn<int>("red");
+    QTest::addColumn<int>("playerVolume");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("full") << 2500 << 250 << 0 << "100 %";
+    QTest::newRow("half") << 1250 << 125 << -1250 << "50 %";
+    QTest::newRow("silent end") << 0 << 0 << -2500 << "0 %";
+    QTest::newRow("2.5 rounds to even") << 25 << 2 << -2475 << "1 %";
+    QTest::newRow("3.5 rounds up to even") << 35 << 4 << -2465 << "1 %";
+    QTest::newRow("percent truncates") << 24 << 2 << -2476 << "0 %";
+    QTest::newRow("0.5 rounds to even 0") << 5 << 0 << -2495 << "0 %";
+}
+
+void TestAudioControls::volume()
+{
+    QFETCH(int, v);
+    QFETCH(int, red);
+    QFETCH(int, playerVolume);
+    QFETCH(QString, caption);
+    Form1Fixture f;
+    QCOMPARE(f.form->Label2->text(), QString("0%"));
+    f.player.calls.clear();
+    // From the other end, so every row really changes the slider.
+    scrollTo(*f.form->Slider3, v == 0 ? 2500 : 0);
+    f.player.calls.clear();
+    scrollTo(*f.form->Slider3, v);
+    QCOMPARE(textColourOf(*f.form->Label2), QColor(red, 0, 0));
+    QCOMPARE(f.player.calls, QStringList{QString("setVolume(%1)").arg(playerVolume)});
+    QCOMPARE(f.form->Label2->text(), caption);
+    QVERIFY(f.platform.messages.isEmpty());
+}
+
+void TestAudioControls::volumeFailureKeepsColourAndCaptionIsReported()
+{
+    Form1Fixture f;
+    f.player.failing.insert("setVolume");
+    scrollTo(*f.form->Slider3, 1250);
+    QCOMPARE(textColourOf(*f.form->Label2), QColor(125, 0, 0));
+    QCOMPARE(f.form->Label2->text(), QString("0%"));
+    QCOMPARE(f.platform.messages.size(), 1);
+    QVERIFY(f.platform.messages[0].text.contains("setVolume failed"));
+    QVERIFY(f.form->isVisible());
+}
+
+void TestAudioControls::balance_data()
+{
+    QTest::addColumn<int>("before"); // where the slider was moved first
+    QTest::addColumn<int>("b");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("far left") << 0 << -5000 << "Left";
+    QTest::newRow("just left") << 0 << -501 << "Left";
+    QTest::newRow("just inside left") << -600 << -499 << "Center";
+    QTest::newRow("centre") << 600 << 0 << "Center";
+    QTest::newRow("just inside right") << 600 << 499 << "Center";
+    QTest::newRow("just right") << 0 << 501 << "Right";
+    QTest::newRow("far right") << 0 << 5000 << "Right";
+    QTest::newRow("0 to 500 keeps Center") << 0 << 500 << "Center";
+    QTest::newRow("600 to 500 keeps Right") << 600 << 500 << "Right";
+    QTest::newRow("0 to -500 keeps Center") << 0 << -500 << "Center";
+    QTest::newRow("-600 to -500 keeps Left") << -600 << -500 << "Left";
+}
+
+void TestAudioControls::balance()
+{
+    QFETCH(int, before);
+    QFETCH(int, b);
+    QFETCH(QString, caption);
+    Form1Fixture f;
+    if (before != 0)
+        scrollTo(*f.form->Slider2, before);
+    f.player.calls.clear();
+    scrollTo(*f.form->Slider2, b);
+    QCOMPARE(f.form->Label4->text(), caption);
+    QCOMPARE(f.player.calls, QStringList{QString("setBalance(%1)").arg(b)});
+    QVERIFY(f.platform.messages.isEmpty());
+}
+
+void TestAudioControls::balanceFailureSaysErrAndKeepsCaption()
+{
+    Form1Fixture f;
+    f.player.failing.insert("setBalance");
+    scrollTo(*f.form->Slider2, -3000);
+    QCOMPARE(f.form->Label4->text(), QString("Left"));
+    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.messages[0].text, QString("Err"));
+    QCOMPARE(f.platform.messages[0].style, 0);
+    QCOMPARE(f.platform.messages[0].title, QString());
+}
+
+void TestAudioControls::muteTwiceRestoresAndTouchesNothingElse_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<bool>("mutedBefore");
+    QTest::newRow("button, sound on") << false << false;
+    QTest::newRow("button, muted") << false << true;
+    QTest::newRow("Ctrl+M, sound on") << true << false;
+}
+
+void TestAudioControls::muteTwiceRestoresAndTouchesNothingElse()
+{
+    QFETCH(bool, byMenu);
+    QFETCH(bool, mutedBefore);
+    Form1Fixture f;
+    f.player.muted = mutedBefore;
+    f.player.calls.clear();
+    auto press = [&] {
+        if (byMenu)
+            QTest::keyClick(f.form->List1, Qt::Key_M, Qt::ControlModifier);
+        else
+            f.form->CmdMute->click();
+    };
+    press();
+    QCOMPARE(f.player.muted, !mutedBefore);
+    press();
+    QCOMPARE(f.player.muted, mutedBefore);
+    const QString set = QString("setMute(%1)");
+    QCOMPARE(f.player.calls, (QStringList{"mute", set.arg(mutedBefore ? "false" : "true"), "mute",
+                                          set.arg(mutedBefore ? "true" : "false")}));
+    QCOMPARE(f.form->CmdMute->text(), QString("&Mute"));
+}
+
+void TestAudioControls::volumeProgram_data()
+{
+    QTest::addColumn<QStringList>("onPath");     // desktop mixers installed
+    QTest::addColumn<QStringList>("startable");  // "PATH/x" stands for x on the PATH
+    QTest::addColumn<QStringList>("attempts");
+    QTest::addColumn<bool>("toldUser");
+    const QStringList none;
+    QTest::newRow("first Windows path starts")
+        << QStringList{"pavucontrol"} << QStringList{WindowsVolume} << QStringList{WindowsVolume}
+        << false;
+    QTest::newRow("second Windows path starts")
+        << none << QStringList{WinntVolume} << QStringList{WindowsVolume, WinntVolume} << false;
+    QTest::newRow("desktop mixer after both Windows paths")
+        << QStringList{"pavucontrol-qt"} << QStringList{"PATH/pavucontrol-qt"}
+        << QStringList{WindowsVolume, WinntVolume, "PATH/pavucontrol-qt"} << false;
+    QTest::newRow("next mixer when the first will not start")
+        << QStringList{"pavucontrol", "pavucontrol-qt"} << QStringList{"PATH/pavucontrol-qt"}
+        << QStringList{WindowsVolume, WinntVolume, "PATH/pavucontrol", "PATH/pavucontrol-qt"}
+        << false;
+    QTest::newRow("nothing installed")
+        << none << none << QStringList{WindowsVolume, WinntVolume} << true;
+    QTest::newRow("mixer installed but fails")
+        << QStringList{"pavucontrol"} << none
+        << QStringList{WindowsVolume, WinntVolume, "PATH/pavucontrol"} << true;
+}
+
+void TestAudioControls::volumeProgram()
+{
+    QFETCH(QStringList, onPath);
+    QFETCH(QStringList, startable);
+    QFETCH(QStringList, attempts);
+    QFETCH(bool, toldUser);
+    FakePath path(onPath);
+    auto resolved = [&](QStringList programs) {
+        for (QString& program : programs)
+            if (program.startsWith("PATH/"))
+                program = path.path(program.mid(5));
+        return programs;
+    };
+    Form1Fixture f;
+    const QStringList candidates = resolved(startable);
+    f.platform.startablePrograms = QSet<QString>(candidates.cbegin(), candidates.cend());
+    f.form->Cmdvol->click();
+    QCOMPARE(f.platform.startedPrograms, resolved(attempts));
+    QCOMPARE(f.platform.messages.size(), toldUser ? 1 : 0);
+    if (toldUser) {
+        QVERIFY(f.platform.messages[0].text.contains("volume control"));
+        QCOMPARE(f.platform.messages[0].title, QString("Error"));
+    }
+}
+
+QTEST_MAIN(TestAudioControls)
+#include "test_audio_controls.moc"

@@ -1,0 +1,414 @@
+// The add-folder dialog on a temporary folder tree.
+#include "platform/twips.h"
+#include "playlist/file_list.h"
+#include "playlist/folder_list.h"
+#include "playlist/folder_path.h"
+#include "playlist/form3.h"
+#include "playlist/mounted_volumes.h"
+#include "playlist/playlist_entries.h"
+#include "support/folder_tree.h"
+#include "support/form1_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QColor Green(0, 255, 0), DarkGrey(64, 64, 64);
+const QString NoFiles = QStringLiteral("No files were found in specific folder");
+
+QStringList entriesOf(const QListWidget& list)
+{
+    QStringList entries;
+    for (int row = 0; row < list.count(); ++row)
+        entries.append(list.item(row)->text());
+    return entries;
+}
+
+QListWidgetItem* folderItem(FolderList& list, const QString& fullPath)
+{
+    for (int row = 0; row < list.count(); ++row)
+        if (list.item(row)->data(Qt::UserRole).toString() == fullPath)
+            return list.item(row);
+    return nullptr;
+}
+
+// A double click as the view sees it: the press of a first click, then the double click.
+void doubleClick(FolderList& list, QListWidgetItem* item)
+{
+    const QPoint at = list.visualItemRect(item).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+}
+}
+
+class TestForm3 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void designState_data();
+    void designState();
+    void windowSettings();
+    void opensOnCurrentFolderAndItsVolume();
+    void opensOnARootWhenCurrentFolderIsGone();
+    void folderPathForm_data();
+    void folderPathForm();
+    void okAppendsMp3FilesOfOpenFolder_data();
+    void okAppendsMp3FilesOfOpenFolder();
+    void okTwiceAddsEachFileTwice();
+    void okWithoutMp3FilesShowsMessage_data();
+    void okWithoutMp3FilesShowsMessage();
+    void okOnFolderGoneAddsNothing_data();
+    void okOnFolderGoneAddsNothing();
+    void okStopsAtLimit();
+    void openingVanishedFolderKeepsList();
+    void cancelAndClosingAddNothing_data();
+    void cancelAndClosingAddNothing();
+    void driveNotReadyLeavesFolderList_data();
+    void driveNotReadyLeavesFolderList();
+    void readyDriveOpensItsRoot();
+
+private:
+    QString music(const QString& below = {}) const;
+    void openDialogOn(const QString& folder);
+
+    QTemporaryDir tree_;
+    QString startFolder_;
+    std::unique_ptr<Form1Fixture> fixture_;
+    std::unique_ptr<Form3> dialog_;
+};
+
+void TestForm3::initTestCase()
+{
+    QVERIFY(tree_.isValid());
+    startFolder_ = QDir::currentPath();
+    makeTree(tree_.path(), {"music/b.mp3", "music/A.MP3", "music/c.Mp3", "music/d.wav", "music/e.au",
+                            "music/.hidden.mp3", "music/notes.txt", "music/mp3", "music/pipe.mp3|",
+                            "music/folder.mp3/", "music/sub/inner.mp3", "music/.secret/x.mp3",
+                            "empty/", "subonly/deep/x.mp3", "others/x.wav", "others/y.au"});
+}
+
+void TestForm3::init()
+{
+    fixture_ = std::make_unique<Form1Fixture>();
+    QVERIFY(QDir::setCurrent(music()));
+}
+
+void TestForm3::cleanup()
+{
+    dialog_.reset();
+    fixture_.reset();
+    QDir::setCurrent(startFolder_);
+}
+
+QString TestForm3::music(const QString& below) const
+{
+    return below.isEmpty() ? tree_.filePath("music") : tree_.filePath("music/" + below);
+}
+
+void TestForm3::openDialogOn(const QString& folder)
+{
+    dialog_ = std::make_unique<Form3>(*fixture_->form);
+    dialog_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
+    QVERIFY(dialog_->Dir1->setPath(folder).isEmpty());
+}
+
+void TestForm3::designState_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("coloured");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Drive1") << "Drive1" << twipsRect(0, 0, 1815, 315) << true << "";
+    QTest::newRow("Dir1") << "Dir1" << twipsRect(0, 300, 1875, 3690) << true << "";
+    QTest::newRow("CmdOk") << "CmdOk" << twipsRect(60, 3960, 855, 315) << false << "Ok";
+    QTest::newRow("CmdCancel") << "CmdCancel" << twipsRect(900, 3960, 855, 315) << false << "Cancel";
+    QTest::newRow("File1") << "File1" << twipsRect(180, 2340, 1455, 1032) << false << "";
+}
+
+void TestForm3::designState()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, coloured);
+    QFETCH(QString, caption);
+    openDialogOn(music());
+    auto* control = dialog_->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    if (coloured) {
+        QCOMPARE(control->palette().color(QPalette::Base), DarkGrey);
+        QCOMPARE(control->palette().color(QPalette::Text), Green);
+    }
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        QCOMPARE(button->text(), caption);
+        QVERIFY(!button->isDefault() && !button->autoDefault());
+    }
+}
+
+void TestForm3::windowSettings()
+{
+    openDialogOn(music());
+    QCOMPARE(dialog_->windowTitle(), QStringLiteral("Form3"));
+    QCOMPARE(dialog_->size(), QSize(twipsToPixelsX(1836), twipsToPixelsY(4320)));
+    QCOMPARE(dialog_->palette().color(QPalette::Window), DarkGrey);
+    QVERIFY(dialog_->minimumSize() != dialog_->maximumSize());
+    QVERIFY(dialog_->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+    QVERIFY(!dialog_->File1->isVisible());
+    QCOMPARE(dialog_->File1->pattern(), QStringLiteral("*.mp3"));
+    dialog_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
+    dialog_->Drive1->setFocus();
+    for (QWidget* next : {static_cast<QWidget*>(dialog_->Dir1), static_cast<QWidget*>(dialog_->CmdOk),
+                          static_cast<QWidget*>(dialog_->CmdCancel), static_cast<QWidget*>(dialog_->Drive1)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void TestForm3::opensOnCurrentFolderAndItsVolume()
+{
+    dialog_ = std::make_unique<Form3>(*fixture_->form);
+    QCOMPARE(dialog_->Dir1->path(), music());
+    QCOMPARE(dialog_->Drive1->currentData().toString(), volumeRootOf(music()));
+    QCOMPARE(dialog_->Dir1->currentItem()->data(Qt::UserRole).toString(), music());
+    QVERIFY(folderItem(*dialog_->Dir1, music("sub")));
+    QVERIFY(folderItem(*dialog_->Dir1, tree_.path()));
+    QVERIFY(folderItem(*dialog_->Dir1, "/"));
+    QVERIFY(!folderItem(*dialog_->Dir1, music(".secret")));
+}
+
+void TestForm3::opensOnARootWhenCurrentFolderIsGone()
+{
+    QTemporaryDir scratch;
+    QVERIFY(QDir::setCurrent(scratch.path()));
+    QVERIFY(QDir(scratch.path()).removeRecursively());
+    dialog_ = std::make_unique<Form3>(*fixture_->form);
+    QCOMPARE(dialog_->Dir1->path(), volumeRootOf(tree_.path()));
+    QCOMPARE(dialog_->Drive1->currentData().toString(), volumeRootOf(tree_.path()));
+}
+
+void TestForm3::folderPathForm_data()
+{
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("entry"); // of x.mp3 in that folder
+    QTest::newRow("root") << "/" << "/" << "/x.mp3";
+    QTest::newRow("root written twice") << "//" << "/" << "/x.mp3";
+    QTest::newRow("folder with trailing slash") << music() + "/" << music() << music("x.mp3");
+    QTest::newRow("folder through ..") << music("sub/..") << music() << music("x.mp3");
+}
+
+void TestForm3::folderPathForm()
+{
+    QFETCH(QString, opened);
+    QFETCH(QString, path);
+    QFETCH(QString, entry);
+    FolderList list;
+    QVERIFY(list.setPath(opened).isEmpty());
+    QCOMPARE(list.path(), path);
+    QCOMPARE(pathInFolder(list.path(), "x.mp3"), entry);
+}
+
+void TestForm3::okAppendsMp3FilesOfOpenFolder_data()
+{
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("clicked");       // clicked once
+    QTest::addColumn<QString>("doubleClicked"); // opened from the list
+    QTest::addColumn<QStringList>("added");
+    const QStringList musicFiles{music("A.MP3"), music("b.mp3"), music("c.Mp3")};
+    QTest::newRow("open folder") << music() << "" << "" << musicFiles;
+    QTest::newRow("highlighted subfolder not opened") << music() << music("sub") << "" << musicFiles;
+    QTest::newRow("double-clicked subfolder") << music() << "" << music("sub")
+                                              << QStringList{music("sub/inner.mp3")};
+    QTest::newRow("double-clicked folder above") << music("sub") << "" << music() << musicFiles;
+}
+
+void TestForm3::okAppendsMp3FilesOfOpenFolder()
+{
+    QFETCH(QString, opened);
+    QFETCH(QString, clicked);
+    QFETCH(QString, doubleClicked);
+    QFETCH(QStringList, added);
+    fixture_->form->List1->addItems({"/l/a.mp3", "/l/b.mp3"});
+    fixture_->form->List1->setCurrentRow(1);
+    fixture_->form->Text1->setText("/l/b.mp3");
+    openDialogOn(opened);
+    FolderList& dir = *dialog_->Dir1;
+    if (!clicked.isEmpty()) {
+        QListWidgetItem* item = folderItem(dir, clicked);
+        QTest::mouseClick(dir.viewport(), Qt::LeftButton, {}, dir.visualItemRect(item).center());
+        QCOMPARE(dir.currentItem(), item);
+        QCOMPARE(dir.path(), opened);
+    }
+    if (!doubleClicked.isEmpty()) {
+        doubleClick(dir, folderItem(dir, doubleClicked));
+        QCOMPARE(dir.path(), doubleClicked);
+    }
+
+    QTest::mouseClick(dialog_->CmdOk, Qt::LeftButton);
+
+    QCOMPARE(entriesOf(*fixture_->form->List1), QStringList({"/l/a.mp3", "/l/b.mp3"}) + added);
+    QCOMPARE(fixture_->form->List1->currentRow(), 1);
+    QCOMPARE(fixture_->form->Text1->text(), QStringLiteral("/l/b.mp3"));
+    QVERIFY(fixture_->platform.messages.isEmpty());
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+}
+
+void TestForm3::okTwiceAddsEachFileTwice()
+{
+    for (int opening = 0; opening < 2; ++opening) {
+        openDialogOn(music("sub"));
+        dialog_->CmdOk->click();
+    }
+    QCOMPARE(entriesOf(*fixture_->form->List1), QStringList({music("sub/inner.mp3"), music("sub/inner.mp3")}));
+}
+
+void TestForm3::okWithoutMp3FilesShowsMessage_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("empty folder") << "empty";
+    QTest::newRow("MP3 files in subfolders only") << "subonly";
+    QTest::newRow("WAV and AU files only") << "others";
+}
+
+void TestForm3::okWithoutMp3FilesShowsMessage()
+{
+    QFETCH(QString, folder);
+    fixture_->form->List1->addItem("/l/a.mp3");
+    openDialogOn(tree_.filePath(folder));
+    dialog_->CmdOk->click();
+    QCOMPARE(fixture_->platform.messages.size(), 1);
+    QCOMPARE(fixture_->platform.messages[0].text, NoFiles);
+    QCOMPARE(fixture_->platform.messages[0].style, 0);
+    QCOMPARE(fixture_->platform.messages[0].title, QStringLiteral("Error"));
+    QCOMPARE(entriesOf(*fixture_->form->List1), QStringList{"/l/a.mp3"});
+    QVERIFY(!dialog_->isVisible());
+}
+
+void TestForm3::okOnFolderGoneAddsNothing_data()
+{
+    QTest::addColumn<bool>("replacedByFile");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("removed") << false << "No such file or directory";
+    QTest::newRow("replaced by a file") << true << "Not a directory";
+}
+
+void TestForm3::okOnFolderGoneAddsNothing()
+{
+    QFETCH(bool, replacedByFile);
+    QFETCH(QString, reason);
+    QTemporaryDir scratch;
+    const QString folder = scratch.filePath("gone");
+    makeTree(scratch.path(), {"gone/a.mp3"});
+    openDialogOn(folder);
+    QVERIFY(QDir(folder).removeRecursively());
+    if (replacedByFile)
+        makeTree(scratch.path(), {"gone"});
+
+    dialog_->CmdOk->click();
+
+    QCOMPARE(fixture_->platform.messages.size(), 1);
+    QCOMPARE(fixture_->platform.messages[0].text,
+             QStringLiteral("Could not read the folder %1: %2. Nothing was added to the playlist.")
+                 .arg(folder, reason));
+    QCOMPARE(fixture_->platform.messages[0].title, QStringLiteral("Error"));
+    QCOMPARE(fixture_->form->List1->count(), 0);
+    QVERIFY(!dialog_->isVisible());
+}
+
+void TestForm3::okStopsAtLimit()
+{
+    QStringList full;
+    for (int i = 0; i < playlist::MaxEntries - 1; ++i)
+        full.append(QStringLiteral("/l/%1.mp3").arg(i));
+    fixture_->form->List1->addItems(full);
+    openDialogOn(music());
+    dialog_->CmdOk->click();
+    QCOMPARE(fixture_->form->List1->count(), playlist::MaxEntries);
+    QCOMPARE(fixture_->form->List1->item(playlist::MaxEntries - 1)->text(), music("A.MP3"));
+    QCOMPARE(fixture_->platform.messages.size(), 1);
+    QCOMPARE(fixture_->platform.messages[0].text, playlist::fullMessage());
+    QVERIFY(!dialog_->isVisible());
+}
+
+void TestForm3::openingVanishedFolderKeepsList()
+{
+    QTemporaryDir scratch;
+    makeTree(scratch.path(), {"sub/"});
+    openDialogOn(scratch.path());
+    QListWidgetItem* sub = folderItem(*dialog_->Dir1, scratch.filePath("sub"));
+    QVERIFY(QDir(scratch.filePath("sub")).removeRecursively());
+    emit dialog_->Dir1->itemDoubleClicked(sub);
+    QCOMPARE(dialog_->Dir1->path(), scratch.path());
+    QCOMPARE(fixture_->platform.messages.size(), 1);
+    QVERIFY(fixture_->platform.messages[0].text.startsWith("Could not open the folder " + scratch.filePath("sub")));
+    QVERIFY(dialog_->isVisible());
+}
+
+void TestForm3::cancelAndClosingAddNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("window closed") << "close";
+    QTest::newRow("Escape") << "escape";
+}
+
+void TestForm3::cancelAndClosingAddNothing()
+{
+    QFETCH(QString, how);
+    openDialogOn(music());
+    if (how == "cancel")
+        QTest::mouseClick(dialog_->CmdCancel, Qt::LeftButton);
+    else if (how == "close")
+        dialog_->close();
+    else
+        QTest::keyClick(dialog_.get(), Qt::Key_Escape);
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(fixture_->form->List1->count(), 0);
+    QVERIFY(fixture_->platform.messages.isEmpty());
+}
+
+void TestForm3::driveNotReadyLeavesFolderList_data()
+{
+    QTest::addColumn<QString>("drive");
+    QTest::newRow("unmounted: a folder, no longer a mount point") << tree_.filePath("empty");
+    QTest::newRow("removed: the mount point is gone") << tree_.filePath("gone");
+}
+
+void TestForm3::driveNotReadyLeavesFolderList()
+{
+    QFETCH(QString, drive);
+    openDialogOn(music());
+    const int rows = dialog_->Dir1->count();
+    dialog_->Drive1->addItem(drive, drive);
+    dialog_->Drive1->setCurrentIndex(dialog_->Drive1->count() - 1);
+    QCOMPARE(dialog_->Drive1->currentData().toString(), drive);
+    QCOMPARE(dialog_->Dir1->path(), music());
+    QCOMPARE(dialog_->Dir1->count(), rows);
+    QVERIFY(fixture_->platform.messages.isEmpty());
+}
+
+void TestForm3::readyDriveOpensItsRoot()
+{
+    openDialogOn(music());
+    const int root = dialog_->Drive1->findData("/");
+    QVERIFY(root >= 0);
+    dialog_->Drive1->setCurrentIndex(dialog_->Drive1->currentIndex() == root ? -1 : root);
+    dialog_->Drive1->setCurrentIndex(root);
+    QCOMPARE(dialog_->Dir1->path(), QStringLiteral("/"));
+    QVERIFY(fixture_->platform.messages.isEmpty());
+}
+
+QTEST_MAIN(TestForm3)
+#include "test_form3.moc"

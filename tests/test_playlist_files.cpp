@@ -1,0 +1,421 @@
+// The .mlt format at the byte level, and the Save List and Load Playlist commands.
+#include "playlist/playlist_entries.h"
+#include "playlist/playlist_file.h"
+#include "support/file_bytes.h"
+#include "support/form1_fixture.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QStringList entriesOf(const QListWidget& list)
+{
+    QStringList entries;
+    for (int row = 0; row < list.count(); ++row)
+        entries.append(list.item(row)->text());
+    return entries;
+}
+
+QStringList numbered(const QString& stem, int count)
+{
+    QStringList entries;
+    for (int i = 0; i < count; ++i)
+        entries.append(QStringLiteral("%1%2.mp3").arg(stem).arg(i));
+    return entries;
+}
+
+const QString FileNotFound = QStringLiteral("File Not Found");
+}
+
+class TestPlaylistFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void reader_data();
+    void reader();
+    void bytesRoundTrip_data();
+    void bytesRoundTrip();
+    void readerStopsAtLimit();
+
+    void saveWritesNamedFile_data();
+    void saveWritesNamedFile();
+    void saveReplacesExistingFileWithoutAsking();
+    void saveRefusesSeparator_data();
+    void saveRefusesSeparator();
+    void saveFailureKeepsOldFile_data();
+    void saveFailureKeepsOldFile();
+    void saveThenLoadRoundTrip();
+    void loadAppendsAfterExistingEntries();
+    void loadCancelChangesNothing();
+    void loadFailureThenLoadAndSaveWork_data();
+    void loadFailureThenLoadAndSaveWork();
+    void loadStopsAtLimit_data();
+    void loadStopsAtLimit();
+
+private:
+    void fillList(const QStringList& entries);
+    void saveAs(const QString& answer);
+    void loadFrom(const QString& path);
+
+    std::unique_ptr<Form1Fixture> fixture_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QListWidget* list_ = nullptr;
+};
+
+void TestPlaylistFiles::init()
+{
+    fixture_ = std::make_unique<Form1Fixture>();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    fixture_->platform.folder = dir_->path();
+    list_ = fixture_->form->List1;
+}
+
+void TestPlaylistFiles::cleanup()
+{
+    fixture_.reset();
+    dir_.reset();
+}
+
+void TestPlaylistFiles::fillList(const QStringList& entries)
+{
+    list_->addItems(entries);
+}
+
+void TestPlaylistFiles::saveAs(const QString& answer)
+{
+    fixture_->platform.inputAnswers = {answer};
+    fixture_->form->CmdSaveList->click();
+}
+
+void TestPlaylistFiles::loadFrom(const QString& path)
+{
+    fixture_->platform.openAnswers = {{path, QFileInfo(path).fileName()}};
+    fixture_->form->CmdLoadList->click();
+}
+
+void TestPlaylistFiles::reader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<bool>("asWritten"); // the writer gives these bytes back
+
+    QTest::newRow("two entries, 28 bytes")
+        << QByteArray("C:\\Music\\a.mp3\r\nD:\\b,c.wav\r\n")
+        << QStringList{"C:\\Music\\a.mp3", "D:\\b,c.wav"} << true;
+    QTest::newRow("empty file") << QByteArray() << QStringList{} << true;
+    QTest::newRow("last line without CR LF") << QByteArray("/a.mp3\r\n/b.mp3")
+                                             << QStringList{"/a.mp3", "/b.mp3"} << false;
+    QTest::newRow("empty lines") << QByteArray("\r\n\r\n/a.mp3\r\n\r\n")
+                                 << QStringList{"", "", "/a.mp3", ""} << true;
+    QTest::newRow("commas and leading spaces") << QByteArray("  /m/x, y.mp3\r\n, \r\n")
+                                               << QStringList{"  /m/x, y.mp3", ", "} << true;
+    QTest::newRow("UTF-8 text") << QByteArray("/m/caf\xc3\xa9.mp3\r\n")
+                                << QStringList{QString::fromUtf8("/m/caf\xc3\xa9.mp3")} << true;
+    QTest::newRow("NUL byte inside") << QByteArray("/a\0b.mp3\r\n", 10)
+                                     << QStringList{QString::fromUtf8("/a\0b.mp3", 8)} << true;
+    QTest::newRow("LF alone ends a line") << QByteArray("/a.mp3\n/b.mp3\n")
+                                          << QStringList{"/a.mp3", "/b.mp3"} << false;
+    QTest::newRow("CR alone is kept") << QByteArray("/a.mp3\r/b.mp3\r")
+                                      << QStringList{"/a.mp3\r/b.mp3\r"} << false;
+    QTest::newRow("CR before CR LF is kept") << QByteArray("/a\r\r\n")
+                                             << QStringList{"/a\r"} << true;
+    QTest::newRow("longest path kept") << QByteArray(4095, 'p') + "\r\n"
+                                       << QStringList{QString(4095, 'p')} << true;
+    QTest::newRow("longer line left out") << "/a\r\n" + QByteArray(4096, 'p') + "\r\n/b"
+                                          << QStringList{"/a", "/b"} << false;
+    QTest::newRow("mixed endings") << QByteArray("/a\r\n/b\n/c")
+                                   << QStringList{"/a", "/b", "/c"} << false;
+}
+
+void TestPlaylistFiles::reader()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, entries);
+    QFETCH(bool, asWritten);
+    QCOMPARE(playlist::readPlaylist(bytes), entries);
+    if (asWritten)
+        QCOMPARE(playlist::writePlaylist(entries), bytes);
+}
+
+// Whatever bytes a line holds, reading and writing it again gives them back.
+void TestPlaylistFiles::bytesRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Latin-1 bytes") << QByteArray("/m/caf\xe9.mp3\r\n/m/\xff\xfe.wav\r\n");
+    QTest::newRow("valid then invalid") << QByteArray("/\xc3\xa9\xe9\xc3\xa9\r\n");
+    QTest::newRow("sequence cut at line end") << QByteArray("/a\xe2\x82\r\n/b\r\n");
+    QTest::newRow("encoded surrogate") << QByteArray("/\xed\xa0\x80.mp3\r\n");
+    QTest::newRow("overlong slash") << QByteArray("/\xc0\xaf.mp3\r\n");
+    QTest::newRow("beyond U+10FFFF") << QByteArray("/\xf4\x90\x80\x80\r\n");
+    QTest::newRow("escape-looking UTF-8") << QByteArray("/\xee\xb3\xa9 and \xf0\x9f\x8e\xb5\r\n");
+    QTest::newRow("binary garbage") << QByteArray("\x80\x00\x01\xfe\r\x0d\x0d\r\n\xff", 11) + "\r\n";
+}
+
+void TestPlaylistFiles::bytesRoundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(playlist::writePlaylist(playlist::readPlaylist(bytes)), bytes);
+}
+
+void TestPlaylistFiles::readerStopsAtLimit()
+{
+    QCOMPARE(playlist::readPlaylist("/a\r\n/b\r\n/c\r\n", 2), (QStringList{"/a", "/b"}));
+}
+
+void TestPlaylistFiles::saveWritesNamedFile_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    const QStringList three{"/m/1.mp3", "  /m/2, two.wav", "/m/3.au"};
+    const QByteArray threeBytes("/m/1.mp3\r\n  /m/2, two.wav\r\n/m/3.au\r\n");
+    QTest::newRow("empty list") << QStringList{} << "mix" << "mix.mlt" << QByteArray();
+    QTest::newRow("three entries") << three << "mix" << "mix.mlt" << threeBytes;
+    QTest::newRow("extension added again") << three << "list.mlt" << "list.mlt.mlt" << threeBytes;
+    QTest::newRow("cancel or empty answer") << three << "" << ".mlt" << threeBytes;
+    QTest::newRow("answer taken as typed") << three << " my list " << " my list .mlt" << threeBytes;
+    QTest::newRow("dot-dot stays in the folder") << three << ".." << "...mlt" << threeBytes;
+}
+
+void TestPlaylistFiles::saveWritesNamedFile()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, answer);
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    fillList(entries);
+    if (!entries.isEmpty())
+        list_->setCurrentRow(1);
+    fixture_->form->Text1->setText(QStringLiteral("/playing.mp3"));
+
+    saveAs(answer);
+
+    QCOMPARE(folderContents(dir_->path()), QStringList{fileName});
+    QCOMPARE(readBytes(dir_->filePath(fileName)), bytes);
+    QCOMPARE(fixture_->platform.messages.size(), 1); // the question alone
+    QCOMPARE(fixture_->platform.messages[0].text, QStringLiteral("Name of the list?"));
+    QCOMPARE(fixture_->platform.messages[0].title, QStringLiteral("ListName"));
+    QCOMPARE(entriesOf(*list_), entries);
+    QCOMPARE(list_->currentRow(), entries.isEmpty() ? -1 : 1);
+    QCOMPARE(fixture_->form->Text1->text(), QStringLiteral("/playing.mp3"));
+}
+
+void TestPlaylistFiles::saveReplacesExistingFileWithoutAsking()
+{
+    writeBytes(dir_->filePath("mix.mlt"), "/old.mp3\r\n/older.mp3\r\n");
+    fillList({"/new.mp3"});
+    saveAs("mix");
+    QCOMPARE(readBytes(dir_->filePath("mix.mlt")), QByteArray("/new.mp3\r\n"));
+    QCOMPARE(fixture_->platform.messages.size(), 1);
+}
+
+void TestPlaylistFiles::saveRefusesSeparator_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("subfolder") << "sub/x";
+    QTest::newRow("parent folder") << "../x";
+    QTest::newRow("absolute path") << "/tmp/x";
+    QTest::newRow("separator alone") << "/";
+}
+
+void TestPlaylistFiles::saveRefusesSeparator()
+{
+    QFETCH(QString, answer);
+    QVERIFY(QDir(dir_->path()).mkdir("sub"));
+    QTemporaryDir outside;
+    fixture_->platform.folder = outside.filePath("program");
+    QVERIFY(QDir().mkdir(fixture_->platform.folder));
+    fillList({"/a.mp3"});
+
+    saveAs(answer);
+
+    QCOMPARE(folderContents(outside.path()), QStringList{"program"});
+    QCOMPARE(folderContents(fixture_->platform.folder), QStringList{});
+    QVERIFY(!QFile::exists("/tmp/x.mlt"));
+    QCOMPARE(fixture_->platform.messages.size(), 2);
+    const auto& refusal = fixture_->platform.messages[1];
+    QVERIFY2(refusal.text.contains(answer) && refusal.text.contains("Nothing was changed"),
+             qPrintable(refusal.text));
+    QCOMPARE(refusal.title, QStringLiteral("Error"));
+    QCOMPARE(entriesOf(*list_), QStringList{"/a.mp3"});
+}
+
+void TestPlaylistFiles::saveFailureKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("folderBelow"); // the program folder, under the temporary one
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<qint64>("sizeLimit"); // 0: none
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder is a file") << "file/sub" << "mix" << qint64(0) << "Not a directory";
+    QTest::newRow("name too long") << "." << QString(300, QLatin1Char('n')) << qint64(0)
+                                   << "File name too long";
+    QTest::newRow("NUL in the name") << "." << QStringLiteral("file") + QChar(0) << qint64(0)
+                                     << "Invalid argument";
+    QTest::newRow("disk full while writing") << "." << "mix" << qint64(4096) << "File too large";
+}
+
+void TestPlaylistFiles::saveFailureKeepsOldFile()
+{
+    QFETCH(QString, folderBelow);
+    QFETCH(QString, answer);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(QString, reason);
+    const QByteArray old("/old.mp3\r\n");
+    writeBytes(dir_->filePath("file"), "not a folder");
+    writeBytes(dir_->filePath("mix.mlt"), old);
+    fixture_->platform.folder = QDir::cleanPath(dir_->filePath(folderBelow));
+    const QStringList entries = numbered(QStringLiteral("/music/a rather long folder name/track "), 500);
+    fillList(entries);
+    const QStringList before = folderContents(dir_->path());
+
+    QString expectedPath;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit > 0)
+            limit.emplace(rlim_t(sizeLimit));
+        fixture_->platform.inputAnswers = {answer};
+        fixture_->form->CmdSaveList->click();
+        expectedPath = fixture_->platform.folder + QLatin1Char('/') + answer + QStringLiteral(".mlt");
+    }
+
+    QCOMPARE(fixture_->platform.messages.size(), 2);
+    const auto& failure = fixture_->platform.messages[1];
+    QCOMPARE(failure.text, QStringLiteral("Could not save the playlist to %1: %2. Nothing was changed.")
+                               .arg(expectedPath, reason));
+    QCOMPARE(failure.style, 48);
+    QCOMPARE(failure.title, QStringLiteral("Error"));
+    QCOMPARE(readBytes(dir_->filePath("mix.mlt")), old);
+    QCOMPARE(readBytes(dir_->filePath("file")), QByteArray("not a folder"));
+    QCOMPARE(folderContents(dir_->path()), before); // no temporary file left behind
+    QCOMPARE(entriesOf(*list_), entries);
+}
+
+void TestPlaylistFiles::saveThenLoadRoundTrip()
+{
+    const QByteArray foreign("/m/caf\xe9.mp3\r\n");
+    writeBytes(dir_->filePath("foreign.mlt"), foreign);
+    loadFrom(dir_->filePath("foreign.mlt"));
+    const QStringList entries = entriesOf(*list_) + QStringList{"  /m/x, y.mp3", "", "/m/z.au"};
+    list_->clear();
+    fillList(entries);
+
+    saveAs("mix");
+    list_->clear();
+    loadFrom(dir_->filePath("mix.mlt"));
+
+    QCOMPARE(entriesOf(*list_), entries);
+    QCOMPARE(readBytes(dir_->filePath("mix.mlt")), foreign + "  /m/x, y.mp3\r\n\r\n/m/z.au\r\n");
+    QCOMPARE(fixture_->platform.messages.size(), 1); // the question alone
+}
+
+void TestPlaylistFiles::loadAppendsAfterExistingEntries()
+{
+    writeBytes(dir_->filePath("two.mlt"), "/f/1.mp3\r\n/f/2.mp3\r\n");
+    writeBytes(dir_->filePath("empty.mlt"), "");
+    fillList({"/l/a.mp3", "/l/b.mp3"});
+    list_->setCurrentRow(0);
+    fixture_->form->Text1->setText(QStringLiteral("/chosen.mp3"));
+
+    loadFrom(dir_->filePath("two.mlt"));
+    loadFrom(dir_->filePath("empty.mlt"));
+    loadFrom(dir_->filePath("two.mlt"));
+
+    QCOMPARE(entriesOf(*list_),
+             (QStringList{"/l/a.mp3", "/l/b.mp3", "/f/1.mp3", "/f/2.mp3", "/f/1.mp3", "/f/2.mp3"}));
+    QCOMPARE(list_->currentRow(), 0);
+    QCOMPARE(fixture_->form->Text1->text(), QStringLiteral("/chosen.mp3"));
+    QVERIFY(fixture_->platform.messages.isEmpty());
+    QCOMPARE(fixture_->platform.openRequests.first(), QStringLiteral("Load Playlist|PlayList Files|*.mlt"));
+}
+
+void TestPlaylistFiles::loadCancelChangesNothing()
+{
+    fillList({"/l/a.mp3"});
+    fixture_->form->CmdLoadList->click();
+    QCOMPARE(fixture_->platform.openRequests, QStringList{"Load Playlist|PlayList Files|*.mlt"});
+    QCOMPARE(entriesOf(*list_), QStringList{"/l/a.mp3"});
+    QVERIFY(fixture_->platform.messages.isEmpty());
+}
+
+void TestPlaylistFiles::loadFailureThenLoadAndSaveWork_data()
+{
+    QTest::addColumn<QString>("chosen"); // under the temporary folder
+    QTest::newRow("missing file") << "gone.mlt";
+    QTest::newRow("a folder") << "folder.mlt";
+    QTest::newRow("below a file") << "good.mlt/x.mlt";
+}
+
+void TestPlaylistFiles::loadFailureThenLoadAndSaveWork()
+{
+    QFETCH(QString, chosen);
+    QVERIFY(QDir(dir_->path()).mkdir("folder.mlt"));
+    writeBytes(dir_->filePath("good.mlt"), "/g.mp3\r\n");
+    fillList({"/l/a.mp3"});
+
+    loadFrom(dir_->filePath(chosen));
+    QCOMPARE(fixture_->platform.messages.size(), 1);
+    QCOMPARE(fixture_->platform.messages[0].text, FileNotFound);
+    QCOMPARE(fixture_->platform.messages[0].style, 0);
+    QCOMPARE(fixture_->platform.messages[0].title, QStringLiteral("Error"));
+    QCOMPARE(entriesOf(*list_), QStringList{"/l/a.mp3"});
+
+    loadFrom(dir_->filePath("good.mlt"));
+    saveAs("after");
+    QCOMPARE(entriesOf(*list_), (QStringList{"/l/a.mp3", "/g.mp3"}));
+    QCOMPARE(readBytes(dir_->filePath("after.mlt")), QByteArray("/l/a.mp3\r\n/g.mp3\r\n"));
+    QCOMPARE(fixture_->platform.messages.size(), 2); // and the question of the save
+}
+
+void TestPlaylistFiles::loadStopsAtLimit_data()
+{
+    QTest::addColumn<int>("already");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<QStringList>("messages");
+    const QString full = playlist::fullMessage();
+    const QString leftOut = QStringLiteral("%1 line(s) of the playlist file were longer than any file "
+                                           "path (4095 bytes) and were left out; the other entries were added.");
+    const int almostFull = playlist::MaxEntries - 2;
+    QTest::newRow("fits exactly") << almostFull << QByteArray("/x\r\n/y\r\n") << 2 << QStringList{};
+    QTest::newRow("one too many") << almostFull << QByteArray("/x\r\n/y\r\n/z\r\n") << 2 << QStringList{full};
+    QTest::newRow("full list, empty file") << playlist::MaxEntries << QByteArray() << 0 << QStringList{};
+    QTest::newRow("full list") << playlist::MaxEntries << QByteArray("/x") << 0 << QStringList{full};
+    QTest::newRow("millions of lines") << 0 << QByteArray("\x01\x00\xff\n", 4).repeated(3'000'000)
+                                       << playlist::MaxEntries << QStringList{full};
+    QTest::newRow("100 MB line") << 3 << "/x\n" + QByteArray(100 << 20, 'p') + "\n/y" << 2
+                                 << QStringList{leftOut.arg(1)};
+    QTest::newRow("long lines do not count toward the limit")
+        << almostFull << QByteArray(5000, 'p') + "\n/x\n" + QByteArray(5000, 'q') + "\n/y\n/z" << 2
+        << QStringList{leftOut.arg(2), full};
+}
+
+void TestPlaylistFiles::loadStopsAtLimit()
+{
+    QFETCH(int, already);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, added);
+    QFETCH(QStringList, messages);
+    const QStringList before = numbered(QStringLiteral("/l/"), already);
+    fillList(before);
+    writeBytes(dir_->filePath("big.mlt"), bytes);
+
+    loadFrom(dir_->filePath("big.mlt"));
+
+    QCOMPARE(list_->count(), already + added);
+    QCOMPARE(entriesOf(*list_).mid(0, already), before);
+    QStringList shown;
+    for (const auto& message : fixture_->platform.messages)
+        shown.append(message.text);
+    QCOMPARE(shown, messages);
+}
+
+QTEST_MAIN(TestPlaylistFiles)
+#include "test_playlist_files.moc"
