@@ -3,8 +3,7 @@
 #include "platform/forms_slider.h"
 #include "platform/forms_timer.h"
 #include "player/random_pick.h"
-#include "playlist/playlist_entries.h"
-#include "support/form1_fixture.h"
+#include "support/playlist_fixture.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -20,13 +19,8 @@ namespace {
 const QStringList Three{"/music/one.mp3", "/music/two.wav", "/music/three.au"};
 const QString NoFileToPlay = QStringLiteral("No file to play");
 
-// A window whose playlist holds the given entries, with the player's log cleared.
-struct Playlist : Form1Fixture {
-    explicit Playlist(const QStringList& entries = Three)
-    {
-        playlist::appendEntries(*form->List1, entries);
-        player.calls.clear();
-    }
+struct Playlist : PlaylistFixture {
+    explicit Playlist(const QStringList& entries = Three) : PlaylistFixture(entries) {}
     void select(int row) { form->List1->setCurrentRow(row); }
     void endTrack()
     {

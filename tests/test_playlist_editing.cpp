@@ -2,7 +2,7 @@
 // and with the real message boxes and file dialog where they can be driven.
 #include "platform/qt_platform_services.h"
 #include "playlist/playlist_entries.h"
-#include "support/form1_fixture.h"
+#include "support/playlist_fixture.h"
 #include "support/modal_driver.h"
 
 #include <QAbstractItemView>
@@ -50,20 +50,7 @@ void run(Form1& form, const QString& route)
     }
 }
 
-struct Playlist : Form1Fixture {
-    explicit Playlist(const QStringList& entries = {})
-    {
-        playlist::appendEntries(*form->List1, entries);
-        player.calls.clear();
-    }
-    QStringList entries() const
-    {
-        QStringList texts;
-        for (int row = 0; row < form->List1->count(); ++row)
-            texts << form->List1->item(row)->text();
-        return texts;
-    }
-};
+using Playlist = PlaylistFixture;
 
 // A window whose message boxes and file dialogs are Qt's own.
 struct RealDialogs {
