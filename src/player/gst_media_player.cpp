@@ -96,6 +96,7 @@ void GstMediaPlayer::close()
     duration_ = 0;
     lastPosition_ = seekFloor_ = 0;
     open_ = stopped_ = atEnd_ = false;
+    estimate_.setRunning(false);
 }
 
 void GstMediaPlayer::open(const QString& path)
@@ -161,6 +162,7 @@ void GstMediaPlayer::play()
         seekTo(0);
     gst_element_set_state(playbin_.get(), GST_STATE_PLAYING);
     stopped_ = false;
+    estimate_.setRunning(true);
 }
 
 void GstMediaPlayer::pause()
@@ -169,6 +171,7 @@ void GstMediaPlayer::pause()
         return;
     gst_element_set_state(playbin_.get(), GST_STATE_PAUSED);
     stopped_ = false;
+    estimate_.setRunning(false);
 }
 
 void GstMediaPlayer::stop()
@@ -180,6 +183,7 @@ void GstMediaPlayer::stop()
     stopped_ = true;
     atEnd_ = false;
     lastPosition_ = seekFloor_ = 0;
+    estimate_.setRunning(false);
 }
 
 void GstMediaPlayer::dropPendingMessages()
@@ -200,9 +204,14 @@ double GstMediaPlayer::currentPosition() const
     // Fails while a seek flushes; the last answer is the best one then.
     // auparse lands a header's worth of bytes before the place sought, so a
     // reading below that place is reported as the place itself.
+    const auto now = PositionEstimate::Clock::now();
+    if (const auto estimated = estimate_.at(now))
+        return toSeconds(duration_ > 0 ? std::min(*estimated, duration_) : *estimated);
     gint64 position = 0;
-    if (gst_element_query_position(playbin_.get(), GST_FORMAT_TIME, &position) && position >= 0)
+    if (gst_element_query_position(playbin_.get(), GST_FORMAT_TIME, &position) && position >= 0) {
         lastPosition_ = std::max(GstClockTime(position), seekFloor_);
+        estimate_.remember(lastPosition_, now);
+    }
     return toSeconds(lastPosition_);
 }
 
@@ -231,6 +240,7 @@ void GstMediaPlayer::seekTo(GstClockTime position)
     waitForStateChange();
     lastPosition_ = seekFloor_ = position;
     atEnd_ = false;
+    estimate_.forget();
 }
 
 int GstMediaPlayer::volume() const
@@ -273,6 +283,7 @@ void GstMediaPlayer::handleMessage(GstMessage* message)
     case GST_MESSAGE_EOS:
         if (open_ && !stopped_) {
             atEnd_ = true;
+            estimate_.setRunning(false);
             emit EndOfStream(0);
         }
         break;

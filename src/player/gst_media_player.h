@@ -2,6 +2,7 @@
 
 #include "player/gst_ptr.h"
 #include "player/media_player.h"
+#include "player/position_estimate.h"
 
 #include <QSocketNotifier>
 #include <memory>
@@ -49,6 +50,7 @@ private:
     QString fileName_;
     GstClockTime duration_ = 0;
     mutable GstClockTime lastPosition_ = 0;
+    mutable PositionEstimate estimate_;
     GstClockTime seekFloor_ = 0;
     bool open_ = false;
     bool stopped_ = false;
