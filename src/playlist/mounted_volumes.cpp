@@ -6,7 +6,8 @@
 QStringList mountedVolumeRoots()
 {
     // Qt already leaves out the pseudo file systems (proc, sysfs, cgroup, ...).
-    QStringList roots;
+    // The root is always there, also where the mount table does not show it (a chroot).
+    QStringList roots{QStringLiteral("/")};
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
         if (volume.isValid() && volume.isReady())
             roots.append(volume.rootPath());
@@ -27,6 +28,8 @@ QString volumeRootOf(const QString& path)
 
 bool volumeIsReady(const QString& root)
 {
+    if (root == QLatin1String("/"))
+        return true;
     const QStorageInfo volume(root);
     return volume.isValid() && volume.isReady() && volume.rootPath() == root;
 }
