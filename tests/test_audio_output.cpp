@@ -5,8 +5,8 @@
 #include "player/form1.h"
 #include "player/gst_media_player.h"
 #include "support/audio_fixtures.h"
-#include "support/audio_levels.h"
 #include "support/pulse_null_sink.h"
+#include "support/recorded_playback.h"
 #include "support/recording_platform.h"
 
 #include <QApplication>
@@ -17,11 +17,6 @@
 
 #include <memory>
 #include <stdexcept>
-
-namespace {
-constexpr int EndTimeoutMs = 20000;
-constexpr int LevelWindowFrames = PulseNullSink::kRate / 20;
-}
 
 class TestAudioOutput : public QObject {
     Q_OBJECT
@@ -61,19 +56,7 @@ ChannelLevels TestAudioOutput::recordWithSliderAt(int v, bool muteClicked)
         form.CmdMute->click();
     if (!platform.messages.isEmpty())
         throw std::runtime_error(platform.messages.constFirst().text.toStdString());
-
-    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
-    player.setFileName(files_->path(QStringLiteral("one.wav")));
-    const QString failure = pulse_->startRecording();
-    if (!failure.isEmpty())
-        throw std::runtime_error(failure.toStdString());
-    player.play();
-    const bool ended = ends.wait(EndTimeoutMs);
-    QTest::qWait(200); // lets the recorder catch the tail
-    const QByteArray recording = pulse_->stopRecording();
-    if (!ended)
-        throw std::runtime_error("playback did not end");
-    return loudestLevels(recording, LevelWindowFrames);
+    return recordPlayback(player, *pulse_, files_->path(QStringLiteral("one.wav")));
 }
 
 void TestAudioOutput::volumeSliderAttenuates_data()

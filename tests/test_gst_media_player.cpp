@@ -1,9 +1,9 @@
 #include "platform/locale_bytes.h"
 #include "player/gst_media_player.h"
 #include "support/audio_fixtures.h"
-#include "support/audio_levels.h"
 #include "support/decoded_length.h"
 #include "support/pulse_null_sink.h"
+#include "support/recorded_playback.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -20,7 +20,6 @@ namespace {
 const QString kRealTime = QStringLiteral("fakesink sync=true");
 const QString kAsFastAsPossible = QStringLiteral("fakesink sync=false");
 constexpr int kEndTimeoutMs = 20000;
-constexpr int kLevelWindowFrames = PulseNullSink::kRate / 20;
 }
 
 class GstMediaPlayerTest : public QObject {
@@ -49,7 +48,6 @@ private slots:
 
 private:
     void addFormatRows();
-    ChannelLevels recordPlayback(GstMediaPlayer& player, const QString& file);
 
     std::unique_ptr<AudioFixtures> files_;
     std::unique_ptr<PulseNullSink> pulse_;
@@ -301,22 +299,6 @@ void GstMediaPlayerTest::staleMessagesStayBehind()
     QCOMPARE(ends.count(), expectedEnds);
 }
 
-ChannelLevels GstMediaPlayerTest::recordPlayback(GstMediaPlayer& player, const QString& file)
-{
-    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
-    player.setFileName(file);
-    const QString failure = pulse_->startRecording();
-    if (!failure.isEmpty())
-        throw std::runtime_error(failure.toStdString());
-    player.play();
-    const bool ended = ends.wait(kEndTimeoutMs);
-    QTest::qWait(200); // lets the recorder catch the tail
-    const QByteArray recording = pulse_->stopRecording();
-    if (!ended)
-        throw std::runtime_error("playback did not end");
-    return loudestLevels(recording, kLevelWindowFrames);
-}
-
 void GstMediaPlayerTest::outputLevels_data()
 {
     QTest::addColumn<int>("volume");
@@ -348,7 +330,7 @@ void GstMediaPlayerTest::outputLevels()
     const QString file = files_->path(QStringLiteral("one.wav"));
     GstMediaPlayer player(pulse_->pulsesinkDescription());
     if (!referenceLevels_) {
-        referenceLevels_ = recordPlayback(player, file);
+        referenceLevels_ = recordPlayback(player, *pulse_, file);
         QVERIFY2(referenceLevels_->left > -20 && referenceLevels_->right > -20,
                  qPrintable(QString::number(referenceLevels_->left)));
     }
@@ -363,7 +345,7 @@ void GstMediaPlayerTest::outputLevels()
     player.setMute(silent);
     QCOMPARE(player.volume(), volume);
     QCOMPARE(player.mute(), silent);
-    const ChannelLevels levels = recordPlayback(player, file);
+    const ChannelLevels levels = recordPlayback(player, *pulse_, file);
 
     if (silent) {
         QVERIFY2(levels.left < -90 && levels.right < -90, qPrintable(QString::number(levels.left)));

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "support/audio_levels.h"
+
+#include <QString>
+
+class MediaPlayer;
+class PulseNullSink;
+
+// Plays the file to its end through a player that sends to the null sink,
+// recording the sink's monitor meanwhile; the loudest levels heard. Throws
+// std::runtime_error when recording or playback does not work.
+ChannelLevels recordPlayback(MediaPlayer& player, PulseNullSink& sink, const QString& file);
