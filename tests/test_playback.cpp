@@ -4,6 +4,7 @@
 #include "platform/forms_timer.h"
 #include "player/random_pick.h"
 #include "support/playlist_fixture.h"
+#include "support/user_routes.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -33,19 +34,6 @@ struct Playlist : PlaylistFixture {
             + form->CmdPause->text();
     }
 };
-
-// The ways a user runs the Play command.
-void runPlay(Form1& form, const QString& route)
-{
-    if (route == "CmdPlay")
-        QTest::mouseClick(form.CmdPlay, Qt::LeftButton);
-    else if (route == "Ctrl+P")
-        QTest::keyClick(form.List1, Qt::Key_P, Qt::ControlModifier);
-    else if (route == "mnuplay")
-        form.mnuplay->trigger();
-    else
-        QFAIL(qPrintable("unknown route " + route));
-}
 }
 
 class TestPlayback : public QObject {
@@ -135,7 +123,7 @@ void TestPlayback::listTakingTheFocusSelectsNothing()
     QCOMPARE(QApplication::focusWidget(), f.form->List1);
     QCOMPARE(f.form->List1->currentRow(), -1);
     QCOMPARE(f.form->Text1->text(), QString("/music/added.mp3"));
-    runPlay(*f.form, "CmdPlay");
+    runRoute(*f.form, "button:CmdPlay");
     QCOMPARE(f.platform.messages.size(), 1);
     QCOMPARE(f.platform.messages[0].text, NoFileToPlay);
 }
@@ -160,7 +148,7 @@ void TestPlayback::selectionClearedByTheUserCounts()
     else
         QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
     QVERIFY(list->selectedItems().isEmpty());
-    runPlay(*f.form, "CmdPlay");
+    runRoute(*f.form, "button:CmdPlay");
     QCOMPARE(f.player.calls, QStringList{"setFileName()"});
     QCOMPARE(f.platform.messages.value(0).text, NoFileToPlay);
     QCOMPARE(list->currentRow(), -1);
@@ -174,9 +162,9 @@ void TestPlayback::selectionClearedByTheUserCounts()
 void TestPlayback::playStartsTheSelectedEntry_data()
 {
     QTest::addColumn<QString>("route");
-    QTest::newRow("CmdPlay") << "CmdPlay";
-    QTest::newRow("Ctrl+P") << "Ctrl+P";
-    QTest::newRow("menu Play") << "mnuplay";
+    QTest::newRow("CmdPlay") << "button:CmdPlay";
+    QTest::newRow("Ctrl+P") << "key:Ctrl+P";
+    QTest::newRow("menu Play") << "menu:mnuplay";
 }
 
 void TestPlayback::playStartsTheSelectedEntry()
@@ -187,7 +175,7 @@ void TestPlayback::playStartsTheSelectedEntry()
     f.select(2);
     // What adding a file left in Text1 gives way to the selected entry.
     f.form->Text1->setText("/music/added.mp3");
-    runPlay(*f.form, route);
+    runRoute(*f.form, route);
     QCOMPARE(f.player.calls, (QStringList{"setFileName(/music/three.au)", "play", "duration"}));
     QCOMPARE(f.form->Text1->text(), Three[2]);
     QCOMPARE(f.form->Slider1->maximum(), 216);
@@ -221,7 +209,7 @@ void TestPlayback::playWithNothingSelectedSaysSo()
     QFETCH(QString, route);
     Playlist f;
     f.form->Text1->setText("/music/added.mp3");
-    runPlay(*f.form, route);
+    runRoute(*f.form, route);
     QVERIFY(f.form->Text1->text().isEmpty());
     QCOMPARE(f.player.calls, QStringList{"setFileName()"});
     QCOMPARE(f.platform.messages.size(), 1);
@@ -252,7 +240,7 @@ void TestPlayback::playRoundsTheDurationIntoSliderMax()
     Playlist f;
     f.player.reportedDuration = duration;
     f.select(0);
-    runPlay(*f.form, "CmdPlay");
+    runRoute(*f.form, "button:CmdPlay");
     QCOMPARE(f.form->Slider1->maximum(), maximum);
     QCOMPARE(f.form->Slider1->minimum(), 0);
     QVERIFY(f.form->CmdPause->isEnabled());
@@ -276,7 +264,7 @@ void TestPlayback::playSkipsEachFailingStep()
     f.player.reportedDuration = 216;
     f.player.failing.insert(failing);
     f.select(0);
-    runPlay(*f.form, "CmdPlay");
+    runRoute(*f.form, "button:CmdPlay");
     QCOMPARE(f.player.calls, (QStringList{"setFileName(/music/one.mp3)", "play", "duration"}));
     QCOMPARE(f.form->Slider1->maximum(), maximum);
     QVERIFY(f.form->CmdPause->isEnabled());
@@ -357,9 +345,9 @@ void TestPlayback::pauseDoesNothingWithoutACurrentFile()
 void TestPlayback::stopResetsTheWindowButKeepsTheSelection_data()
 {
     QTest::addColumn<QString>("route");
-    QTest::newRow("CmdStop") << "CmdStop";
-    QTest::newRow("Ctrl+S") << "Ctrl+S";
-    QTest::newRow("menu Stop") << "mnustop";
+    QTest::newRow("CmdStop") << "button:CmdStop";
+    QTest::newRow("Ctrl+S") << "key:Ctrl+S";
+    QTest::newRow("menu Stop") << "menu:mnustop";
 }
 
 void TestPlayback::stopResetsTheWindowButKeepsTheSelection()
@@ -373,12 +361,7 @@ void TestPlayback::stopResetsTheWindowButKeepsTheSelection()
     f.form->Timer1_Timer();
     QCOMPARE(f.form->Slider1->value(), 42);
     f.player.calls.clear();
-    if (route == "CmdStop")
-        QTest::mouseClick(f.form->CmdStop, Qt::LeftButton);
-    else if (route == "Ctrl+S")
-        QTest::keyClick(f.form->List1, Qt::Key_S, Qt::ControlModifier);
-    else
-        f.form->mnustop->trigger();
+    runRoute(*f.form, route);
     QCOMPARE(f.player.calls, QStringList{"stop"});
     QCOMPARE(f.form->Slider1->value(), 0);
     QCOMPARE(f.form->Slider1->maximum(), 200);

@@ -4,6 +4,7 @@
 #include "playlist/playlist_entries.h"
 #include "support/playlist_fixture.h"
 #include "support/modal_driver.h"
+#include "support/user_routes.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -24,31 +25,6 @@ const QString Title = QStringLiteral("Load your MP3.");
 const QString AllSupported = QStringLiteral("All Supported Files|*.MP3;*.WAV;*.AU");
 const QString Mp3Only = QStringLiteral("MP3 Files|*.MP3");
 const QStringList Five{"/a/1.mp3", "/a/2.mp3", "/a/3.mp3", "/a/4.mp3", "/a/5.mp3"};
-
-void pickFromAddPopup(Form1& form, QAction* item)
-{
-    QTest::mouseRelease(form.CmdAdd, Qt::LeftButton, {}, QPoint(6, 6));
-    QTRY_VERIFY(form.addmenu->isVisible());
-    QTest::mouseClick(form.addmenu, Qt::LeftButton, {}, form.addmenu->actionGeometry(item).center());
-}
-
-// The ways a user runs a playlist command: "popup:NAME" picks an item of the
-// Add popup, "key:Ctrl+X" presses a shortcut, "menu:NAME" triggers a menu
-// item, "button:NAME" clicks a button.
-void run(Form1& form, const QString& route)
-{
-    const QString target = route.section(':', 1);
-    if (route.startsWith("popup:")) {
-        pickFromAddPopup(form, form.findChild<QAction*>(target));
-    } else if (route.startsWith("key:")) {
-        const QKeyCombination key = QKeySequence(target)[0];
-        QTest::keyClick(form.List1, key.key(), key.keyboardModifiers());
-    } else if (route.startsWith("menu:")) {
-        form.findChild<QAction*>(target)->trigger();
-    } else {
-        QTest::mouseClick(form.findChild<QPushButton*>(target), Qt::LeftButton);
-    }
-}
 
 using Playlist = PlaylistFixture;
 
@@ -152,13 +128,13 @@ void TestPlaylistEditing::addFileAppendsTheChosenPath()
     f.form->List1->setCurrentRow(0);
     const PlatformServices::OpenedFile chosen{"/music/Song.MP3", "Song.MP3"};
     f.platform.openAnswers = {chosen, chosen};
-    run(*f.form, route);
+    runRoute(*f.form, route);
     QCOMPARE(f.platform.openRequests, QStringList{Title + '|' + filter});
     QCOMPARE(f.entries(), (QStringList{"/a/first.mp3", "/music/Song.MP3"}));
     QCOMPARE(f.form->List1->currentRow(), 0);
     QCOMPARE(f.form->Text1->text(), QString("/music/Song.MP3"));
     // The same file again makes a second, equal entry.
-    run(*f.form, route);
+    runRoute(*f.form, route);
     QCOMPARE(f.entries(), (QStringList{"/a/first.mp3", "/music/Song.MP3", "/music/Song.MP3"}));
     QCOMPARE(f.form->List1->currentRow(), 0);
     QVERIFY(f.platform.messages.isEmpty());
@@ -174,7 +150,7 @@ void TestPlaylistEditing::cancelledDialogChangesNothing()
     QFETCH(QString, route);
     Playlist f({"/a/first.mp3"});
     f.form->Text1->setText("/a/first.mp3");
-    run(*f.form, route);
+    runRoute(*f.form, route);
     QCOMPARE(f.platform.openRequests.size(), 1);
     QCOMPARE(f.entries(), QStringList{"/a/first.mp3"});
     QCOMPARE(f.form->Text1->text(), QString("/a/first.mp3"));
@@ -235,13 +211,13 @@ void TestPlaylistEditing::remRemovesTheSelectedEntry()
     Playlist f(Five);
     f.form->List1->setCurrentRow(2);
     QCOMPARE(f.form->Text1->text(), Five[2]);
-    run(*f.form, route);
+    runRoute(*f.form, route);
     QCOMPARE(f.entries(), (QStringList{Five[0], Five[1], Five[3], Five[4]}));
     QCOMPARE(f.form->List1->currentRow(), -1);
     QVERIFY(f.form->List1->selectedItems().isEmpty());
     QVERIFY(f.form->Text1->text().isEmpty());
     QVERIFY(f.platform.messages.isEmpty());
-    run(*f.form, route);
+    runRoute(*f.form, route);
     QCOMPARE(f.form->List1->count(), 4);
     QCOMPARE(f.platform.messages.size(), 1);
     QCOMPARE(f.platform.messages[0].text, QString("No file selected"));
@@ -289,7 +265,7 @@ void TestPlaylistEditing::remAllEmptiesListAndText()
     Playlist f(entries);
     f.form->List1->setCurrentRow(entries.size() - 1);
     f.form->Text1->setText("/a/added.mp3");
-    run(*f.form, route);
+    runRoute(*f.form, route);
     QCOMPARE(f.form->List1->count(), 0);
     QVERIFY(f.form->Text1->text().isEmpty());
     QVERIFY(f.platform.messages.isEmpty());
@@ -323,7 +299,7 @@ void TestPlaylistEditing::realMessageBoxes()
     RealDialogs f;
     SeenMessageBox seen;
     answerMessageBox(seen);
-    run(f.form, route);
+    runRoute(f.form, route);
     QCOMPARE(lastModalClass(), QString("QMessageBox"));
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.title, QString("Error"));
@@ -361,7 +337,7 @@ void TestPlaylistEditing::realFileDialogTitleFilterAndCase()
             dialog->reject();
         }
     });
-    run(f.form, route);
+    runRoute(f.form, route);
     QCOMPARE(lastModalClass(), QString("QFileDialog"));
     QCOMPARE(seen.title, Title);
     QCOMPARE(seen.filters, QStringList{qtFilter});
@@ -420,7 +396,7 @@ void TestPlaylistEditing::addFolderShowsForm3Modally()
         modal = dialog.windowModality() == Qt::ApplicationModal && !dialog.parentWidget();
         dialog.close();
     });
-    run(f.form, route);
+    runRoute(f.form, route);
     QCOMPARE(lastModalClass(), QString("Form3"));
     QVERIFY(modal);
     QVERIFY(!QApplication::activeModalWidget());
