@@ -3,6 +3,7 @@
 #include "controls/link_cursor.h"
 #include "controls/property_bag.h"
 #include "controls/variant_boolean.h"
+#include "platform/design_style.h"
 #include "platform/desktop_url_opener.h"
 #include "platform/screen_pointer.h"
 #include "platform/twips.h"
@@ -16,12 +17,10 @@
 const QString URLLink::DefaultText = QStringLiteral("Brindlecode Home Page");
 const QString URLLink::DefaultURL = QStringLiteral("https://brindlecode.example/");
 
+// The same face as the windows' "MS Sans Serif", underlined.
 static QFont linkFont()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(7.8);
-    font.setWeight(QFont::Normal);
+    QFont font = design::font(QStringLiteral("MS Sans Serif"), 7.8, QFont::SansSerif);
     font.setUnderline(true);
     return font;
 }
