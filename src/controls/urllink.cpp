@@ -3,7 +3,7 @@
 #include "controls/link_cursor.h"
 #include "controls/property_bag.h"
 #include "controls/variant_boolean.h"
-#include "platform/design_style.h"
+#include "platform/form_colours_and_fonts.h"
 #include "platform/desktop_url_opener.h"
 #include "platform/screen_pointer.h"
 #include "platform/twips.h"

@@ -23,15 +23,16 @@ class MediaPlayer;
 class PlatformServices;
 class Registry;
 
-// The main window. It owns all run-time state in its controls; its handlers
-// are defined in the file of their subsystem (player/, playlist/, utilities/).
+// The main window. It owns all run-time state in its controls. Its members are
+// defined in form1_<concern>.cpp in the folder of their subsystem; each section
+// below names its file.
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
     Form1(MediaPlayer& player, PlatformServices& platform, Registry& registry,
           QWidget* parent = nullptr);
 
-    // Controls, by their design names. Owned by the window.
+    // Controls, by their design names. Owned by the window; built in player/form1_design.cpp.
     QWidget* surface = nullptr; // the client area below the menu bar
     QRadioButton* OptNON = nullptr;
     QRadioButton* OptRes = nullptr;
@@ -91,32 +92,35 @@ public:
     PlatformServices& platform() { return platform_; }
 
     // Public procedures of the window.
+    // utilities/form1_system_info.cpp
     bool GetKeyValue(HKEY& KeyRoot, QString& KeyName, QString& SubKeyRef, QString& KeyVal);
     void StartSysInfo();
+    // utilities/form1_keep_on_top.cpp
     void AlwaysOnTop(QWidget& Form1, bool& SetOnTop);
 
     // Handlers, named after the control and the event.
+    // The window itself: player/form1_lifecycle.cpp
     void Form_Load();
     void Command1_Click();
     void mnuExit_Click();
-    // playback
+    // Playback: player/form1_playback.cpp
     void List1_Click();
     void CmdPlay_Click();
     void List1_DblClick();
     void CmdPause_Click();
     void CmdStop_Click();
-    // position
+    // Position: player/form1_position.cpp
     void Timer1_Timer();
     void Slider1_Scroll();
-    // end of track
+    // End of track and playback failures: player/form1_end_of_track.cpp
     void MediaPlayer1_EndOfStream(int Result);
     void MediaPlayer1_PlaybackError(const QString& message);
-    // audio controls
+    // Audio controls: player/form1_audio_controls.cpp
     void Slider3_Scroll();
     void Slider2_Scroll();
     void CmdMute_Click();
     void Cmdvol_Click();
-    // playlist editing
+    // Playlist editing: playlist/form1_playlist_editing.cpp
     void CmdAdd_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y);
     void mnuaddfile_Click(int Index);
     void mnuAdddir_Click(int Index);
@@ -124,10 +128,10 @@ public:
     void mnuAdddir2_Click();
     void CmdRem_Click();
     void CmdClear_Click();
-    // playlist files
+    // Playlist files: playlist/form1_playlist_files.cpp
     void CmdLoadList_Click();
     void CmdSaveList_Click();
-    // utilities
+    // Utilities: utilities/form1_keep_on_top.cpp, form1_system_info.cpp, form1_about.cpp
     void CmdOnTop_Click();
     void CmdSysinfo_Click();
     void CmdAbout_Click();
@@ -146,15 +150,18 @@ public:
     }
 
 protected:
+    // player/form1_routing.cpp
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Building the window: player/form1_design.cpp
     void createControls();
     void createOptionsFrame();
     void createPlaylistFrame();
     void createMenus();
     void applyStackingOrder();
     void applyTabOrder();
+    // Routing: player/form1_routing.cpp
     void routeEvents();
     void routeMenus();
     void focusCheckedOption(QObject* watched, const QFocusEvent& event);
@@ -163,8 +170,7 @@ private:
     PlatformServices& platform_;
     Registry& registry_;
 
-    // Private state and helpers of each subsystem go in its own block below.
-    // playback
+    // Playback: player/form1_playback.cpp
     void playSelectedEntry();
     int selectionIndex();
     int selectedRow() const;
@@ -172,23 +178,17 @@ private:
     void setPositionRange(double duration);
     void reportPlayerFailure(const QString& doing, const QString& reason);
 
-    // position
+    // Position: player/form1_position.cpp
     void showPosition();
     void showElapsedTime();
 
-    // end of track
+    // End of track: player/form1_end_of_track.cpp
     void followPlayMode();
     bool playRandomEntry();
     void playNextEntry();
     void selectEntry(int row);
 
-    // audio controls
-
-    // playlist editing
+    // Playlist editing: playlist/form1_playlist_editing.cpp
     void addFile(const QString& filter);
     void showAddFolderDialog();
-
-    // playlist files
-
-    // utilities
 };

@@ -1,7 +1,7 @@
-// The main window as it opens: controls, places, colours, fonts, menus.
+// Form1: the window as it opens: controls, places, colours, fonts, menus.
 #include "player/form1.h"
 
-#include "platform/design_style.h"
+#include "platform/form_colours_and_fonts.h"
 #include "platform/forms_slider.h"
 #include "platform/forms_timer.h"
 #include "platform/twips.h"

@@ -1,4 +1,4 @@
-// Load, Minimize and Exit: the handlers that belong to the window itself.
+// Form1: load, Minimize and Exit, the handlers of the window itself.
 #include "player/form1.h"
 
 #include "platform/forms_slider.h"

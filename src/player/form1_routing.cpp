@@ -1,4 +1,4 @@
-// Every event of the window reaches one named handler, inside the guard.
+// Form1: every event of the window reaches one named handler, inside the guard.
 #include "player/form1.h"
 
 #include "platform/forms_slider.h"

@@ -1,6 +1,6 @@
 #include "playlist/form3.h"
 
-#include "platform/design_style.h"
+#include "platform/form_colours_and_fonts.h"
 #include "platform/platform_services.h"
 #include "platform/twips.h"
 #include "player/form1.h"

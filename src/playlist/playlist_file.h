@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <QStringList>
 
 #include <limits>
+#include <optional>
 
 // The .mlt format: each entry's bytes in the locale's 8-bit encoding, then CR LF.
 namespace playlist {
@@ -19,6 +21,8 @@ inline constexpr qsizetype MaxEntryBytes = 4095; // PATH_MAX less its NUL
 QStringList readPlaylist(QByteArrayView bytes, int limit = std::numeric_limits<int>::max(),
                          int* leftOut = nullptr);
 
-// The bytes of the line from `lineStart` to the LF at `lf` (or the end), less a CR before that LF.
-qsizetype lineContentLength(QByteArrayView bytes, qsizetype lineStart, qsizetype lf);
+// The bytes of a playlist file up to the end of the line of its `entryLimit`-th
+// entry (all of it if it has fewer), or nothing when it cannot be opened or
+// read. The file is opened and closed within the call.
+std::optional<QByteArray> readPlaylistBytes(const QString& path, int entryLimit);
 }

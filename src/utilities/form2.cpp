@@ -1,6 +1,6 @@
 #include "utilities/form2.h"
 
-#include "platform/design_style.h"
+#include "platform/form_colours_and_fonts.h"
 #include "platform/twips.h"
 
 #include <QIcon>

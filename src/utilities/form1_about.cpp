@@ -1,3 +1,4 @@
+// Form1: the About box.
 #include "player/form1.h"
 
 #include "platform/platform_services.h"

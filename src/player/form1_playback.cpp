@@ -1,11 +1,11 @@
-// The selection rule, Play, Pause and Resume, and Stop.
+// Form1: the selection rule, Play, Pause and Resume, and Stop.
 #include "player/form1.h"
 
 #include "platform/forms_slider.h"
 #include "platform/numeric.h"
 #include "platform/platform_services.h"
 #include "player/media_player.h"
-#include "player/player_steps.h"
+#include "player/player_failures.h"
 
 #include <QGuiApplication>
 #include <QItemSelectionModel>

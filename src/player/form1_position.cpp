@@ -1,11 +1,11 @@
-// The tick that shows the position, and seeking with the slider.
+// Form1: the tick that shows the position, and seeking with the slider.
 #include "player/form1.h"
 
 #include "platform/forms_slider.h"
 #include "platform/platform_services.h"
 #include "player/elapsed_time.h"
 #include "player/media_player.h"
-#include "player/player_steps.h"
+#include "player/player_failures.h"
 #include "player/slider_value.h"
 
 #include <QLineEdit>

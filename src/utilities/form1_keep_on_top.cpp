@@ -1,4 +1,4 @@
-// Keep on top: Check3 alone says what the next press does.
+// Form1: keep on top; Check3 alone says what the next press does.
 #include "player/form1.h"
 
 #include "platform/twips.h"

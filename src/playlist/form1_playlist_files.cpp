@@ -1,3 +1,4 @@
+// Form1: Load Playlist and Save List.
 #include "player/form1.h"
 
 #include "platform/file_replace.h"
@@ -5,7 +6,6 @@
 #include "playlist/folder_path.h"
 #include "playlist/playlist_entries.h"
 #include "playlist/playlist_file.h"
-#include "playlist/playlist_reading.h"
 
 #include <QListWidget>
 

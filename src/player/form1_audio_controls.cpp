@@ -1,10 +1,10 @@
-// Volume, balance, mute and the volume control program.
+// Form1: volume, balance, mute and the volume control program.
 #include "player/form1.h"
 
-#include "platform/design_style.h"
+#include "platform/form_colours_and_fonts.h"
 #include "platform/forms_slider.h"
 #include "platform/platform_services.h"
-#include "player/audio_arithmetic.h"
+#include "player/audio_sliders.h"
 #include "player/media_player.h"
 #include "player/volume_control_programs.h"
 

@@ -1,4 +1,4 @@
-// Adding files, opening the add-folder dialog, removing one entry or all.
+// Form1: adding files, the add-folder dialog, removing one entry or all.
 #include "player/form1.h"
 
 #include "platform/platform_services.h"

@@ -1,4 +1,4 @@
-// The System Information launcher and its registry reader.
+// Form1: the System Information launcher and its registry reader.
 #include "player/form1.h"
 
 #include "platform/platform_services.h"

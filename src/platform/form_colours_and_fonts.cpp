@@ -1,4 +1,4 @@
-#include "platform/design_style.h"
+#include "platform/form_colours_and_fonts.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -1,9 +1,9 @@
-// What happens when a track has played to its end: Random, Resume or None.
+// Form1: what follows the end of a track (Random, Resume, None), and a failure while playing.
 #include "player/form1.h"
 
 #include "platform/platform_services.h"
 #include "player/media_player.h"
-#include "player/player_steps.h"
+#include "player/player_failures.h"
 #include "player/random_pick.h"
 
 #include <QLineEdit>
@@ -80,4 +80,9 @@ void Form1::selectEntry(int row)
     List1->setCurrentRow(row);
     if (alreadySelected)
         List1_Click();
+}
+
+void Form1::MediaPlayer1_PlaybackError(const QString& message)
+{
+    platform_.messageBox(message, 48, QStringLiteral("Error"));
 }

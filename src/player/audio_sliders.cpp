@@ -1,4 +1,4 @@
-#include "player/audio_arithmetic.h"
+#include "player/audio_sliders.h"
 
 #include "platform/numeric.h"
 
