@@ -22,7 +22,7 @@ const QString kAsFastAsPossible = QStringLiteral("fakesink sync=false");
 constexpr int kEndTimeoutMs = 20000;
 }
 
-class GstMediaPlayerTest : public QObject {
+class TestGstMediaPlayer : public QObject {
     Q_OBJECT
 
 private slots:
@@ -54,7 +54,7 @@ private:
     std::optional<ChannelLevels> referenceLevels_;
 };
 
-void GstMediaPlayerTest::initTestCase()
+void TestGstMediaPlayer::initTestCase()
 {
     files_ = std::make_unique<AudioFixtures>();
     files_->sineWav(QStringLiteral("two.wav"), 2);
@@ -66,7 +66,7 @@ void GstMediaPlayerTest::initTestCase()
     files_->sineAu(QStringLiteral("one.au"), 1);
 }
 
-void GstMediaPlayerTest::addFormatRows()
+void TestGstMediaPlayer::addFormatRows()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("wav") << QStringLiteral("two.wav");
@@ -75,12 +75,12 @@ void GstMediaPlayerTest::addFormatRows()
     QTest::newRow("au") << QStringLiteral("two.au");
 }
 
-void GstMediaPlayerTest::durationKnownWhenOpened_data()
+void TestGstMediaPlayer::durationKnownWhenOpened_data()
 {
     addFormatRows();
 }
 
-void GstMediaPlayerTest::durationKnownWhenOpened()
+void TestGstMediaPlayer::durationKnownWhenOpened()
 {
     QFETCH(QString, file);
     // MP3 adds the encoder's delay and padding to the 2 s written.
@@ -94,7 +94,7 @@ void GstMediaPlayerTest::durationKnownWhenOpened()
 }
 
 // A playlist keeps such a name as read from disk; the player must find the same bytes.
-void GstMediaPlayerTest::opensNameThatIsNotUtf8()
+void TestGstMediaPlayer::opensNameThatIsNotUtf8()
 {
     const QByteArray source = QFile::encodeName(files_->sineWav(QStringLiteral("latin1.wav"), 1));
     const QByteArray latin1Name = QFile::encodeName(files_->path(QString())) + "/caf\xe9.wav";
@@ -107,7 +107,7 @@ void GstMediaPlayerTest::opensNameThatIsNotUtf8()
     QVERIFY(duration > 0.9);
 }
 
-void GstMediaPlayerTest::playsToEndOfStream_data()
+void TestGstMediaPlayer::playsToEndOfStream_data()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("wav") << QStringLiteral("one.wav");
@@ -115,7 +115,7 @@ void GstMediaPlayerTest::playsToEndOfStream_data()
     QTest::newRow("au") << QStringLiteral("one.au");
 }
 
-void GstMediaPlayerTest::playsToEndOfStream()
+void TestGstMediaPlayer::playsToEndOfStream()
 {
     QFETCH(QString, file);
     GstMediaPlayer player(kRealTime);
@@ -128,7 +128,7 @@ void GstMediaPlayerTest::playsToEndOfStream()
              qPrintable(QString::number(player.currentPosition())));
 }
 
-void GstMediaPlayerTest::playAfterEndRestarts()
+void TestGstMediaPlayer::playAfterEndRestarts()
 {
     GstMediaPlayer player(kRealTime);
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
@@ -140,7 +140,7 @@ void GstMediaPlayerTest::playAfterEndRestarts()
     QVERIFY(ends.wait(kEndTimeoutMs));
 }
 
-void GstMediaPlayerTest::pauseHoldsPosition()
+void TestGstMediaPlayer::pauseHoldsPosition()
 {
     GstMediaPlayer player(kRealTime);
     player.setFileName(files_->path(QStringLiteral("two.wav")));
@@ -155,7 +155,7 @@ void GstMediaPlayerTest::pauseHoldsPosition()
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= held + 0.2, kEndTimeoutMs);
 }
 
-void GstMediaPlayerTest::seekReadsBackWholeSecond_data()
+void TestGstMediaPlayer::seekReadsBackWholeSecond_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("before");
@@ -165,7 +165,7 @@ void GstMediaPlayerTest::seekReadsBackWholeSecond_data()
             QTest::addRow("%s %s", qPrintable(file), qPrintable(state)) << file << state;
 }
 
-void GstMediaPlayerTest::seekReadsBackWholeSecond()
+void TestGstMediaPlayer::seekReadsBackWholeSecond()
 {
     QFETCH(QString, file);
     QFETCH(QString, before);
@@ -190,7 +190,7 @@ void GstMediaPlayerTest::seekReadsBackWholeSecond()
     QVERIFY(ends.wait(kEndTimeoutMs));
 }
 
-void GstMediaPlayerTest::positionZeroWithoutFileAndAfterStop()
+void TestGstMediaPlayer::positionZeroWithoutFileAndAfterStop()
 {
     GstMediaPlayer player(kRealTime);
     QCOMPARE(player.currentPosition(), 0.0);
@@ -207,7 +207,7 @@ void GstMediaPlayerTest::positionZeroWithoutFileAndAfterStop()
     QCOMPARE(player.duration(), 0.0);
 }
 
-void GstMediaPlayerTest::badFileThrowsAndNextFilePlays_data()
+void TestGstMediaPlayer::badFileThrowsAndNextFilePlays_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
@@ -225,7 +225,7 @@ void GstMediaPlayerTest::badFileThrowsAndNextFilePlays_data()
                              << QStringLiteral("no audio stream");
 }
 
-void GstMediaPlayerTest::badFileThrowsAndNextFilePlays()
+void TestGstMediaPlayer::badFileThrowsAndNextFilePlays()
 {
     QFETCH(QString, file);
     QFETCH(QString, reason);
@@ -248,7 +248,7 @@ void GstMediaPlayerTest::badFileThrowsAndNextFilePlays()
     QVERIFY(ends.wait(kEndTimeoutMs));
 }
 
-void GstMediaPlayerTest::errorWhilePlayingStopsFile()
+void TestGstMediaPlayer::errorWhilePlayingStopsFile()
 {
     // identity fails the stream part-way, as a file going bad mid-play would.
     GstMediaPlayer player(QStringLiteral("identity error-after=10 ! fakesink sync=true"));
@@ -268,7 +268,7 @@ void GstMediaPlayerTest::errorWhilePlayingStopsFile()
     QVERIFY(player.duration() > 0.9);
 }
 
-void GstMediaPlayerTest::staleMessagesStayBehind_data()
+void TestGstMediaPlayer::staleMessagesStayBehind_data()
 {
     QTest::addColumn<QString>("then");
     QTest::addColumn<int>("expectedEnds");
@@ -278,7 +278,7 @@ void GstMediaPlayerTest::staleMessagesStayBehind_data()
     QTest::newRow("stopped") << QStringLiteral("stop") << 0;
 }
 
-void GstMediaPlayerTest::staleMessagesStayBehind()
+void TestGstMediaPlayer::staleMessagesStayBehind()
 {
     QFETCH(QString, then);
     QFETCH(int, expectedEnds);
@@ -299,7 +299,7 @@ void GstMediaPlayerTest::staleMessagesStayBehind()
     QCOMPARE(ends.count(), expectedEnds);
 }
 
-void GstMediaPlayerTest::outputLevels_data()
+void TestGstMediaPlayer::outputLevels_data()
 {
     QTest::addColumn<int>("volume");
     QTest::addColumn<int>("balance");
@@ -314,7 +314,7 @@ void GstMediaPlayerTest::outputLevels_data()
     QTest::newRow("mute") << 0 << 0 << false << true << 0.0 << 0.0;
 }
 
-void GstMediaPlayerTest::outputLevels()
+void TestGstMediaPlayer::outputLevels()
 {
     QFETCH(int, volume);
     QFETCH(int, balance);
@@ -361,7 +361,7 @@ int main(int argc, char* argv[])
 {
     gst_init(&argc, &argv);
     QGuiApplication app(argc, argv);
-    GstMediaPlayerTest test;
+    TestGstMediaPlayer test;
     return QTest::qExec(&test, argc, argv);
 }
 
