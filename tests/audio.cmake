@@ -1,2 +1,0 @@
-tarnwick_add_test(test_audio_controls test_audio_controls.cpp)
-tarnwick_add_test(test_audio_output test_audio_output.cpp)

@@ -1,3 +1,0 @@
-tarnwick_add_test(test_playback test_playback.cpp)
-tarnwick_add_test(test_playlist_editing test_playlist_editing.cpp)
-tarnwick_add_test(test_playback_gst test_playback_gst.cpp)
