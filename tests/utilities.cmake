@@ -5,3 +5,4 @@ target_link_libraries(keep_on_top_window PRIVATE tarnwick_test_support)
 add_test(NAME keep_on_top_x11
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/keep_on_top_x11.sh $<TARGET_FILE:keep_on_top_window>)
 set_tests_properties(keep_on_top_x11 PROPERTIES TIMEOUT 120)
+tarnwick_add_test(test_windows_names test_windows_names.cpp)
