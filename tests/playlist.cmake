@@ -1,2 +1,3 @@
 tarnwick_add_test(test_playlist_files test_playlist_files.cpp)
 tarnwick_add_test(test_form3 test_form3.cpp)
+tarnwick_add_test(test_locale_bytes test_locale_bytes.cpp)
