@@ -40,6 +40,7 @@ private slots:
     void volumeProgram();
 };
 
+// The arithmetic case by case is in test_player_rules; these rows show the wiring.
 void TestAudioControls::volume_data()
 {
     QTest::addColumn<int>("v");
@@ -49,10 +50,6 @@ void TestAudioControls::volume_data()
     QTest::newRow("full") << 2500 << 250 << 0 << "100 %";
     QTest::newRow("half") << 1250 << 125 << -1250 << "50 %";
     QTest::newRow("silent end") << 0 << 0 << -2500 << "0 %";
-    QTest::newRow("2.5 rounds to even") << 25 << 2 << -2475 << "1 %";
-    QTest::newRow("3.5 rounds up to even") << 35 << 4 << -2465 << "1 %";
-    QTest::newRow("percent truncates") << 24 << 2 << -2476 << "0 %";
-    QTest::newRow("0.5 rounds to even 0") << 5 << 0 << -2495 << "0 %";
 }
 
 void TestAudioControls::volume()
@@ -86,22 +83,18 @@ void TestAudioControls::volumeFailureKeepsColourAndCaptionIsReported()
     QVERIFY(f.form->isVisible());
 }
 
+// Each caption's bounds are in test_player_rules; these rows show the wiring,
+// the label keeping its caption at the bounds included.
 void TestAudioControls::balance_data()
 {
     QTest::addColumn<int>("before"); // where the slider was moved first
     QTest::addColumn<int>("b");
     QTest::addColumn<QString>("caption");
     QTest::newRow("far left") << 0 << -5000 << "Left";
-    QTest::newRow("just left") << 0 << -501 << "Left";
-    QTest::newRow("just inside left") << -600 << -499 << "Center";
     QTest::newRow("centre") << 600 << 0 << "Center";
-    QTest::newRow("just inside right") << 600 << 499 << "Center";
-    QTest::newRow("just right") << 0 << 501 << "Right";
     QTest::newRow("far right") << 0 << 5000 << "Right";
-    QTest::newRow("0 to 500 keeps Center") << 0 << 500 << "Center";
     QTest::newRow("600 to 500 keeps Right") << 600 << 500 << "Right";
     QTest::newRow("0 to -500 keeps Center") << 0 << -500 << "Center";
-    QTest::newRow("-600 to -500 keeps Left") << -600 << -500 << "Left";
 }
 
 void TestAudioControls::balance()

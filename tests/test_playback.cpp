@@ -81,6 +81,7 @@ private slots:
     void nothingToGoOnWithStopsAndLeavesTheWindow();
     void playModeIsReadWhenTheTrackEnds();
     void endOfTrackFailureIsToldAndTheEntryStaysSelected();
+    void playbackErrorIsToldAsItCameAndTheWindowCarriesOn();
 };
 
 void TestPlayback::selectionRuleCopiesTheEntry_data()
@@ -408,32 +409,16 @@ void TestPlayback::failingPlayerCallIsToldAndTheCommandCompletes()
     }
 }
 
+// The arithmetic case by case is in test_player_rules; these rows show the wiring.
 void TestPlayback::tickShowsThePosition_data()
 {
     QTest::addColumn<double>("position");
     QTest::addColumn<int>("sliderMax");
     QTest::addColumn<int>("sliderValue");
     QTest::addColumn<QString>("text");
-    QTest::newRow("0") << 0.0 << 10 << 0 << "0:0";
-    QTest::newRow("5") << 5.0 << 10 << 5 << "0:5";
     QTest::newRow("65") << 65.0 << 100 << 65 << "1:5";
-    QTest::newRow("59.4") << 59.4 << 100 << 59 << "0:59";
-    QTest::newRow("59.5 to the even 60") << 59.5 << 100 << 60 << "1:0";
-    QTest::newRow("2.5 to the even 2") << 2.5 << 10 << 2 << "0:2";
-    QTest::newRow("1.5 to the even 2") << 1.5 << 10 << 2 << "0:2";
-    QTest::newRow("3.5 to the even 4") << 3.5 << 10 << 4 << "0:4";
-    QTest::newRow("3599") << 3599.0 << 4000 << 3599 << "59:59";
-    QTest::newRow("3600") << 3600.0 << 4000 << 3600 << "60:0";
-    QTest::newRow("-1: remainder -1 shows 0") << -1.0 << 10 << 0 << "0:0";
-    QTest::newRow("-2") << -2.0 << 10 << 0 << "0:-2";
-    QTest::newRow("-60") << -60.0 << 10 << 0 << "-1:0";
-    QTest::newRow("-61") << -61.0 << 10 << 0 << "-1:0";
     QTest::newRow("beyond Max: slider at Max") << 65.0 << 10 << 10 << "1:5";
-    QTest::newRow("32767.4: the last that fits") << 32767.4 << 40000 << 32767 << "546:7";
     QTest::newRow("32767.5: largest whole seconds") << 32767.5 << 40000 << 32768 << "546:7";
-    QTest::newRow("a day") << 86400.0 << 100000 << 86400 << "546:7";
-    QTest::newRow("beyond 32 bits") << 1e12 << 100000 << 100000 << "546:7";
-    QTest::newRow("far negative") << -40000.0 << 10 << 0 << "-546:-8";
     QTest::newRow("not a number") << std::nan("") << 10 << 0 << "0:0";
 }
 
@@ -719,6 +704,34 @@ void TestPlayback::endOfTrackFailureIsToldAndTheEntryStaysSelected()
     QCOMPARE(f.form->List1->currentRow(), 1);
     QCOMPARE(f.form->Text1->text(), Three[1]);
     QVERIFY(!f.player.calls.contains("play"));
+}
+
+// The player's own words, unchanged; nothing in the window moves, and the
+// next command works on the same entry.
+void TestPlayback::playbackErrorIsToldAsItCameAndTheWindowCarriesOn()
+{
+    Playlist f;
+    f.player.reportedDuration = 200;
+    f.select(1);
+    runRoute(*f.form, "button:CmdPlay");
+    f.form->Slider1->setValue(3);
+    f.form->Timer1->blockSignals(true);
+    f.player.calls.clear();
+    const QString error = QStringLiteral("<b>Internal data stream error.</b> & more");
+    emit f.player.PlaybackError(error);
+    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.messages[0].text, error);
+    QCOMPARE(f.platform.messages[0].style, 48);
+    QCOMPARE(f.platform.messages[0].title, QString("Error"));
+    QVERIFY(f.player.calls.isEmpty());
+    QCOMPARE(f.form->List1->currentRow(), 1);
+    QCOMPARE(f.form->Text1->text(), Three[1]);
+    QCOMPARE(f.form->Slider1->value(), 3);
+    QCOMPARE(f.pauseState(), QString("enabled Pause"));
+    QVERIFY(f.form->isVisible());
+    runRoute(*f.form, "button:CmdPause");
+    QCOMPARE(f.player.calls, QStringList{"pause"});
+    QCOMPARE(f.pauseState(), QString("enabled Resume"));
 }
 
 QTEST_MAIN(TestPlayback)

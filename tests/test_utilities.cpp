@@ -23,6 +23,8 @@
 
 #include <functional>
 
+using namespace winreg;
+
 namespace {
 const QByteArray ProgramKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
 const QByteArray FolderKey = "SOFTWARE\\Microsoft\\Shared Tools Location";
@@ -46,7 +48,7 @@ void setIfPresent(TableRegistry& registry, const QByteArray& key, const QByteArr
                   int type, const QByteArray& data)
 {
     if (type != Absent)
-        registry.setValue(HKEY_LOCAL_MACHINE, key, name, {static_cast<std::uint32_t>(type), data});
+        registry.setValue(kHkeyLocalMachine, key, name, {static_cast<std::uint32_t>(type), data});
 }
 
 // Opens the About box for real (modal, its own event loop); during() runs once
@@ -102,19 +104,19 @@ void TestUtilities::topmostPlacement_data()
     QTest::addColumn<int>("insertAfter");
     QTest::addColumn<QRect>("frame");
     QTest::newRow("hold, 15 twips per pixel")
-        << true << 150.0 << 300.0 << 6840.0 << 5310.0 << 15.0 << 15.0 << HWND_TOPMOST
+        << true << 150.0 << 300.0 << 6840.0 << 5310.0 << 15.0 << 15.0 << int(InsertAfter::kTopmost)
         << QRect(10, 20, 456, 354);
     QTest::newRow("release")
-        << false << 150.0 << 300.0 << 6840.0 << 5310.0 << 15.0 << 15.0 << HWND_NOTOPMOST
+        << false << 150.0 << 300.0 << 6840.0 << 5310.0 << 15.0 << 15.0 << int(InsertAfter::kNotTopmost)
         << QRect(10, 20, 456, 354);
     QTest::newRow("2.5 rounds to even 2")
-        << true << 30.0 << 30.0 << 30.0 << 30.0 << 12.0 << 12.0 << HWND_TOPMOST
+        << true << 30.0 << 30.0 << 30.0 << 30.0 << 12.0 << 12.0 << int(InsertAfter::kTopmost)
         << QRect(2, 2, 2, 2);
     QTest::newRow("3.5 rounds to even 4")
-        << true << 42.0 << 42.0 << 42.0 << 42.0 << 12.0 << 12.0 << HWND_TOPMOST
+        << true << 42.0 << 42.0 << 42.0 << 42.0 << 12.0 << 12.0 << int(InsertAfter::kTopmost)
         << QRect(4, 4, 4, 4);
     QTest::newRow("each axis its own factor")
-        << false << 150.0 << 42.0 << 150.0 << 42.0 << 15.0 << 12.0 << HWND_NOTOPMOST
+        << false << 150.0 << 42.0 << 150.0 << 42.0 << 15.0 << 12.0 << int(InsertAfter::kNotTopmost)
         << QRect(10, 4, 10, 4);
 }
 
@@ -131,7 +133,7 @@ void TestUtilities::topmostPlacement()
     QFETCH(QRect, frame);
     const WindowPlacement placement =
         ::topmostPlacement(setOnTop, {left, top, width, height}, perPixelX, perPixelY);
-    QCOMPARE(placement.insertAfter, insertAfter);
+    QCOMPARE(int(placement.insertAfter), insertAfter);
     QCOMPARE(placement.frame, frame);
 }
 
@@ -186,7 +188,7 @@ void TestUtilities::placementMovesAWindowThatIsElsewhere()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QRect elsewhere = window.frameGeometry().translated(30, 40).adjusted(0, 0, 10, 5);
-    setWindowPlacement(window, {HWND_TOPMOST, elsewhere});
+    setWindowPlacement(window, {InsertAfter::kTopmost, elsewhere});
     QTRY_COMPARE(window.frameGeometry(), elsewhere);
     QVERIFY(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
@@ -199,26 +201,26 @@ void TestUtilities::getKeyValue_data()
     QTest::addColumn<bool>("read");
     QTest::addColumn<QString>("keyVal"); // what the caller passed in was "before"
     const QByteArray full(1023, 'x');
-    QTest::newRow("text with its NUL") << int(REG_SZ) << QByteArray("/usr/bin/tool\0", 14)
+    QTest::newRow("text with its NUL") << int(kRegSz) << QByteArray("/usr/bin/tool\0", 14)
                                        << true << true << "/usr/bin/tool";
-    QTest::newRow("text without NUL") << int(REG_SZ) << QByteArray("/usr/bin/tool") << true
+    QTest::newRow("text without NUL") << int(kRegSz) << QByteArray("/usr/bin/tool") << true
                                       << true << "/usr/bin/tool";
-    QTest::newRow("only the last NUL goes") << int(REG_SZ) << QByteArray("a\0b\0", 4) << true
+    QTest::newRow("only the last NUL goes") << int(kRegSz) << QByteArray("a\0b\0", 4) << true
                                             << true << QString::fromLatin1("a\0b", 3);
-    QTest::newRow("NUL alone") << int(REG_SZ) << QByteArray("\0", 1) << true << true << "";
-    QTest::newRow("size 0") << int(REG_SZ) << QByteArray() << true << true << "";
-    QTest::newRow("1024 bytes with NUL") << int(REG_SZ) << full + '\0' << true << true
+    QTest::newRow("NUL alone") << int(kRegSz) << QByteArray("\0", 1) << true << true << "";
+    QTest::newRow("size 0") << int(kRegSz) << QByteArray() << true << true << "";
+    QTest::newRow("1024 bytes with NUL") << int(kRegSz) << full + '\0' << true << true
                                          << QString::fromLatin1(full);
-    QTest::newRow("1024 bytes without NUL") << int(REG_SZ) << full + 'y' << true << true
+    QTest::newRow("1024 bytes without NUL") << int(kRegSz) << full + 'y' << true << true
                                             << QString::fromLatin1(full + 'y');
-    QTest::newRow("1025 bytes") << int(REG_SZ) << full + "yy" << true << false << "";
-    QTest::newRow("dword in decimal") << int(REG_DWORD) << dword(0x12345678) << true << true
+    QTest::newRow("1025 bytes") << int(kRegSz) << full + "yy" << true << false << "";
+    QTest::newRow("dword in decimal") << int(kRegDword) << dword(0x12345678) << true << true
                                       << "305419896";
-    QTest::newRow("dword high bit") << int(REG_DWORD) << dword(0xffffffff) << true << true
+    QTest::newRow("dword high bit") << int(kRegDword) << dword(0xffffffff) << true << true
                                     << "4294967295";
-    QTest::newRow("expand_sz leaves it") << int(REG_EXPAND_SZ) << QByteArray("%WINDIR%\0", 9)
+    QTest::newRow("expand_sz leaves it") << int(kRegExpandSz) << QByteArray("%WINDIR%\0", 9)
                                          << true << true << "before";
-    QTest::newRow("binary leaves it") << int(REG_BINARY) << QByteArray("\x01\x02", 2) << true
+    QTest::newRow("binary leaves it") << int(kRegBinary) << QByteArray("\x01\x02", 2) << true
                                       << true << "before";
     QTest::newRow("value missing") << Absent << QByteArray() << true << false << "";
     QTest::newRow("key missing") << Absent << QByteArray() << false << false << "";
@@ -234,10 +236,10 @@ void TestUtilities::getKeyValue()
     QFETCH(QString, keyVal);
     TableRegistry registry;
     if (keyExists)
-        registry.setValue(HKEY_LOCAL_MACHINE, ProgramKey, "Other", {REG_SZ, "x"});
+        registry.setValue(kHkeyLocalMachine, ProgramKey, "Other", {kRegSz, "x"});
     setIfPresent(registry, ProgramKey, "PATH", type, data);
     QString value = QStringLiteral("before");
-    QCOMPARE(readRegistryValue(registry, HKEY_LOCAL_MACHINE, QString::fromLatin1(ProgramKey),
+    QCOMPARE(readRegistryValue(registry, kHkeyLocalMachine, QString::fromLatin1(ProgramKey),
                                QStringLiteral("PATH"), value),
              read);
     QCOMPARE(value, keyVal);
@@ -260,30 +262,30 @@ void TestUtilities::startSysInfo_data()
     const QStringList everything{started, inFolder};
     const QStringList none;
     QTest::newRow("first location starts, second not read")
-        << int(REG_SZ) << tool << int(REG_SZ) << QByteArray("/opt/msinfo") << everything
+        << int(kRegSz) << tool << int(kRegSz) << QByteArray("/opt/msinfo") << everything
         << QStringList{started} << QStringList{started} << false;
     QTest::newRow("first names a missing file: no second try")
-        << int(REG_SZ) << tool << int(REG_SZ) << QByteArray("/opt/msinfo") << QStringList{inFolder}
+        << int(kRegSz) << tool << int(kRegSz) << QByteArray("/opt/msinfo") << QStringList{inFolder}
         << QStringList{inFolder} << QStringList{started} << true;
     QTest::newRow("second location's folder holds the tool")
-        << Absent << QByteArray() << int(REG_SZ) << QByteArray("/opt/msinfo") << everything
+        << Absent << QByteArray() << int(kRegSz) << QByteArray("/opt/msinfo") << everything
         << everything << QStringList{inFolder} << false;
     QTest::newRow("root folder gets no second separator")
-        << Absent << QByteArray() << int(REG_SZ) << QByteArray("/") << QStringList{"/MSINFO32.EXE"}
+        << Absent << QByteArray() << int(kRegSz) << QByteArray("/") << QStringList{"/MSINFO32.EXE"}
         << QStringList{"/MSINFO32.EXE"} << QStringList{"/MSINFO32.EXE"} << false;
     QTest::newRow("second folder without the tool")
-        << Absent << QByteArray() << int(REG_SZ) << QByteArray("/opt/msinfo") << none
+        << Absent << QByteArray() << int(kRegSz) << QByteArray("/opt/msinfo") << none
         << everything << none << true;
     QTest::newRow("first too long falls to second")
-        << int(REG_SZ) << QByteArray(1025, 'x') << int(REG_SZ) << QByteArray("/opt/msinfo")
+        << int(kRegSz) << QByteArray(1025, 'x') << int(kRegSz) << QByteArray("/opt/msinfo")
         << everything << everything << QStringList{inFolder} << false;
     QTest::newRow("neither location") << Absent << QByteArray() << Absent << QByteArray() << none
                                       << everything << none << true;
     QTest::newRow("first of size 0 starts an empty path")
-        << int(REG_SZ) << QByteArray() << int(REG_SZ) << QByteArray("/opt/msinfo") << everything
+        << int(kRegSz) << QByteArray() << int(kRegSz) << QByteArray("/opt/msinfo") << everything
         << everything << QStringList{""} << true;
     QTest::newRow("first of another type starts an empty path")
-        << int(REG_EXPAND_SZ) << tool << Absent << QByteArray() << everything << everything
+        << int(kRegExpandSz) << tool << Absent << QByteArray() << everything << everything
         << QStringList{""} << true;
 }
 

@@ -2,54 +2,54 @@
 
 #include <cstring>
 
-namespace {
-constexpr std::uint32_t ReadRights = KEY_READ;
+using namespace winreg;
 
+namespace {
 // Key names compare without regard to case, as the registry's do.
 QByteArray normalised(const QByteArray& subKey) { return subKey.toLower(); }
 }
 
-void TableRegistry::setValue(HKEY root, const QByteArray& subKey, const QByteArray& valueName,
+void TableRegistry::setValue(Hkey root, const QByteArray& subKey, const QByteArray& valueName,
                              Value value)
 {
     keys_[{root, normalised(subKey)}][valueName.toLower()] = std::move(value);
 }
 
-long TableRegistry::RegOpenKeyEx(HKEY root, const QByteArray& subKey, std::uint32_t,
-                                 std::uint32_t samDesired, HKEY& result)
+long TableRegistry::openKey(Hkey root, const QByteArray& subKey, std::uint32_t,
+                            std::uint32_t samDesired, Hkey& result)
 {
     const KeyPath path{root, normalised(subKey)};
     if (!keys_.contains(path))
-        return ERROR_FILE_NOT_FOUND;
-    if (!writable_ && (samDesired & ~ReadRights))
-        return ERROR_ACCESS_DENIED;
-    result = nextHandle_++;
+        return kErrorFileNotFound;
+    if (samDesired & ~kKeyRead)
+        return kErrorAccessDenied;
+    result = static_cast<Hkey>(nextHandle_++);
     open_.insert(result, path);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
-long TableRegistry::RegQueryValueEx(HKEY key, const QByteArray& valueName, std::uint32_t& type,
-                                    unsigned char* data, std::uint32_t& size)
+long TableRegistry::queryValue(Hkey key, const QByteArray& valueName, std::uint32_t& type,
+                               unsigned char* data, std::uint32_t& size)
 {
     if (!open_.contains(key))
-        return ERROR_INVALID_HANDLE;
+        return kErrorInvalidHandle;
     const auto& values = keys_[open_.value(key)];
     const auto found = values.constFind(valueName.toLower());
     if (found == values.cend())
-        return ERROR_FILE_NOT_FOUND;
+        return kErrorFileNotFound;
     const auto length = static_cast<std::uint32_t>(found->data.size());
     type = found->type;
     if (length > size) {
         size = length;
-        return ERROR_MORE_DATA;
+        return kErrorMoreData;
     }
     size = length;
     if (length > 0)
         std::memcpy(data, found->data.constData(), length);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
-long TableRegistry::RegCloseKey(HKEY key)
+long TableRegistry::closeKey(Hkey key)
 {
-    return open_.remove(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    return open_.remove(key) ? kErrorSuccess : kErrorInvalidHandle;
 }

@@ -3,10 +3,9 @@
 #include "platform/registry.h"
 
 #include <QMap>
-#include <QSet>
 
 // A registry answered from a table held in memory: values are set up front,
-// keys open for reading only unless writing is allowed.
+// keys open for reading only.
 class TableRegistry : public Registry {
 public:
     struct Value {
@@ -14,21 +13,20 @@ public:
         QByteArray data;
     };
 
-    void setValue(HKEY root, const QByteArray& subKey, const QByteArray& valueName, Value value);
-    void allowWriteAccess(bool allowed) { writable_ = allowed; }
+    void setValue(winreg::Hkey root, const QByteArray& subKey, const QByteArray& valueName,
+                  Value value);
     // Keys opened and not closed yet.
     int openKeyCount() const { return static_cast<int>(open_.size()); }
 
-    long RegOpenKeyEx(HKEY root, const QByteArray& subKey, std::uint32_t options,
-                      std::uint32_t samDesired, HKEY& result) override;
-    long RegQueryValueEx(HKEY key, const QByteArray& valueName, std::uint32_t& type,
-                         unsigned char* data, std::uint32_t& size) override;
-    long RegCloseKey(HKEY key) override;
+    long openKey(winreg::Hkey root, const QByteArray& subKey, std::uint32_t options,
+                 std::uint32_t samDesired, winreg::Hkey& result) override;
+    long queryValue(winreg::Hkey key, const QByteArray& valueName, std::uint32_t& type,
+                    unsigned char* data, std::uint32_t& size) override;
+    long closeKey(winreg::Hkey key) override;
 
 private:
-    using KeyPath = QPair<HKEY, QByteArray>;
+    using KeyPath = QPair<winreg::Hkey, QByteArray>;
     QMap<KeyPath, QMap<QByteArray, Value>> keys_;
-    QMap<HKEY, KeyPath> open_;
-    HKEY nextHandle_ = 0x100;
-    bool writable_ = false;
+    QMap<winreg::Hkey, KeyPath> open_;
+    std::uintptr_t nextHandle_ = 0x100;
 };

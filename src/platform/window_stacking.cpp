@@ -26,7 +26,7 @@ void setKeepAbove(QWidget& window, bool above)
 void setWindowPlacement(QWidget& window, const WindowPlacement& placement)
 {
     placeFrame(window, placement.frame);
-    setKeepAbove(window, placement.insertAfter == HWND_TOPMOST);
+    setKeepAbove(window, placement.insertAfter == InsertAfter::kTopmost);
     window.activateWindow();
     window.raise();
 }

@@ -4,13 +4,12 @@
 
 class QWidget;
 
-// SetWindowPos for a top-level window: HWND_TOPMOST holds it above all other
-// windows, HWND_NOTOPMOST releases it.
-inline constexpr int HWND_TOPMOST = -1;
-inline constexpr int HWND_NOTOPMOST = -2;
+// SetWindowPos for a top-level window, with the values of Windows'
+// HWND_TOPMOST (held above all other windows) and HWND_NOTOPMOST (released).
+enum class InsertAfter : int { kTopmost = -1, kNotTopmost = -2 };
 
 struct WindowPlacement {
-    int insertAfter;
+    InsertAfter insertAfter;
     QRect frame; // pixels, title bar and border included
 };
 

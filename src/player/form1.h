@@ -93,7 +93,7 @@ public:
 
     // Public procedures of the window.
     // utilities/form1_system_info.cpp
-    bool GetKeyValue(HKEY& KeyRoot, QString& KeyName, QString& SubKeyRef, QString& KeyVal);
+    bool GetKeyValue(winreg::Hkey& KeyRoot, QString& KeyName, QString& SubKeyRef, QString& KeyVal);
     void StartSysInfo();
     // utilities/form1_keep_on_top.cpp
     void AlwaysOnTop(QWidget& Form1, bool& SetOnTop);

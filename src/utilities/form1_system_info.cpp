@@ -18,7 +18,7 @@ QString inFolder(const QString& folder, const QString& file)
 // True, with the tool's path in location, when one of the two locations names it.
 bool locateSystemInformation(Form1& window, QString& location)
 {
-    HKEY root = HKEY_LOCAL_MACHINE;
+    winreg::Hkey root = winreg::kHkeyLocalMachine;
     QString programKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
     QString programValue = QStringLiteral("PATH");
     if (window.GetKeyValue(root, programKey, programValue, location))
@@ -40,7 +40,7 @@ void Form1::CmdSysinfo_Click()
     StartSysInfo();
 }
 
-bool Form1::GetKeyValue(HKEY& KeyRoot, QString& KeyName, QString& SubKeyRef, QString& KeyVal)
+bool Form1::GetKeyValue(winreg::Hkey& KeyRoot, QString& KeyName, QString& SubKeyRef, QString& KeyVal)
 {
     return readRegistryValue(registry_, KeyRoot, KeyName, SubKeyRef, KeyVal);
 }

@@ -10,14 +10,14 @@ constexpr std::uint32_t BufferSize = 1024;
 // Closes the key however the reading ends.
 class OpenKey {
 public:
-    OpenKey(Registry& registry, HKEY key) : registry_(registry), key_(key) {}
-    ~OpenKey() { registry_.RegCloseKey(key_); }
+    OpenKey(Registry& registry, winreg::Hkey key) : registry_(registry), key_(key) {}
+    ~OpenKey() { registry_.closeKey(key_); }
     OpenKey(const OpenKey&) = delete;
     OpenKey& operator=(const OpenKey&) = delete;
 
 private:
     Registry& registry_;
-    HKEY key_;
+    winreg::Hkey key_;
 };
 
 QByteArray dataText(const std::array<unsigned char, BufferSize>& buffer, std::uint32_t size)
@@ -35,12 +35,13 @@ QString dwordText(const std::array<unsigned char, BufferSize>& buffer)
 }
 }
 
-bool readRegistryValue(Registry& registry, HKEY root, const QString& keyName,
+bool readRegistryValue(Registry& registry, winreg::Hkey root, const QString& keyName,
                        const QString& valueName, QString& keyVal)
 {
-    HKEY key = 0;
+    winreg::Hkey key{};
     // Read rights only: a user who may not write the machine-wide registry still finds the tool.
-    if (registry.RegOpenKeyEx(root, QFile::encodeName(keyName), 0, KEY_READ, key) != ERROR_SUCCESS) {
+    if (registry.openKey(root, QFile::encodeName(keyName), 0, winreg::kKeyRead, key)
+        != winreg::kErrorSuccess) {
         keyVal.clear();
         return false;
     }
@@ -48,14 +49,14 @@ bool readRegistryValue(Registry& registry, HKEY root, const QString& keyName,
     std::array<unsigned char, BufferSize> buffer{};
     std::uint32_t type = 0;
     std::uint32_t size = BufferSize;
-    if (registry.RegQueryValueEx(key, QFile::encodeName(valueName), type, buffer.data(), size)
-        != ERROR_SUCCESS) {
+    if (registry.queryValue(key, QFile::encodeName(valueName), type, buffer.data(), size)
+        != winreg::kErrorSuccess) {
         keyVal.clear();
         return false;
     }
-    if (type == REG_SZ)
+    if (type == winreg::kRegSz)
         keyVal = QFile::decodeName(dataText(buffer, size));
-    else if (type == REG_DWORD)
+    else if (type == winreg::kRegDword)
         keyVal = dwordText(buffer);
     return true;
 }

@@ -12,8 +12,8 @@ void addSystemInformationLocations(TableRegistry& registry)
         if (path.isEmpty())
             continue;
         // Stored as the registry stores text: with its terminating NUL.
-        registry.setValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH",
-                          {REG_SZ, QFile::encodeName(path) + '\0'});
+        registry.setValue(winreg::kHkeyLocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH",
+                          {winreg::kRegSz, QFile::encodeName(path) + '\0'});
         return;
     }
 }

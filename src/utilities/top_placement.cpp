@@ -5,7 +5,7 @@
 WindowPlacement topmostPlacement(bool setOnTop, const WindowTwips& window, double twipsPerPixelX,
                                  double twipsPerPixelY)
 {
-    const int insertAfter = setOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
+    const InsertAfter insertAfter = setOnTop ? InsertAfter::kTopmost : InsertAfter::kNotTopmost;
     const int x = toInt32(window.left / twipsPerPixelX);
     const int y = toInt32(window.top / twipsPerPixelY);
     const int cx = toInt32(window.width / twipsPerPixelX);
