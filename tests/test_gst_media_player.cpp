@@ -235,7 +235,7 @@ void GstMediaPlayerTest::badFileThrowsAndNextFilePlays()
         player.setFileName(file);
         QFAIL("setFileName accepted a bad file");
     } catch (const MediaPlayerError& error) {
-        const QString message = QString::fromStdString(error.what());
+        const QString message = error.message();
         const int fileAt = message.indexOf(file);
         QVERIFY2(fileAt >= 0, qPrintable(message));
         QVERIFY2(message.mid(fileAt + file.size()).size() > 3, qPrintable(message));
