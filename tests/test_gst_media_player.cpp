@@ -6,6 +6,7 @@
 #include "support/recorded_playback.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 const QString kRealTime = QStringLiteral("fakesink sync=true");
@@ -41,6 +43,9 @@ private slots:
     void badFileThrowsAndNextFilePlays_data();
     void badFileThrowsAndNextFilePlays();
     void errorWhilePlayingStopsFile();
+    void refusedCallThrowsAndCloses_data();
+    void refusedCallThrowsAndCloses();
+    void refusedMoveKeepsPlaying();
     void staleMessagesStayBehind_data();
     void staleMessagesStayBehind();
     void outputLevels_data();
@@ -266,6 +271,74 @@ void GstMediaPlayerTest::errorWhilePlayingStopsFile()
 
     player.setFileName(files_->path(QStringLiteral("one.wav")));
     QVERIFY(player.duration() > 0.9);
+}
+
+// fakesink refuses one state change on request, as an audio device can.
+void GstMediaPlayerTest::refusedCallThrowsAndCloses_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("play") << "paused-to-playing" << "" << "play";
+    QTest::newRow("pause") << "playing-to-paused" << "play" << "pause";
+    QTest::newRow("stop") << "playing-to-paused" << "play" << "stop";
+}
+
+void GstMediaPlayerTest::refusedCallThrowsAndCloses()
+{
+    QFETCH(QString, refusal);
+    QFETCH(QString, before);
+    QFETCH(QString, call);
+    GstMediaPlayer player(QStringLiteral("fakesink sync=true state-error=%1").arg(refusal));
+    QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
+    player.setFileName(files_->path(QStringLiteral("two.wav")));
+    if (before == QLatin1String("play"))
+        player.play();
+    try {
+        if (call == QLatin1String("play"))
+            player.play();
+        else if (call == QLatin1String("pause"))
+            player.pause();
+        else if (call == QLatin1String("stop"))
+            player.stop();
+        else
+            player.setCurrentPosition(1.0);
+        QFAIL("the refused call returned");
+    } catch (const MediaPlayerError& error) {
+        // GStreamer's own wording of the refusal, taken from the bus.
+        QVERIFY2(error.message().contains(QLatin1String("state change failed")), qPrintable(error.message()));
+    }
+    QCOMPARE(player.duration(), 0.0);
+    QCOMPARE(player.currentPosition(), 0.0);
+    // The refusal is told once, by the throw, not again as a playback error.
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+    QCOMPARE(errors.count(), 0);
+}
+
+// A pipe cannot be read twice: the move is refused and playback goes on.
+void GstMediaPlayerTest::refusedMoveKeepsPlaying()
+{
+    const QString fifo = files_->path(QStringLiteral("pipe.wav"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess writer;
+    writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec cat \"$0\" > \"$1\""),
+                                        files_->path(QStringLiteral("two.wav")), fifo});
+    GstMediaPlayer player(kRealTime);
+    player.setFileName(fifo);
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
+    try {
+        player.setCurrentPosition(1.5);
+        QFAIL("a move in a pipe was accepted");
+    } catch (const MediaPlayerError& error) {
+        QCOMPARE(error.message(), QStringLiteral("Playback cannot move within this file."));
+    }
+    const double held = player.currentPosition();
+    QVERIFY2(held < 1.0, qPrintable(QString::number(held)));
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= held + 0.2, kEndTimeoutMs);
+    player.setFileName(QString());
+    writer.waitForFinished();
 }
 
 void GstMediaPlayerTest::staleMessagesStayBehind_data()
