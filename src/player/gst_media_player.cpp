@@ -90,8 +90,10 @@ void GstMediaPlayer::setFileName(const QString& path)
 
 void GstMediaPlayer::close()
 {
-    // Going to NULL also flushes the bus, so no message of this file reaches the next.
+    // No message of this file may reach the next. Going to NULL flushes the
+    // bus, but an element can refuse it and post its refusal.
     gst_element_set_state(playbin_.get(), GST_STATE_NULL);
+    dropPendingMessages();
     fileName_.clear();
     duration_ = 0;
     lastPosition_ = seekFloor_ = 0;
@@ -256,8 +258,9 @@ void GstMediaPlayer::seekTo(GstClockTime position)
                                            GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                            GST_SEEK_TYPE_SET, gint64(position),
                                            GST_SEEK_TYPE_SET, gint64(duration_));
+    // Playback goes on where it was: nothing has changed.
     if (!accepted)
-        closeAndThrow(tr("Playback cannot move within this file."));
+        throw MediaPlayerError(tr("Playback cannot move within this file."));
     // The flush makes the sink preroll again.
     if (settled(GST_STATE_CHANGE_ASYNC) == GST_STATE_CHANGE_FAILURE)
         closeAndThrow(postedReason(tr("The audio output refused to change its state.")));
@@ -312,6 +315,8 @@ void GstMediaPlayer::handleMessage(GstMessage* message)
         }
         break;
     case GST_MESSAGE_ERROR: {
+        if (state_ == State::Closed)
+            break;
         const QString text = tr("Playing %1 failed: %2").arg(quoted(fileName_), gstErrorText(message));
         close();
         emit PlaybackError(text);
