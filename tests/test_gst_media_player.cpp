@@ -1,4 +1,5 @@
 #include "platform/locale_bytes.h"
+#include "player/gst_ptr.h"
 #include "player/gst_media_player.h"
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
@@ -14,6 +15,7 @@
 #include <gst/gst.h>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 #include <cstdio>
 #include <sys/stat.h>
@@ -22,6 +24,42 @@ namespace {
 const QString kRealTime = QStringLiteral("fakesink sync=true");
 const QString kAsFastAsPossible = QStringLiteral("fakesink sync=false");
 constexpr int kEndTimeoutMs = 20000;
+
+// "refuseonce" is identity refusing the state change gRefused the first time
+// it is asked for, as an audio device can; afterwards the pipeline closes.
+GstStateChange gRefused = GST_STATE_CHANGE_PAUSED_TO_PLAYING;
+bool gRefusedYet = false;
+GstElementClass* gIdentityClass = nullptr;
+
+GstStateChangeReturn refuseOnce(GstElement* element, GstStateChange transition)
+{
+    if (transition == gRefused && !std::exchange(gRefusedYet, true)) {
+        GST_ELEMENT_ERROR(element, CORE, STATE_CHANGE, (nullptr), (nullptr));
+        return GST_STATE_CHANGE_FAILURE;
+    }
+    return gIdentityClass->change_state(element, transition);
+}
+
+void initRefuseOnceClass(gpointer elementClass, gpointer)
+{
+    gIdentityClass = GST_ELEMENT_CLASS(g_type_class_peek_parent(elementClass));
+    GST_ELEMENT_CLASS(elementClass)->change_state = refuseOnce;
+}
+
+void registerRefuseOnce()
+{
+    const gst::Ptr<GstPluginFeature> identity(
+        gst_plugin_feature_load(GST_PLUGIN_FEATURE(gst_element_factory_find("identity"))));
+    const GType parent = gst_element_factory_get_element_type(GST_ELEMENT_FACTORY(identity.get()));
+    GTypeQuery query;
+    g_type_query(parent, &query);
+    GTypeInfo info{};
+    info.class_size = guint16(query.class_size);
+    info.class_init = initRefuseOnceClass;
+    info.instance_size = guint16(query.instance_size);
+    const GType type = g_type_register_static(parent, "TarnwickRefuseOnce", &info, GTypeFlags(0));
+    gst_element_register(nullptr, "refuseonce", GST_RANK_NONE, type);
+}
 }
 
 class GstMediaPlayerTest : public QObject {
@@ -61,6 +99,7 @@ private:
 
 void GstMediaPlayerTest::initTestCase()
 {
+    registerRefuseOnce();
     files_ = std::make_unique<AudioFixtures>();
     files_->sineWav(QStringLiteral("two.wav"), 2);
     files_->sineMp3(QStringLiteral("two.mp3"), 2);
@@ -273,27 +312,32 @@ void GstMediaPlayerTest::errorWhilePlayingStopsFile()
     QVERIFY(player.duration() > 0.9);
 }
 
-// fakesink refuses one state change on request, as an audio device can.
 void GstMediaPlayerTest::refusedCallThrowsAndCloses_data()
 {
-    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("refusal");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("call");
-    QTest::newRow("play") << "paused-to-playing" << "" << "play";
-    QTest::newRow("pause") << "playing-to-paused" << "play" << "pause";
-    QTest::newRow("stop") << "playing-to-paused" << "play" << "stop";
+    QTest::newRow("play") << int(GST_STATE_CHANGE_PAUSED_TO_PLAYING) << "" << "play";
+    QTest::newRow("pause") << int(GST_STATE_CHANGE_PLAYING_TO_PAUSED) << "play" << "pause";
+    QTest::newRow("stop") << int(GST_STATE_CHANGE_PAUSED_TO_READY) << "play" << "stop";
+    QTest::newRow("move while stopped") << int(GST_STATE_CHANGE_READY_TO_PAUSED) << "stop" << "move";
 }
 
 void GstMediaPlayerTest::refusedCallThrowsAndCloses()
 {
-    QFETCH(QString, refusal);
+    QFETCH(int, refusal);
     QFETCH(QString, before);
     QFETCH(QString, call);
-    GstMediaPlayer player(QStringLiteral("fakesink sync=true state-error=%1").arg(refusal));
+    GstMediaPlayer player(QStringLiteral("refuseonce ! fakesink sync=true"));
     QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
-    player.setFileName(files_->path(QStringLiteral("two.wav")));
+    const QString file = files_->path(QStringLiteral("two.wav"));
+    player.setFileName(file);
     if (before == QLatin1String("play"))
         player.play();
+    else if (before == QLatin1String("stop"))
+        player.stop();
+    gRefused = GstStateChange(refusal);
+    gRefusedYet = false;
     try {
         if (call == QLatin1String("play"))
             player.play();
@@ -314,6 +358,10 @@ void GstMediaPlayerTest::refusedCallThrowsAndCloses()
     for (int round = 0; round < 5; ++round)
         QCoreApplication::processEvents();
     QCOMPARE(errors.count(), 0);
+
+    player.setFileName(file);
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
 }
 
 // A pipe cannot be read twice: the move is refused and playback goes on.
