@@ -7,6 +7,26 @@
 #include <QApplication>
 #include <gst/gst.h>
 
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Without a player there is no window to show: the reason is told instead,
+// also on standard error for a start from a terminal.
+std::unique_ptr<GstMediaPlayer> makePlayer(PlatformServices& platform)
+{
+    try {
+        return std::make_unique<GstMediaPlayer>();
+    } catch (const MediaPlayerError& error) {
+        qCritical("%s", qUtf8Printable(error.message()));
+        platform.messageBox(error.message(), 48, QStringLiteral("Error"));
+        return nullptr;
+    }
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     gst_init(&argc, &argv);
@@ -14,10 +34,12 @@ int main(int argc, char* argv[])
     // The title of message boxes that have none of their own.
     QApplication::setApplicationName(QStringLiteral("Tarnwick Audio Player"));
     QtPlatformServices platform;
+    const auto player = makePlayer(platform);
+    if (!player)
+        return EXIT_FAILURE;
     TableRegistry registry;
     addSystemInformationLocations(registry);
-    GstMediaPlayer player;
-    Form1 window(player, platform, registry);
+    Form1 window(*player, platform, registry);
     window.show();
     return app.exec();
 }

@@ -1,4 +1,5 @@
 #include "platform/locale_bytes.h"
+#include "player/gst_ptr.h"
 #include "player/gst_media_player.h"
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
@@ -6,6 +7,7 @@
 #include "support/recorded_playback.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,13 +15,51 @@
 #include <gst/gst.h>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 const QString kRealTime = QStringLiteral("fakesink sync=true");
 const QString kAsFastAsPossible = QStringLiteral("fakesink sync=false");
 constexpr int kEndTimeoutMs = 20000;
+
+// "refuseonce" is identity refusing the state change gRefused the first time
+// it is asked for, as an audio device can; afterwards the pipeline closes.
+GstStateChange gRefused = GST_STATE_CHANGE_PAUSED_TO_PLAYING;
+bool gRefusedYet = false;
+GstElementClass* gIdentityClass = nullptr;
+
+GstStateChangeReturn refuseOnce(GstElement* element, GstStateChange transition)
+{
+    if (transition == gRefused && !std::exchange(gRefusedYet, true)) {
+        GST_ELEMENT_ERROR(element, CORE, STATE_CHANGE, (nullptr), (nullptr));
+        return GST_STATE_CHANGE_FAILURE;
+    }
+    return gIdentityClass->change_state(element, transition);
+}
+
+void initRefuseOnceClass(gpointer elementClass, gpointer)
+{
+    gIdentityClass = GST_ELEMENT_CLASS(g_type_class_peek_parent(elementClass));
+    GST_ELEMENT_CLASS(elementClass)->change_state = refuseOnce;
+}
+
+void registerRefuseOnce()
+{
+    const gst::Ptr<GstPluginFeature> identity(
+        gst_plugin_feature_load(GST_PLUGIN_FEATURE(gst_element_factory_find("identity"))));
+    const GType parent = gst_element_factory_get_element_type(GST_ELEMENT_FACTORY(identity.get()));
+    GTypeQuery query;
+    g_type_query(parent, &query);
+    GTypeInfo info{};
+    info.class_size = guint16(query.class_size);
+    info.class_init = initRefuseOnceClass;
+    info.instance_size = guint16(query.instance_size);
+    const GType type = g_type_register_static(parent, "TarnwickRefuseOnce", &info, GTypeFlags(0));
+    gst_element_register(nullptr, "refuseonce", GST_RANK_NONE, type);
+}
 }
 
 class TestGstMediaPlayer : public QObject {
@@ -41,6 +81,9 @@ private slots:
     void badFileThrowsAndNextFilePlays_data();
     void badFileThrowsAndNextFilePlays();
     void errorWhilePlayingStopsFile();
+    void refusedCallThrowsAndCloses_data();
+    void refusedCallThrowsAndCloses();
+    void refusedMoveKeepsPlaying();
     void staleMessagesStayBehind_data();
     void staleMessagesStayBehind();
     void outputLevels_data();
@@ -56,6 +99,7 @@ private:
 
 void TestGstMediaPlayer::initTestCase()
 {
+    registerRefuseOnce();
     files_ = std::make_unique<AudioFixtures>();
     files_->sineWav(QStringLiteral("two.wav"), 2);
     files_->sineMp3(QStringLiteral("two.mp3"), 2);
@@ -235,7 +279,7 @@ void TestGstMediaPlayer::badFileThrowsAndNextFilePlays()
         player.setFileName(file);
         QFAIL("setFileName accepted a bad file");
     } catch (const MediaPlayerError& error) {
-        const QString message = QString::fromStdString(error.what());
+        const QString message = error.message();
         const int fileAt = message.indexOf(file);
         QVERIFY2(fileAt >= 0, qPrintable(message));
         QVERIFY2(message.mid(fileAt + file.size()).size() > 3, qPrintable(message));
@@ -266,6 +310,83 @@ void TestGstMediaPlayer::errorWhilePlayingStopsFile()
 
     player.setFileName(files_->path(QStringLiteral("one.wav")));
     QVERIFY(player.duration() > 0.9);
+}
+
+void TestGstMediaPlayer::refusedCallThrowsAndCloses_data()
+{
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("play") << int(GST_STATE_CHANGE_PAUSED_TO_PLAYING) << "" << "play";
+    QTest::newRow("pause") << int(GST_STATE_CHANGE_PLAYING_TO_PAUSED) << "play" << "pause";
+    QTest::newRow("stop") << int(GST_STATE_CHANGE_PAUSED_TO_READY) << "play" << "stop";
+    QTest::newRow("move while stopped") << int(GST_STATE_CHANGE_READY_TO_PAUSED) << "stop" << "move";
+}
+
+void TestGstMediaPlayer::refusedCallThrowsAndCloses()
+{
+    QFETCH(int, refusal);
+    QFETCH(QString, before);
+    QFETCH(QString, call);
+    GstMediaPlayer player(QStringLiteral("refuseonce ! fakesink sync=true"));
+    QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
+    const QString file = files_->path(QStringLiteral("two.wav"));
+    player.setFileName(file);
+    if (before == QLatin1String("play"))
+        player.play();
+    else if (before == QLatin1String("stop"))
+        player.stop();
+    gRefused = GstStateChange(refusal);
+    gRefusedYet = false;
+    try {
+        if (call == QLatin1String("play"))
+            player.play();
+        else if (call == QLatin1String("pause"))
+            player.pause();
+        else if (call == QLatin1String("stop"))
+            player.stop();
+        else
+            player.setCurrentPosition(1.0);
+        QFAIL("the refused call returned");
+    } catch (const MediaPlayerError& error) {
+        // GStreamer's own wording of the refusal, taken from the bus.
+        QVERIFY2(error.message().contains(QLatin1String("state change failed")), qPrintable(error.message()));
+    }
+    QCOMPARE(player.duration(), 0.0);
+    QCOMPARE(player.currentPosition(), 0.0);
+    // The refusal is told once, by the throw, not again as a playback error.
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+    QCOMPARE(errors.count(), 0);
+
+    player.setFileName(file);
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
+}
+
+// A pipe cannot be read twice: the move is refused and playback goes on.
+void TestGstMediaPlayer::refusedMoveKeepsPlaying()
+{
+    const QString fifo = files_->path(QStringLiteral("pipe.wav"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess writer;
+    writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec cat \"$0\" > \"$1\""),
+                                        files_->path(QStringLiteral("two.wav")), fifo});
+    GstMediaPlayer player(kRealTime);
+    player.setFileName(fifo);
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
+    try {
+        player.setCurrentPosition(1.5);
+        QFAIL("a move in a pipe was accepted");
+    } catch (const MediaPlayerError& error) {
+        QCOMPARE(error.message(), QStringLiteral("Playback cannot move within this file."));
+    }
+    const double held = player.currentPosition();
+    QVERIFY2(held < 1.0, qPrintable(QString::number(held)));
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= held + 0.2, kEndTimeoutMs);
+    player.setFileName(QString());
+    writer.waitForFinished();
 }
 
 void TestGstMediaPlayer::staleMessagesStayBehind_data()

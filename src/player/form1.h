@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/registry.h"
+#include "player/media_player.h"
 
 #include <exception>
 
@@ -142,6 +143,8 @@ public:
     {
         try {
             handler();
+        } catch (const MediaPlayerError& error) {
+            reportUnexpected(error.message());
         } catch (const std::exception& error) {
             reportUnexpected(QString::fromLocal8Bit(error.what()));
         } catch (...) {

@@ -90,12 +90,14 @@ void GstMediaPlayer::setFileName(const QString& path)
 
 void GstMediaPlayer::close()
 {
-    // Going to NULL also flushes the bus, so no message of this file reaches the next.
+    // No message of this file may reach the next. Going to NULL flushes the
+    // bus, but an element can refuse it and post its refusal.
     gst_element_set_state(playbin_.get(), GST_STATE_NULL);
+    dropPendingMessages();
     fileName_.clear();
     duration_ = 0;
     lastPosition_ = seekFloor_ = 0;
-    open_ = stopped_ = atEnd_ = false;
+    state_ = State::Closed;
     estimate_.setRunning(false);
 }
 
@@ -108,26 +110,20 @@ void GstMediaPlayer::open(const QString& path)
         throw MediaPlayerError(tr("Cannot open %1: %2")
                                    .arg(quoted(path), error ? QString::fromUtf8(error->message) : QString()));
     g_object_set(playbin_.get(), "uri", uri.get(), nullptr);
-    gst_element_set_state(playbin_.get(), GST_STATE_PAUSED);
-    const QString failure = prerollFailure();
+    const QString failure = prerollFailure(settled(gst_element_set_state(playbin_.get(), GST_STATE_PAUSED)));
     if (!failure.isEmpty()) {
         close();
         throw MediaPlayerError(tr("Cannot open %1: %2").arg(quoted(path), failure));
     }
     fileName_ = path;
-    open_ = true;
+    state_ = State::Paused;
     duration_ = measureDuration(path);
 }
 
-QString GstMediaPlayer::prerollFailure()
+QString GstMediaPlayer::prerollFailure(GstStateChangeReturn result)
 {
-    const GstStateChangeReturn result =
-        gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout);
-    if (result == GST_STATE_CHANGE_FAILURE) {
-        // The failure can be returned before the streaming thread posts its reason.
-        const gst::MessagePtr error(gst_bus_timed_pop_filtered(bus_.get(), GST_SECOND, GST_MESSAGE_ERROR));
-        return error ? gstErrorText(error.get()) : tr("The file could not be read.");
-    }
+    if (result == GST_STATE_CHANGE_FAILURE)
+        return postedReason(tr("The file could not be read."));
     if (result == GST_STATE_CHANGE_ASYNC)
         return tr("Opening the file took too long.");
     gint audioStreams = 0;
@@ -148,40 +144,66 @@ GstClockTime GstMediaPlayer::measureDuration(const QString& path) const
         : 0;
 }
 
-void GstMediaPlayer::waitForStateChange()
+// An asynchronous change is waited for, so one that ends in failure is seen.
+GstStateChangeReturn GstMediaPlayer::settled(GstStateChangeReturn result) const
 {
-    gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout);
+    return result == GST_STATE_CHANGE_ASYNC
+        ? gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout)
+        : result;
+}
+
+void GstMediaPlayer::changeState(GstState target)
+{
+    if (settled(gst_element_set_state(playbin_.get(), target)) == GST_STATE_CHANGE_FAILURE)
+        closeAndThrow(postedReason(tr("The audio output refused to change its state.")));
+}
+
+// The element that failed posts its reason, possibly after the failure is
+// returned: from its streaming thread.
+QString GstMediaPlayer::postedReason(const QString& fallback)
+{
+    const gst::MessagePtr error(gst_bus_timed_pop_filtered(bus_.get(), GST_SECOND, GST_MESSAGE_ERROR));
+    return error ? gstErrorText(error.get()) : fallback;
+}
+
+// After a refused change the pipeline's elements are in mixed states; only
+// closing brings them back to a known one.
+void GstMediaPlayer::closeAndThrow(const QString& reason)
+{
+    close();
+    throw MediaPlayerError(reason);
 }
 
 void GstMediaPlayer::play()
 {
-    if (!open_)
+    if (state_ == State::Closed)
         return;
     // After the end the pipeline idles in PLAYING at the last sample.
-    if (atEnd_)
+    if (state_ == State::Ended)
         seekTo(0);
-    gst_element_set_state(playbin_.get(), GST_STATE_PLAYING);
-    stopped_ = false;
+    changeState(GST_STATE_PLAYING);
+    state_ = State::Playing;
     estimate_.setRunning(true);
 }
 
 void GstMediaPlayer::pause()
 {
-    if (!open_)
+    if (state_ == State::Closed)
         return;
-    gst_element_set_state(playbin_.get(), GST_STATE_PAUSED);
-    stopped_ = false;
+    changeState(GST_STATE_PAUSED);
+    // Paused at the end, play() still starts over.
+    if (state_ != State::Ended)
+        state_ = State::Paused;
     estimate_.setRunning(false);
 }
 
 void GstMediaPlayer::stop()
 {
-    if (!open_)
+    if (state_ == State::Closed)
         return;
-    gst_element_set_state(playbin_.get(), GST_STATE_READY);
+    changeState(GST_STATE_READY);
     dropPendingMessages();
-    stopped_ = true;
-    atEnd_ = false;
+    state_ = State::Stopped;
     lastPosition_ = seekFloor_ = 0;
     estimate_.setRunning(false);
 }
@@ -199,7 +221,7 @@ double GstMediaPlayer::duration() const
 
 double GstMediaPlayer::currentPosition() const
 {
-    if (!open_ || stopped_)
+    if (state_ == State::Closed || state_ == State::Stopped)
         return 0;
     // Fails while a seek flushes; the last answer is the best one then.
     // auparse lands a header's worth of bytes before the place sought, so a
@@ -217,13 +239,12 @@ double GstMediaPlayer::currentPosition() const
 
 void GstMediaPlayer::setCurrentPosition(double seconds)
 {
-    if (!open_)
+    if (state_ == State::Closed)
         return;
     // Seeking while stopped prerolls paused at the new place; play() starts there.
-    if (stopped_) {
-        gst_element_set_state(playbin_.get(), GST_STATE_PAUSED);
-        waitForStateChange();
-        stopped_ = false;
+    if (state_ == State::Stopped) {
+        changeState(GST_STATE_PAUSED);
+        state_ = State::Paused;
     }
     const double limit = duration_ > 0 ? toSeconds(duration_) : seconds;
     seekTo(GstClockTime(std::clamp(seconds, 0.0, std::max(limit, 0.0)) * GST_SECOND));
@@ -233,13 +254,19 @@ void GstMediaPlayer::seekTo(GstClockTime position)
 {
     // The stop must be explicit: without one (or with "none") auparse ends
     // the new segment at 0 and playback jumps to the end.
-    gst_element_seek(playbin_.get(), 1.0, GST_FORMAT_TIME,
-                     GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                     GST_SEEK_TYPE_SET, gint64(position),
-                     GST_SEEK_TYPE_SET, gint64(duration_));
-    waitForStateChange();
+    const bool accepted = gst_element_seek(playbin_.get(), 1.0, GST_FORMAT_TIME,
+                                           GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                           GST_SEEK_TYPE_SET, gint64(position),
+                                           GST_SEEK_TYPE_SET, gint64(duration_));
+    // Playback goes on where it was: nothing has changed.
+    if (!accepted)
+        throw MediaPlayerError(tr("Playback cannot move within this file."));
+    // The flush makes the sink preroll again.
+    if (settled(GST_STATE_CHANGE_ASYNC) == GST_STATE_CHANGE_FAILURE)
+        closeAndThrow(postedReason(tr("The audio output refused to change its state.")));
     lastPosition_ = seekFloor_ = position;
-    atEnd_ = false;
+    if (state_ == State::Ended)
+        state_ = GST_STATE_TARGET(playbin_.get()) == GST_STATE_PLAYING ? State::Playing : State::Paused;
     estimate_.forget();
 }
 
@@ -281,13 +308,15 @@ void GstMediaPlayer::handleMessage(GstMessage* message)
 {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
-        if (open_ && !stopped_) {
-            atEnd_ = true;
+        if (state_ != State::Closed && state_ != State::Stopped) {
+            state_ = State::Ended;
             estimate_.setRunning(false);
             emit EndOfStream(0);
         }
         break;
     case GST_MESSAGE_ERROR: {
+        if (state_ == State::Closed)
+            break;
         const QString text = tr("Playing %1 failed: %2").arg(quoted(fileName_), gstErrorText(message));
         close();
         emit PlaybackError(text);

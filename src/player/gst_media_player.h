@@ -9,12 +9,15 @@
 
 // MediaPlayer on GStreamer's playbin. Audio only; bus messages are read on the
 // GUI thread through the bus's poll descriptor, so no GLib main loop is needed.
+// setFileName, play, pause, stop and setCurrentPosition throw MediaPlayerError
+// when the file or the audio output refuses them, and the file is then closed;
+// the other calls cannot fail.
 class GstMediaPlayer : public MediaPlayer {
     Q_OBJECT
 public:
     // sinkDescription is a gst-launch fragment ending in the audio sink, such
-    // as "pulsesink" or "fakesink sync=true". Throws MediaPlayerError when it
-    // does not parse.
+    // as "pulsesink" or "fakesink sync=true". Throws MediaPlayerError when
+    // playbin is missing or the description does not parse.
     explicit GstMediaPlayer(const QString& sinkDescription = QStringLiteral("autoaudiosink"),
                             QObject* parent = nullptr);
     ~GstMediaPlayer() override;
@@ -33,11 +36,16 @@ public:
     void setMute(bool on) override;
 
 private:
+    enum class State { Closed, Stopped, Paused, Playing, Ended };
+
     void close();
     void open(const QString& path);
-    QString prerollFailure();
+    QString prerollFailure(GstStateChangeReturn result);
     GstClockTime measureDuration(const QString& path) const;
-    void waitForStateChange();
+    GstStateChangeReturn settled(GstStateChangeReturn result) const;
+    void changeState(GstState target);
+    QString postedReason(const QString& fallback);
+    [[noreturn]] void closeAndThrow(const QString& reason);
     void seekTo(GstClockTime position);
     void dropPendingMessages();
     void readBus();
@@ -52,9 +60,7 @@ private:
     mutable GstClockTime lastPosition_ = 0;
     mutable PositionEstimate estimate_;
     GstClockTime seekFloor_ = 0;
-    bool open_ = false;
-    bool stopped_ = false;
-    bool atEnd_ = false;
+    State state_ = State::Closed;
     int volume_ = 0;
     bool mute_ = false;
 };

@@ -4,15 +4,21 @@
 #include <QString>
 #include <stdexcept>
 
-// What a failing player call throws; what() is meant to be shown to the user.
+// What a failing player call throws; message() is meant to be shown to the user.
 class MediaPlayerError : public std::runtime_error {
 public:
     explicit MediaPlayerError(const QString& message)
-        : std::runtime_error(message.toStdString()) {}
+        : std::runtime_error(message.toStdString()), message_(message) {}
+
+    QString message() const { return message_; }
+
+private:
+    QString message_;
 };
 
 // The playback component of the main window. Units follow the window's design:
-// seconds as doubles; volume and balance in hundredths of a decibel.
+// seconds as doubles; volume and balance in hundredths of a decibel. Any call
+// may throw MediaPlayerError; each implementation says which of its calls can.
 class MediaPlayer : public QObject {
     Q_OBJECT
 public:

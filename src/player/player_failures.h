@@ -17,7 +17,7 @@ std::optional<QString> failureOf(Step&& step)
         step();
         return std::nullopt;
     } catch (const MediaPlayerError& error) {
-        return QString::fromStdString(error.what());
+        return error.message();
     } catch (const NumericOverflow& error) {
         return QString::fromStdString(error.what());
     }
