@@ -27,8 +27,6 @@ public:
 
     // Starts a program by path, never through a shell; false if it did not start.
     virtual bool startProgram(const QString& path) = 0;
-    // Opens a URL or a document with the desktop's default application.
-    virtual bool openUrl(const QString& target) = 0;
 
     virtual QString programFolder() = 0;
     // True for an ordinary, visible file (not a folder, not hidden).

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,7 +11,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTime>
-#include <QUrl>
 
 #include <cstring>
 
@@ -65,12 +63,6 @@ void QtPlatformServices::showModal(QDialog& dialog)
 bool QtPlatformServices::startProgram(const QString& path)
 {
     return !path.isEmpty() && QProcess::startDetached(path, {});
-}
-
-bool QtPlatformServices::openUrl(const QString& target)
-{
-    const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl(target);
-    return QDesktopServices::openUrl(url);
 }
 
 QString QtPlatformServices::programFolder()

@@ -21,7 +21,7 @@ long TableRegistry::RegOpenKeyEx(HKEY root, const QByteArray& subKey, std::uint3
     const KeyPath path{root, normalised(subKey)};
     if (!keys_.contains(path))
         return ERROR_FILE_NOT_FOUND;
-    if (!writable_ && (samDesired & ~ReadRights))
+    if (samDesired & ~ReadRights)
         return ERROR_ACCESS_DENIED;
     result = nextHandle_++;
     open_.insert(result, path);

@@ -5,8 +5,8 @@
 #include <QMap>
 #include <QSet>
 
-// A registry answered from a table held in memory: values are set up front,
-// keys open for reading only unless writing is allowed.
+// A registry answered from a table held in memory: values are set up front and
+// keys open for reading only, so a caller that asks for more rights is refused.
 class TableRegistry : public Registry {
 public:
     struct Value {
@@ -15,7 +15,6 @@ public:
     };
 
     void setValue(HKEY root, const QByteArray& subKey, const QByteArray& valueName, Value value);
-    void allowWriteAccess(bool allowed) { writable_ = allowed; }
     // Keys opened and not closed yet.
     int openKeyCount() const { return static_cast<int>(open_.size()); }
 
@@ -30,5 +29,4 @@ private:
     QMap<KeyPath, QMap<QByteArray, Value>> keys_;
     QMap<HKEY, KeyPath> open_;
     HKEY nextHandle_ = 0x100;
-    bool writable_ = false;
 };
