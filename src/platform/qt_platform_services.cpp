@@ -15,8 +15,6 @@
 #include <cstring>
 
 namespace {
-constexpr int ExclamationStyle = 48;
-
 QString titleOrApplication(const QString& title)
 {
     return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
@@ -25,7 +23,7 @@ QString titleOrApplication(const QString& title)
 
 void QtPlatformServices::messageBox(const QString& text, int style, const QString& title)
 {
-    QMessageBox box(style & ExclamationStyle ? QMessageBox::Warning : QMessageBox::NoIcon,
+    QMessageBox box(style & kExclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
                     titleOrApplication(title), text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }

@@ -51,7 +51,7 @@ void Form1::playSelectedEntry()
     const QString path = Text1->text();
     skipOnFailure([&] { MediaPlayer1.setFileName(path); });
     if (path.isEmpty()) {
-        platform().messageBox(QStringLiteral("No file to play"), 0, QStringLiteral("Error"));
+        platform().messageBox(QStringLiteral("No file to play"), kOkOnly, kErrorTitle);
         return;
     }
     skipOnFailure([&] { MediaPlayer1.play(); });
@@ -124,6 +124,6 @@ void Form1::setPositionRange(double duration)
 
 void Form1::reportPlayerFailure(const QString& doing, const QString& reason)
 {
-    platform().messageBox(QStringLiteral("Could not %1 playback: %2").arg(doing, reason), 48,
-                          QStringLiteral("Error"));
+    platform().messageBox(QStringLiteral("Could not %1 playback: %2").arg(doing, reason), kExclamation,
+                          kErrorTitle);
 }

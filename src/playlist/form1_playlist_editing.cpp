@@ -11,8 +11,6 @@
 #include <QMenu>
 
 namespace {
-const QString ErrorTitle = QStringLiteral("Error");
-constexpr int ExclamationStyle = 48;
 }
 
 void Form1::CmdAdd_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, float X, float Y)
@@ -48,14 +46,14 @@ void Form1::mnuAdddir2_Click()
 void Form1::addFile(const QString& filter)
 {
     if (playlist::roomLeft(*List1) == 0) {
-        platform().messageBox(playlist::fullMessage(), ExclamationStyle, ErrorTitle);
+        platform().messageBox(playlist::fullMessage(), kExclamation, kErrorTitle);
         return;
     }
     const PlatformServices::OpenedFile chosen = platform().showOpen(QStringLiteral("Load your MP3."), filter);
     if (chosen.fileTitle.isEmpty())
         return;
     if (playlist::holdsLineBreak(chosen.fileName)) {
-        platform().messageBox(playlist::lineBreakMessage(chosen.fileName), ExclamationStyle, ErrorTitle);
+        platform().messageBox(playlist::lineBreakMessage(chosen.fileName), kExclamation, kErrorTitle);
         return;
     }
     playlist::appendEntries(*List1, {chosen.fileName});
@@ -72,7 +70,7 @@ void Form1::CmdRem_Click()
 {
     const int selected = selectionIndex();
     if (selected == -1) {
-        platform().messageBox(QStringLiteral("No file selected"), ExclamationStyle, ErrorTitle);
+        platform().messageBox(QStringLiteral("No file selected"), kExclamation, kErrorTitle);
         return;
     }
     // Cleared first: a list in single selection would move its selection to a neighbour.

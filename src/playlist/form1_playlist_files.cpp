@@ -10,10 +10,6 @@
 #include <QListWidget>
 
 namespace {
-constexpr int OkOnly = 0;
-constexpr int Exclamation = 48;
-const QString ErrorTitle = QStringLiteral("Error");
-
 QStringList entriesOf(const QListWidget& list)
 {
     QStringList entries;
@@ -54,15 +50,15 @@ void Form1::CmdLoadList_Click()
     const int wanted = playlist::roomLeft(*List1) + 1;
     const std::optional<QByteArray> bytes = playlist::readPlaylistBytes(chosen.fileName, wanted);
     if (!bytes) {
-        platform().messageBox(QStringLiteral("File Not Found"), OkOnly, ErrorTitle);
+        platform().messageBox(QStringLiteral("File Not Found"), kOkOnly, kErrorTitle);
         return;
     }
     int tooLong = 0;
     const QStringList entries = playlist::readPlaylist(*bytes, wanted, &tooLong);
     if (tooLong > 0)
-        platform().messageBox(tooLongMessage(tooLong), Exclamation, ErrorTitle);
+        platform().messageBox(tooLongMessage(tooLong), kExclamation, kErrorTitle);
     if (playlist::appendEntries(*List1, entries) < entries.size())
-        platform().messageBox(playlist::fullMessage(), Exclamation, ErrorTitle);
+        platform().messageBox(playlist::fullMessage(), kExclamation, kErrorTitle);
 }
 
 void Form1::CmdSaveList_Click()
@@ -71,11 +67,11 @@ void Form1::CmdSaveList_Click()
     const QString folder = platform().programFolder();
     // A separator would let the answer write outside the program's folder.
     if (answer.contains(QLatin1Char('/'))) {
-        platform().messageBox(separatorRefusal(answer, folder), Exclamation, ErrorTitle);
+        platform().messageBox(separatorRefusal(answer, folder), kExclamation, kErrorTitle);
         return;
     }
     const QString path = pathInFolder(folder, answer + QStringLiteral(".mlt"));
     const QString reason = replaceFile(path, playlist::writePlaylist(entriesOf(*List1)));
     if (!reason.isEmpty())
-        platform().messageBox(saveFailure(path, reason), Exclamation, ErrorTitle);
+        platform().messageBox(saveFailure(path, reason), kExclamation, kErrorTitle);
 }

@@ -16,9 +16,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int OkOnly = 0;
-constexpr int Exclamation = 48;
-
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left)
 {
     auto* widget = design::placed<QPushButton>(parent, name, left, 3960, 855, 315, caption);
@@ -90,14 +87,11 @@ void Form3::openStartingFolder()
 
 void Form3::routeEvents()
 {
-    auto run = [this](void (Form3::*handler)()) {
-        return [this, handler] { main_.guarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(Drive1, &QComboBox::currentIndexChanged, this, run(&Form3::Drive1_Change));
-    connect(CmdOk, &QPushButton::clicked, this, run(&Form3::CmdOk_Click));
-    connect(CmdCancel, &QPushButton::clicked, this, run(&Form3::CmdCancel_Click));
+    connect(Drive1, &QComboBox::currentIndexChanged, this, main_.guardedSlot(this, &Form3::Drive1_Change));
+    connect(CmdOk, &QPushButton::clicked, this, main_.guardedSlot(this, &Form3::CmdOk_Click));
+    connect(CmdCancel, &QPushButton::clicked, this, main_.guardedSlot(this, &Form3::CmdCancel_Click));
     connect(Dir1, &FolderList::openFailed, this, [this](const QString& folder, const QString& reason) {
-        showError(unopenableFolderMessage(folder, reason, Dir1->path()), Exclamation);
+        showError(unopenableFolderMessage(folder, reason, Dir1->path()), kExclamation);
     });
 }
 
@@ -113,9 +107,9 @@ void Form3::CmdOk_Click()
 {
     const QString failure = File1->setPath(Dir1->path());
     if (!failure.isEmpty())
-        showError(unreadableFolderMessage(Dir1->path(), failure), Exclamation);
+        showError(unreadableFolderMessage(Dir1->path(), failure), kExclamation);
     else if (File1->count() == 0)
-        showError(QStringLiteral("No files were found in specific folder"), OkOnly);
+        showError(QStringLiteral("No files were found in specific folder"), kOkOnly);
     else
         appendFolderFiles();
     accept();
@@ -138,12 +132,12 @@ void Form3::appendFolderFiles()
             refused = entry;
     }
     if (!refused.isEmpty())
-        showError(playlist::lineBreakMessage(refused), Exclamation);
+        showError(playlist::lineBreakMessage(refused), kExclamation);
     if (playlist::appendEntries(*main_.List1, entries) < entries.size())
-        showError(playlist::fullMessage(), Exclamation);
+        showError(playlist::fullMessage(), kExclamation);
 }
 
 void Form3::showError(const QString& text, int style)
 {
-    main_.platform().messageBox(text, style, QStringLiteral("Error"));
+    main_.platform().messageBox(text, style, kErrorTitle);
 }

@@ -54,6 +54,6 @@ void Form1::StartSysInfo()
     } catch (const std::exception&) {
         // Every failure ends in the one message below.
     }
-    platform_.messageBox(QStringLiteral("System Information Is Unavailable At This Time"), 0,
+    platform_.messageBox(QStringLiteral("System Information Is Unavailable At This Time"), kOkOnly,
                          QString());
 }
