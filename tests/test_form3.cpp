@@ -1,8 +1,8 @@
 // The add-folder dialog on a temporary folder tree.
+#include "platform/folder_path.h"
 #include "platform/twips.h"
 #include "playlist/file_list.h"
 #include "playlist/folder_list.h"
-#include "playlist/folder_path.h"
 #include "playlist/form3.h"
 #include "playlist/mounted_volumes.h"
 #include "playlist/playlist_entries.h"
@@ -22,13 +22,7 @@ namespace {
 const QColor Green(0, 255, 0), DarkGrey(64, 64, 64);
 const QString NoFiles = QStringLiteral("No files were found in specific folder");
 
-QStringList entriesOf(const QListWidget& list)
-{
-    QStringList entries;
-    for (int row = 0; row < list.count(); ++row)
-        entries.append(list.item(row)->text());
-    return entries;
-}
+using playlist::entriesOf;
 
 QListWidgetItem* folderItem(FolderList& list, const QString& fullPath)
 {

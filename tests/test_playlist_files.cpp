@@ -12,13 +12,7 @@
 #include <QTest>
 
 namespace {
-QStringList entriesOf(const QListWidget& list)
-{
-    QStringList entries;
-    for (int row = 0; row < list.count(); ++row)
-        entries.append(list.item(row)->text());
-    return entries;
-}
+using playlist::entriesOf;
 
 QStringList numbered(const QString& stem, int count)
 {

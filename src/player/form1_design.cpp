@@ -5,6 +5,7 @@
 #include "platform/forms_slider.h"
 #include "platform/forms_timer.h"
 #include "platform/twips.h"
+#include "player/audio_sliders.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -135,8 +136,10 @@ void Form1::createControls()
 void Form1::createOptionsFrame()
 {
     CmdMute = button(Frame1, "CmdMute", QStringLiteral("&Mute"), 120, 1500, 1470, 375);
-    Slider3 = design::placed<FormsSlider>(Frame1, "Slider3", 60, 1080, 1515, 315, 0, 2500);
-    Slider2 = design::placed<FormsSlider>(Frame1, "Slider2", 60, 420, 1515, 315, -5000, 5000);
+    Slider3 = design::placed<FormsSlider>(Frame1, "Slider3", 60, 1080, 1515, 315, kVolumeSliderMin,
+                                          kVolumeSliderMax);
+    Slider2 = design::placed<FormsSlider>(Frame1, "Slider2", 60, 420, 1515, 315, kBalanceSliderMin,
+                                          kBalanceSliderMax);
     Label4 = label(Frame1, "Label4", QStringLiteral("Center"), 600, 180, 495, 195);
     Label = label(Frame1, "Label", QStringLiteral("Volume    "), 60, 780, 615, 195);
     Label2 = label(Frame1, "Label2", QStringLiteral("0%"), 1080, 780, 435, 195);

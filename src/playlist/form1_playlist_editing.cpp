@@ -11,14 +11,17 @@
 #include <QMenu>
 
 namespace {
+// The add menu opens this far right of and below the press on CmdAdd, in twips.
+constexpr float kAddMenuOffsetX = 4000.0f;
+constexpr float kAddMenuOffsetY = 2000.0f;
 }
 
 void Form1::CmdAdd_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, float X, float Y)
 {
     if (Button != Qt::LeftButton)
         return;
-    const float left = X + 4000.0f;
-    const float top = Y + 2000.0f;
+    const float left = X + kAddMenuOffsetX;
+    const float top = Y + kAddMenuOffsetY;
     addmenu->popup(surface->mapToGlobal(QPoint(twipsToPixelsX(left), twipsToPixelsY(top))));
 }
 

@@ -2,23 +2,14 @@
 #include "player/form1.h"
 
 #include "platform/file_replace.h"
+#include "platform/folder_path.h"
 #include "platform/platform_services.h"
-#include "playlist/folder_path.h"
 #include "playlist/playlist_entries.h"
 #include "playlist/playlist_file.h"
 
 #include <QListWidget>
 
 namespace {
-QStringList entriesOf(const QListWidget& list)
-{
-    QStringList entries;
-    entries.reserve(list.count());
-    for (int row = 0; row < list.count(); ++row)
-        entries.append(list.item(row)->text());
-    return entries;
-}
-
 QString separatorRefusal(const QString& answer, const QString& folder)
 {
     return QStringLiteral("The playlist was not saved: the name \"%1\" holds a \"/\", but a "
@@ -71,7 +62,7 @@ void Form1::CmdSaveList_Click()
         return;
     }
     const QString path = pathInFolder(folder, answer + QStringLiteral(".mlt"));
-    const QString reason = replaceFile(path, playlist::writePlaylist(entriesOf(*List1)));
+    const QString reason = replaceFile(path, playlist::writePlaylist(playlist::entriesOf(*List1)));
     if (!reason.isEmpty())
         platform().messageBox(saveFailure(path, reason), kExclamation, kErrorTitle);
 }

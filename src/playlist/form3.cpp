@@ -1,12 +1,12 @@
 #include "playlist/form3.h"
 
+#include "platform/folder_path.h"
 #include "platform/form_colours_and_fonts.h"
 #include "platform/platform_services.h"
 #include "platform/twips.h"
 #include "player/form1.h"
 #include "playlist/file_list.h"
 #include "playlist/folder_list.h"
-#include "playlist/folder_path.h"
 #include "playlist/mounted_volumes.h"
 #include "playlist/playlist_entries.h"
 

@@ -9,6 +9,15 @@ int roomLeft(const QListWidget& list)
     return std::max(0, MaxEntries - list.count());
 }
 
+QStringList entriesOf(const QListWidget& list)
+{
+    QStringList entries;
+    entries.reserve(list.count());
+    for (int row = 0; row < list.count(); ++row)
+        entries.append(list.item(row)->text());
+    return entries;
+}
+
 int appendEntries(QListWidget& list, const QStringList& entries)
 {
     const int count = std::min<int>(roomLeft(list), static_cast<int>(entries.size()));
