@@ -327,13 +327,13 @@ void TestForm3::okOnFolderGoneAddsNothing()
 void TestForm3::okStopsAtLimit()
 {
     QStringList full;
-    for (int i = 0; i < playlist::MaxEntries - 1; ++i)
+    for (int i = 0; i < playlist::kMaxEntries - 1; ++i)
         full.append(QStringLiteral("/l/%1.mp3").arg(i));
     fixture_->form->List1->addItems(full);
     openDialogOn(music());
     dialog_->CmdOk->click();
-    QCOMPARE(fixture_->form->List1->count(), playlist::MaxEntries);
-    QCOMPARE(fixture_->form->List1->item(playlist::MaxEntries - 1)->text(), music("A.MP3"));
+    QCOMPARE(fixture_->form->List1->count(), playlist::kMaxEntries);
+    QCOMPARE(fixture_->form->List1->item(playlist::kMaxEntries - 1)->text(), music("A.MP3"));
     QCOMPARE(fixture_->platform.messages.size(), 1);
     QCOMPARE(fixture_->platform.messages[0].text, playlist::fullMessage());
     QVERIFY(!dialog_->isVisible());

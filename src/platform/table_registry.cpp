@@ -3,7 +3,7 @@
 #include <cstring>
 
 namespace {
-constexpr std::uint32_t ReadRights = KEY_READ;
+constexpr std::uint32_t kReadRights = KEY_READ;
 
 // Key names compare without regard to case, as the registry's do.
 QByteArray normalised(const QByteArray& subKey) { return subKey.toLower(); }
@@ -21,7 +21,7 @@ long TableRegistry::RegOpenKeyEx(HKEY root, const QByteArray& subKey, std::uint3
     const KeyPath path{root, normalised(subKey)};
     if (!keys_.contains(path))
         return ERROR_FILE_NOT_FOUND;
-    if (samDesired & ~ReadRights)
+    if (samDesired & ~kReadRights)
         return ERROR_ACCESS_DENIED;
     result = nextHandle_++;
     open_.insert(result, path);

@@ -15,8 +15,8 @@
 #include <QSignalBlocker>
 
 namespace {
-const QString PauseCaption = QStringLiteral("Pause");
-const QString ResumeCaption = QStringLiteral("Resume");
+const QString kPauseCaption = QStringLiteral("Pause");
+const QString kResumeCaption = QStringLiteral("Resume");
 }
 
 void Form1::List1_Click()
@@ -65,14 +65,14 @@ void Form1::CmdPause_Click()
         return;
     // The caption turns even when the player fails, so the button keeps
     // alternating; the failure is told afterwards.
-    if (CmdPause->text() == PauseCaption) {
+    if (CmdPause->text() == kPauseCaption) {
         const auto failure = failureOf([&] { MediaPlayer1.pause(); });
-        CmdPause->setText(ResumeCaption);
+        CmdPause->setText(kResumeCaption);
         if (failure)
             reportPlayerFailure(QStringLiteral("pause"), *failure);
     } else {
         const auto failure = failureOf([&] { MediaPlayer1.play(); });
-        CmdPause->setText(PauseCaption);
+        CmdPause->setText(kPauseCaption);
         if (failure)
             reportPlayerFailure(QStringLiteral("resume"), *failure);
     }

@@ -22,7 +22,7 @@ QString tooLongMessage(int lines)
     return QStringLiteral("%1 line(s) of the playlist file were longer than any file path "
                           "(%2 bytes) and were left out; the other entries were added.")
         .arg(lines)
-        .arg(playlist::MaxEntryBytes);
+        .arg(playlist::kMaxEntryBytes);
 }
 
 QString saveFailure(const QString& path, const QString& reason)

@@ -46,7 +46,7 @@ Form3::Form3(Form1& main)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    design::setColours(*this, design::DarkGrey, design::Green);
+    design::setColours(*this, design::kDarkGrey, design::kGreen);
     resize(twipsToPixelsX(1836), twipsToPixelsY(4320));
     createControls();
     openStartingFolder();
@@ -56,9 +56,9 @@ Form3::Form3(Form1& main)
 void Form3::createControls()
 {
     Drive1 = design::placed<QComboBox>(this, "Drive1", 0, 0, 1815, 315);
-    design::setColours(*Drive1, design::DarkGrey, design::Green);
+    design::setColours(*Drive1, design::kDarkGrey, design::kGreen);
     Dir1 = design::placed<FolderList>(this, "Dir1", 0, 300, 1875, 3690);
-    design::setColours(*Dir1, design::DarkGrey, design::Green);
+    design::setColours(*Dir1, design::kDarkGrey, design::kGreen);
     CmdOk = button(this, "CmdOk", QStringLiteral("Ok"), 60);
     CmdCancel = button(this, "CmdCancel", QStringLiteral("Cancel"), 900);
     File1 = design::placed<FileList>(this, "File1", 180, 2340, 1455, 1032, QStringLiteral("*.mp3"));

@@ -6,7 +6,7 @@ namespace playlist {
 
 int roomLeft(const QListWidget& list)
 {
-    return std::max(0, MaxEntries - list.count());
+    return std::max(0, kMaxEntries - list.count());
 }
 
 QStringList entriesOf(const QListWidget& list)
@@ -38,7 +38,7 @@ QString fullMessage()
 {
     return QStringLiteral("The playlist is full: it holds at most %1 entries. "
                           "Nothing more was added; the entries already in it are kept.")
-        .arg(MaxEntries);
+        .arg(kMaxEntries);
 }
 
 QString lineBreakMessage(const QString& entry)

@@ -7,7 +7,7 @@ class QListWidget;
 
 // The rules every command that adds to the playlist shares.
 namespace playlist {
-inline constexpr int MaxEntries = 32767;
+inline constexpr int kMaxEntries = 32767;
 
 int roomLeft(const QListWidget& list);
 // The entries in the list's order.

@@ -7,7 +7,7 @@
 
 
 namespace {
-const QString ProgramFile = QStringLiteral("MSINFO32.EXE");
+const QString kProgramFile = QStringLiteral("MSINFO32.EXE");
 
 // True, with the tool's path in location, when one of the two locations names it.
 bool locateSystemInformation(Form1& window, QString& location)
@@ -21,7 +21,7 @@ bool locateSystemInformation(Form1& window, QString& location)
     QString folderValue = QStringLiteral("MSINFO");
     if (!window.GetKeyValue(root, folderKey, folderValue, location))
         return false;
-    const QString program = pathInFolder(location, ProgramFile);
+    const QString program = pathInFolder(location, kProgramFile);
     if (!window.platform().fileExists(program))
         return false;
     location = program;

@@ -19,8 +19,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, double lef
     return widget;
 }
 
-constexpr double ClientLeft = 948, ClientTop = 2232;
-constexpr double ClientWidth = 5580, ClientHeight = 2808;
+constexpr double kClientLeft = 948, kClientTop = 2232;
+constexpr double kClientWidth = 5580, kClientHeight = 2808;
 }
 
 Form2::Form2(QWidget* parent)
@@ -32,7 +32,7 @@ Form2::Form2(QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/tarnwick.svg")));
     createControls();
     applyTabOrder();
-    setGeometry(twipsRect(ClientLeft, ClientTop, ClientWidth, ClientHeight));
+    setGeometry(twipsRect(kClientLeft, kClientTop, kClientWidth, kClientHeight));
     Command1->setFocus();
 }
 
