@@ -28,7 +28,7 @@ constexpr int Runs = 15;
 QStringList fullPlaylist()
 {
     QStringList entries;
-    for (int i = 0; i < playlist::MaxEntries; ++i)
+    for (int i = 0; i < playlist::kMaxEntries; ++i)
         entries.append(QStringLiteral("/home/someone/Music/Some Artist/Some Album (2004)/%1 - A Track Title.mp3")
                            .arg(i, 5, 10, QLatin1Char('0')));
     return entries;

@@ -62,7 +62,7 @@ struct Bench {
 
     explicit Bench(const QString& file)
     {
-        for (int i = 0; i < playlist::MaxEntries; ++i)
+        for (int i = 0; i < playlist::kMaxEntries; ++i)
             full << file;
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
@@ -74,7 +74,7 @@ struct Bench {
         playlist::appendEntries(*form.List1, full);
         settle();
     }
-    int rowOf(int run) const { return (run * 2339) % (playlist::MaxEntries - 1); }
+    int rowOf(int run) const { return (run * 2339) % (playlist::kMaxEntries - 1); }
     void bringIntoView(int row)
     {
         form.List1->scrollToItem(form.List1->item(row));

@@ -52,12 +52,12 @@ QWidget* URLLinkPlugin::createWidget(QWidget* parent)
 
 bool URLLinkPlugin::isInitialized() const
 {
-    return m_initialized;
+    return initialized_;
 }
 
 void URLLinkPlugin::initialize(QDesignerFormEditorInterface*)
 {
-    m_initialized = true;
+    initialized_ = true;
 }
 
 QString URLLinkPlugin::domXml() const
@@ -72,5 +72,5 @@ QString URLLinkPlugin::domXml() const
                "  <property name=\"ShowToolTip\"><bool>false</bool></property>\n"
                " </widget>\n"
                "</ui>\n")
-        .arg(URLLink::DefaultText.toHtmlEscaped(), URLLink::DefaultURL.toHtmlEscaped());
+        .arg(URLLink::kDefaultText.toHtmlEscaped(), URLLink::kDefaultURL.toHtmlEscaped());
 }

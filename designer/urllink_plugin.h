@@ -25,5 +25,5 @@ public:
     QString domXml() const override;
 
 private:
-    bool m_initialized = false;
+    bool initialized_ = false;
 };

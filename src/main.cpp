@@ -20,7 +20,7 @@ std::unique_ptr<GstMediaPlayer> makePlayer(PlatformServices& platform)
         return std::make_unique<GstMediaPlayer>();
     } catch (const MediaPlayerError& error) {
         qCritical("%s", qUtf8Printable(error.message()));
-        platform.messageBox(error.message(), 48, QStringLiteral("Error"));
+        platform.messageBox(error.message(), kExclamation, kErrorTitle);
         return nullptr;
     }
 }

@@ -1,8 +1,8 @@
 // The add-folder dialog on a temporary folder tree.
+#include "platform/folder_path.h"
 #include "platform/twips.h"
 #include "playlist/file_list.h"
 #include "playlist/folder_list.h"
-#include "playlist/folder_path.h"
 #include "playlist/form3.h"
 #include "playlist/mounted_volumes.h"
 #include "playlist/playlist_entries.h"
@@ -22,13 +22,7 @@ namespace {
 const QColor Green(0, 255, 0), DarkGrey(64, 64, 64);
 const QString NoFiles = QStringLiteral("No files were found in specific folder");
 
-QStringList entriesOf(const QListWidget& list)
-{
-    QStringList entries;
-    for (int row = 0; row < list.count(); ++row)
-        entries.append(list.item(row)->text());
-    return entries;
-}
+using playlist::entriesOf;
 
 QListWidgetItem* folderItem(FolderList& list, const QString& fullPath)
 {
@@ -333,13 +327,13 @@ void TestForm3::okOnFolderGoneAddsNothing()
 void TestForm3::okStopsAtLimit()
 {
     QStringList full;
-    for (int i = 0; i < playlist::MaxEntries - 1; ++i)
+    for (int i = 0; i < playlist::kMaxEntries - 1; ++i)
         full.append(QStringLiteral("/l/%1.mp3").arg(i));
     fixture_->form->List1->addItems(full);
     openDialogOn(music());
     dialog_->CmdOk->click();
-    QCOMPARE(fixture_->form->List1->count(), playlist::MaxEntries);
-    QCOMPARE(fixture_->form->List1->item(playlist::MaxEntries - 1)->text(), music("A.MP3"));
+    QCOMPARE(fixture_->form->List1->count(), playlist::kMaxEntries);
+    QCOMPARE(fixture_->form->List1->item(playlist::kMaxEntries - 1)->text(), music("A.MP3"));
     QCOMPARE(fixture_->platform.messages.size(), 1);
     QCOMPARE(fixture_->platform.messages[0].text, playlist::fullMessage());
     QVERIFY(!dialog_->isVisible());

@@ -182,15 +182,15 @@ void TestPlaylistEditing::fullListRefusesBeforeTheDialog()
 {
     Playlist f;
     QStringList many;
-    for (int i = 0; i < playlist::MaxEntries; ++i)
+    for (int i = 0; i < playlist::kMaxEntries; ++i)
         many << QString("/a/%1.mp3").arg(i);
     playlist::appendEntries(*f.form->List1, many);
     f.form->Text1->setText("/a/7.mp3");
     f.platform.openAnswers = {{"/music/more.mp3", "more.mp3"}};
     f.form->mnuaddfile2->trigger();
     QVERIFY(f.platform.openRequests.isEmpty());
-    QCOMPARE(f.form->List1->count(), playlist::MaxEntries);
-    QCOMPARE(f.form->List1->item(playlist::MaxEntries - 1)->text(), many.last());
+    QCOMPARE(f.form->List1->count(), playlist::kMaxEntries);
+    QCOMPARE(f.form->List1->item(playlist::kMaxEntries - 1)->text(), many.last());
     QCOMPARE(f.form->Text1->text(), QString("/a/7.mp3"));
     QCOMPARE(f.platform.messages.size(), 1);
     QCOMPARE(f.platform.messages[0].text, playlist::fullMessage());

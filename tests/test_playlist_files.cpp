@@ -12,13 +12,7 @@
 #include <QTest>
 
 namespace {
-QStringList entriesOf(const QListWidget& list)
-{
-    QStringList entries;
-    for (int row = 0; row < list.count(); ++row)
-        entries.append(list.item(row)->text());
-    return entries;
-}
+using playlist::entriesOf;
 
 QStringList numbered(const QString& stem, int count)
 {
@@ -383,13 +377,13 @@ void TestPlaylistFiles::loadStopsAtLimit_data()
     const QString full = playlist::fullMessage();
     const QString leftOut = QStringLiteral("%1 line(s) of the playlist file were longer than any file "
                                            "path (4095 bytes) and were left out; the other entries were added.");
-    const int almostFull = playlist::MaxEntries - 2;
+    const int almostFull = playlist::kMaxEntries - 2;
     QTest::newRow("fits exactly") << almostFull << QByteArray("/x\r\n/y\r\n") << 2 << QStringList{};
     QTest::newRow("one too many") << almostFull << QByteArray("/x\r\n/y\r\n/z\r\n") << 2 << QStringList{full};
-    QTest::newRow("full list, empty file") << playlist::MaxEntries << QByteArray() << 0 << QStringList{};
-    QTest::newRow("full list") << playlist::MaxEntries << QByteArray("/x") << 0 << QStringList{full};
+    QTest::newRow("full list, empty file") << playlist::kMaxEntries << QByteArray() << 0 << QStringList{};
+    QTest::newRow("full list") << playlist::kMaxEntries << QByteArray("/x") << 0 << QStringList{full};
     QTest::newRow("millions of lines") << 0 << QByteArray("\x01\x00\xff\n", 4).repeated(3'000'000)
-                                       << playlist::MaxEntries << QStringList{full};
+                                       << playlist::kMaxEntries << QStringList{full};
     QTest::newRow("100 MB line") << 3 << "/x\n" + QByteArray(100 << 20, 'p') + "\n/y" << 2
                                  << QStringList{leftOut.arg(1)};
     QTest::newRow("long lines do not count toward the limit")

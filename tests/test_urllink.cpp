@@ -150,7 +150,7 @@ void TestURLLink::cursorPointsWithFingerTip()
 {
     const QImage hand = linkCursorPixmap().toImage();
     QCOMPARE(hand.size(), QSize(32, 32));
-    const QPoint tip = linkCursorHotSpot;
+    const QPoint tip = kLinkCursorHotSpot;
     QVERIFY(qAlpha(hand.pixel(tip)) != 0);
     // Nothing of the hand stands above the tip.
     for (int row = 0; row < tip.y(); ++row)
@@ -206,18 +206,18 @@ void TestURLLink::loadProperties_data()
         QVariantMap map = full; map.insert(key, value); return map;
     };
 
-    QTest::newRow("placed fresh") << false << QVariantMap() << URLLink::DefaultText
-                                  << URLLink::DefaultURL << false << QString();
+    QTest::newRow("placed fresh") << false << QVariantMap() << URLLink::kDefaultText
+                                  << URLLink::kDefaultURL << false << QString();
     QTest::newRow("full bag") << true << full << text << url << true << url;
-    QTest::newRow("no Text") << true << without("Text") << URLLink::DefaultText << url << true
+    QTest::newRow("no Text") << true << without("Text") << URLLink::kDefaultText << url << true
                              << url;
-    QTest::newRow("no URL") << true << without("URL") << text << URLLink::DefaultURL << true
-                            << URLLink::DefaultURL;
+    QTest::newRow("no URL") << true << without("URL") << text << URLLink::kDefaultURL << true
+                            << URLLink::kDefaultURL;
     QTest::newRow("no ShowToolTip") << true << without("ShowToolTip") << text << url << false
                                     << QString();
     QTest::newRow("unreadable ShowToolTip resets all")
-        << true << with("ShowToolTip", "sometimes") << URLLink::DefaultText
-        << URLLink::DefaultURL << false << QString();
+        << true << with("ShowToolTip", "sometimes") << URLLink::kDefaultText
+        << URLLink::kDefaultURL << false << QString();
 }
 
 void TestURLLink::loadProperties()
@@ -255,11 +255,11 @@ void TestURLLink::writeThenReadRoundTrip_data()
     const QString text = QStringLiteral("Tarnwick on the web");
     const QString url = QStringLiteral("/home/user/notes.txt");
     QTest::newRow("map, changed values") << BagKind::Map << text << url << true;
-    QTest::newRow("map, defaults") << BagKind::Map << URLLink::DefaultText
-                                   << URLLink::DefaultURL << false;
+    QTest::newRow("map, defaults") << BagKind::Map << URLLink::kDefaultText
+                                   << URLLink::kDefaultURL << false;
     QTest::newRow("settings, changed values") << BagKind::Settings << text << url << true;
-    QTest::newRow("settings, defaults") << BagKind::Settings << URLLink::DefaultText
-                                        << URLLink::DefaultURL << false;
+    QTest::newRow("settings, defaults") << BagKind::Settings << URLLink::kDefaultText
+                                        << URLLink::kDefaultURL << false;
 }
 
 void TestURLLink::writeThenReadRoundTrip()
@@ -457,7 +457,7 @@ void TestURLLink::clickInsideWindow()
     QLabel* label = labelOf(*link);
     QTest::mousePress(label, Qt::LeftButton, {}, label->rect().center());
 
-    QCOMPARE(opener.targets, QStringList{URLLink::DefaultURL});
+    QCOMPARE(opener.targets, QStringList{URLLink::kDefaultURL});
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 

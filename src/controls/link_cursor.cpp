@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QPolygon>
 
-static QPolygon handOutline()
+namespace {
+QPolygon handOutline()
 {
     // Clockwise from the foot of the index finger, in pixel coordinates.
     return QPolygon({
@@ -17,7 +18,7 @@ static QPolygon handOutline()
     });
 }
 
-static QImage handImage()
+QImage handImage()
 {
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -32,6 +33,7 @@ static QImage handImage()
     painter.drawLine(23, 15, 23, 18);
     return image;
 }
+}
 
 QPixmap linkCursorPixmap()
 {
@@ -40,5 +42,5 @@ QPixmap linkCursorPixmap()
 
 QCursor linkCursor()
 {
-    return QCursor(linkCursorPixmap(), linkCursorHotSpot.x(), linkCursorHotSpot.y());
+    return QCursor(linkCursorPixmap(), kLinkCursorHotSpot.x(), kLinkCursorHotSpot.y());
 }

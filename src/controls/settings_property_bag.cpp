@@ -5,14 +5,14 @@
 QVariant SettingsPropertyBag::ReadProperty(const QString& key,
                                            const QVariant& defaultValue) const
 {
-    return m_settings.value(key, defaultValue);
+    return settings_.value(key, defaultValue);
 }
 
 void SettingsPropertyBag::WriteProperty(const QString& key, const QVariant& value,
                                         const QVariant& defaultValue)
 {
     if (value == defaultValue)
-        m_settings.remove(key);
+        settings_.remove(key);
     else
-        m_settings.setValue(key, value);
+        settings_.setValue(key, value);
 }

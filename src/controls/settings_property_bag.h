@@ -7,12 +7,12 @@ class QSettings;
 // A bag over the caller's settings, in whatever group the caller has opened.
 class SettingsPropertyBag : public PropertyBag {
 public:
-    explicit SettingsPropertyBag(QSettings& settings) : m_settings(settings) {}
+    explicit SettingsPropertyBag(QSettings& settings) : settings_(settings) {}
 
     QVariant ReadProperty(const QString& key, const QVariant& defaultValue) const override;
     void WriteProperty(const QString& key, const QVariant& value,
                        const QVariant& defaultValue) override;
 
 private:
-    QSettings& m_settings;
+    QSettings& settings_;
 };

@@ -14,20 +14,22 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 
-const QString URLLink::DefaultText = QStringLiteral("Brindlecode Home Page");
-const QString URLLink::DefaultURL = QStringLiteral("https://brindlecode.example/");
+const QString URLLink::kDefaultText = QStringLiteral("Brindlecode Home Page");
+const QString URLLink::kDefaultURL = QStringLiteral("https://brindlecode.example/");
 
+namespace {
 // The same face as the windows' "MS Sans Serif", underlined.
-static QFont linkFont()
+QFont linkFont()
 {
     QFont font = design::font(QStringLiteral("MS Sans Serif"), 7.8, QFont::SansSerif);
     font.setUnderline(true);
     return font;
 }
+}
 
 URLLink::URLLink(QWidget* parent)
     : QWidget(parent), lblURL(new QLabel(QStringLiteral("Label1"), this)),
-      m_opener(&desktopUrlOpener())
+      opener_(&desktopUrlOpener())
 {
     resize(twipsToPixelsX(4800), twipsToPixelsY(3600));
     lblURL->setObjectName(QStringLiteral("lblURL"));
@@ -53,45 +55,45 @@ void URLLink::setText(const QString& sText)
 
 QString URLLink::URL() const
 {
-    return m_url;
+    return url_;
 }
 
 void URLLink::setURL(const QString& sURL)
 {
-    m_url = sURL;
+    url_ = sURL;
     ApplyToolTip();
     emit URLChanged();
 }
 
 bool URLLink::ShowToolTip() const
 {
-    return m_showToolTip;
+    return showToolTip_;
 }
 
 void URLLink::setShowToolTip(bool bShowToolTip)
 {
-    m_showToolTip = bShowToolTip;
+    showToolTip_ = bShowToolTip;
     ApplyToolTip();
     emit ShowToolTipChanged();
 }
 
 void URLLink::ApplyToolTip()
 {
-    lblURL->setToolTip(m_showToolTip ? m_url : QString());
+    lblURL->setToolTip(showToolTip_ ? url_ : QString());
 }
 
 void URLLink::InitProperties()
 {
-    setText(DefaultText);
-    m_url = DefaultURL;
+    setText(kDefaultText);
+    url_ = kDefaultURL;
     setShowToolTip(false);
 }
 
 void URLLink::ReadProperties(const PropertyBag& bag)
 {
     try {
-        setText(bag.ReadProperty(QStringLiteral("Text"), DefaultText).toString());
-        m_url = bag.ReadProperty(QStringLiteral("URL"), DefaultURL).toString();
+        setText(bag.ReadProperty(QStringLiteral("Text"), kDefaultText).toString());
+        url_ = bag.ReadProperty(QStringLiteral("URL"), kDefaultURL).toString();
         setShowToolTip(toBoolean(bag.ReadProperty(QStringLiteral("ShowToolTip"), false)));
     } catch (const std::exception&) {
         // Half a stored state is worse than none.
@@ -101,14 +103,14 @@ void URLLink::ReadProperties(const PropertyBag& bag)
 
 void URLLink::WriteProperties(PropertyBag& bag) const
 {
-    bag.WriteProperty(QStringLiteral("Text"), Text(), DefaultText);
-    bag.WriteProperty(QStringLiteral("URL"), m_url, DefaultURL);
-    bag.WriteProperty(QStringLiteral("ShowToolTip"), m_showToolTip, false);
+    bag.WriteProperty(QStringLiteral("Text"), Text(), kDefaultText);
+    bag.WriteProperty(QStringLiteral("URL"), url_, kDefaultURL);
+    bag.WriteProperty(QStringLiteral("ShowToolTip"), showToolTip_, false);
 }
 
 void URLLink::setOpener(UrlOpener& opener)
 {
-    m_opener = &opener;
+    opener_ = &opener;
 }
 
 bool URLLink::eventFilter(QObject* watched, QEvent* event)
@@ -126,7 +128,7 @@ void URLLink::lblURL_MouseDown(Qt::MouseButton button)
         setDefaultPointer();
         return;
     }
-    QString target = m_url;
+    QString target = url_;
     bool cancel = false;
     emit GoToURL(target, cancel);
     if (cancel)
@@ -140,7 +142,7 @@ void URLLink::openTarget(const QString& target)
     try {
         setHourglassPointer();
         // A refusal is not reported; only a raised failure is.
-        m_opener->open(target);
+        opener_->open(target);
     } catch (const UrlOpenError& error) {
         showOpenFailure(target, error.description(), error.number());
     }

@@ -28,8 +28,8 @@ class URLLink : public QWidget {
     Q_CLASSINFO("ShowToolTip.Category", ";Behavior")
 
 public:
-    static const QString DefaultText;
-    static const QString DefaultURL;
+    static const QString kDefaultText;
+    static const QString kDefaultURL;
 
     explicit URLLink(QWidget* parent = nullptr);
 
@@ -65,7 +65,7 @@ private:
     void showOpenFailure(const QString& target, const QString& description, int number);
 
     QLabel* lblURL;
-    QString m_url;
-    bool m_showToolTip = false;
-    UrlOpener* m_opener;
+    QString url_;
+    bool showToolTip_ = false;
+    UrlOpener* opener_;
 };

@@ -1,6 +1,7 @@
 #include "controls/variant_boolean.h"
 
-static bool textToBoolean(const QString& text)
+namespace {
+bool textToBoolean(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
@@ -12,6 +13,7 @@ static bool textToBoolean(const QString& text)
     if (!isNumber)
         throw BooleanConversionError();
     return number != 0.0;
+}
 }
 
 bool toBoolean(const QVariant& value)

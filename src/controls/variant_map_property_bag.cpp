@@ -3,14 +3,14 @@
 QVariant VariantMapPropertyBag::ReadProperty(const QString& key,
                                              const QVariant& defaultValue) const
 {
-    return m_values.value(key, defaultValue);
+    return values_.value(key, defaultValue);
 }
 
 void VariantMapPropertyBag::WriteProperty(const QString& key, const QVariant& value,
                                           const QVariant& defaultValue)
 {
     if (value == defaultValue)
-        m_values.remove(key);
+        values_.remove(key);
     else
-        m_values.insert(key, value);
+        values_.insert(key, value);
 }

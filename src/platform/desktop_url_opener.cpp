@@ -4,13 +4,15 @@
 #include <QFileInfo>
 #include <QUrl>
 
-static QUrl targetUrl(const QString& target)
+namespace {
+QUrl targetUrl(const QString& target)
 {
     // An existing file or folder wins over reading the text as a web address.
     const QFileInfo local(target);
     if (local.exists())
         return QUrl::fromLocalFile(local.absoluteFilePath());
     return QUrl::fromUserInput(target);
+}
 }
 
 bool DesktopUrlOpener::open(const QString& target)

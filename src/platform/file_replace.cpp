@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 namespace {
-constexpr int CreateAttempts = 16;
+constexpr int kCreateAttempts = 16;
 
 QString reasonOf(int code)
 {
@@ -27,7 +27,7 @@ QByteArray folderOf(const QByteArray& path)
 // A short hidden name beside the target, so a long target name still fits.
 int createTemporary(const QByteArray& folder, QByteArray& name)
 {
-    for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         name = folder + ".mlt-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)

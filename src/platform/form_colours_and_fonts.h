@@ -10,10 +10,10 @@
 #include <utility>
 
 namespace design {
-inline const QColor Red{255, 0, 0};
-inline const QColor Green{0, 255, 0};
-inline const QColor DarkGrey{64, 64, 64};
-inline const QColor Grey{128, 128, 128};
+inline const QColor kRed{255, 0, 0};
+inline const QColor kGreen{0, 255, 0};
+inline const QColor kDarkGrey{64, 64, 64};
+inline const QColor kGrey{128, 128, 128};
 
 // A control of the given kind, named and placed in twips within its parent.
 template <typename Widget, typename... Args>

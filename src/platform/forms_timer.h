@@ -7,7 +7,7 @@
 class FormsTimer : public QObject {
     Q_OBJECT
 public:
-    static constexpr int MinimumPeriodMs = 10;
+    static constexpr int kMinimumPeriodMs = 10;
 
     explicit FormsTimer(int intervalMs, QObject* parent = nullptr);
     int Interval() const { return interval_; }

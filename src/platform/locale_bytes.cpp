@@ -3,9 +3,9 @@
 #include <QFile>
 
 namespace {
-constexpr char16_t EscapeBase = 0xDC00;
-constexpr char16_t FirstEscape = 0xDC80;
-constexpr char16_t LastEscape = 0xDCFF;
+constexpr char16_t kEscapeBase = 0xDC00;
+constexpr char16_t kFirstEscape = 0xDC80;
+constexpr char16_t kLastEscape = 0xDCFF;
 
 bool isContinuation(QByteArrayView bytes, qsizetype at, uchar low = 0x80, uchar high = 0xBF)
 {
@@ -52,7 +52,7 @@ QString decodeWithEscapes(QByteArrayView bytes)
             continue;
         }
         text += QString::fromUtf8(bytes.sliced(runStart, at - runStart));
-        text += QChar(char16_t(EscapeBase + static_cast<uchar>(bytes[at])));
+        text += QChar(char16_t(kEscapeBase + static_cast<uchar>(bytes[at])));
         runStart = ++at;
     }
     text += QString::fromUtf8(bytes.sliced(runStart));
@@ -62,7 +62,7 @@ QString decodeWithEscapes(QByteArrayView bytes)
 bool isEscape(QStringView text, qsizetype at)
 {
     const char16_t unit = text[at].unicode();
-    return unit >= FirstEscape && unit <= LastEscape && (at == 0 || !text[at - 1].isHighSurrogate());
+    return unit >= kFirstEscape && unit <= kLastEscape && (at == 0 || !text[at - 1].isHighSurrogate());
 }
 }
 
@@ -81,7 +81,7 @@ QByteArray toLocaleBytes(QStringView text)
         if (!isEscape(text, at))
             continue;
         bytes += QFile::encodeName(text.sliced(runStart, at - runStart).toString());
-        bytes += static_cast<char>(text[at].unicode() - EscapeBase);
+        bytes += static_cast<char>(text[at].unicode() - kEscapeBase);
         runStart = at + 1;
     }
     if (runStart == 0)

@@ -3,22 +3,12 @@
 #include <cmath>
 #include <limits>
 
-double roundHalfEven(double value)
-{
-    const double floor = std::floor(value);
-    const double fraction = value - floor;
-    if (fraction < 0.5)
-        return floor;
-    if (fraction > 0.5)
-        return floor + 1.0;
-    return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
-}
-
 namespace {
+// std::nearbyint in the default rounding mode (to nearest) sends halves to even.
 template <typename Int>
 Int roundInto(double value)
 {
-    const double rounded = roundHalfEven(value);
+    const double rounded = std::nearbyint(value);
     if (!(rounded >= std::numeric_limits<Int>::min() && rounded <= std::numeric_limits<Int>::max()))
         throw NumericOverflow();
     return static_cast<Int>(rounded);

@@ -10,6 +10,5 @@ struct NumericOverflow : std::overflow_error {
     NumericOverflow() : std::overflow_error("Overflow") {}
 };
 
-double roundHalfEven(double value);
 std::int16_t toInt16(double value);
 std::int32_t toInt32(double value);

@@ -4,14 +4,18 @@
 
 class QDialog;
 
+// Message box styles of the design, as bits: OK alone, or OK with the exclamation icon.
+enum MessageStyle : int { kOkOnly = 0, kExclamation = 48 };
+// The title of every box that tells of a failure.
+inline const QString kErrorTitle = QStringLiteral("Error");
+
 // What the windows need from the outside world. Production uses real Qt
 // dialogs and the desktop; tests answer through a recording implementation.
 class PlatformServices {
 public:
     virtual ~PlatformServices() = default;
 
-    // Message box styles of the design: 0 is OK alone, 48 OK with the
-    // exclamation icon. An empty title gives the application's title.
+    // style is a MessageStyle; an empty title gives the application's title.
     virtual void messageBox(const QString& text, int style, const QString& title) = 0;
     // The typed text, or empty when the user cancels.
     virtual QString inputBox(const QString& prompt, const QString& title) = 0;
@@ -27,8 +31,6 @@ public:
 
     // Starts a program by path, never through a shell; false if it did not start.
     virtual bool startProgram(const QString& path) = 0;
-    // Opens a URL or a document with the desktop's default application.
-    virtual bool openUrl(const QString& target) = 0;
 
     virtual QString programFolder() = 0;
     // True for an ordinary, visible file (not a folder, not hidden).

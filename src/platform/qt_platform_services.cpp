@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,13 +11,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTime>
-#include <QUrl>
 
 #include <cstring>
 
 namespace {
-constexpr int ExclamationStyle = 48;
-
 QString titleOrApplication(const QString& title)
 {
     return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
@@ -27,7 +23,7 @@ QString titleOrApplication(const QString& title)
 
 void QtPlatformServices::messageBox(const QString& text, int style, const QString& title)
 {
-    QMessageBox box(style & ExclamationStyle ? QMessageBox::Warning : QMessageBox::NoIcon,
+    QMessageBox box(style & kExclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
                     titleOrApplication(title), text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
@@ -65,12 +61,6 @@ void QtPlatformServices::showModal(QDialog& dialog)
 bool QtPlatformServices::startProgram(const QString& path)
 {
     return !path.isEmpty() && QProcess::startDetached(path, {});
-}
-
-bool QtPlatformServices::openUrl(const QString& target)
-{
-    const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl(target);
-    return QDesktopServices::openUrl(url);
 }
 
 QString QtPlatformServices::programFolder()

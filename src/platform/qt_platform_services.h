@@ -11,7 +11,6 @@ public:
     OpenedFile showOpen(const QString& title, const QString& filter) override;
     void showModal(QDialog& dialog) override;
     bool startProgram(const QString& path) override;
-    bool openUrl(const QString& target) override;
     QString programFolder() override;
     bool fileExists(const QString& path) override;
     double secondsSinceMidnight() override;

@@ -6,7 +6,7 @@
 #include <QScreen>
 
 namespace {
-constexpr double TwipsPerInch = 1440.0;
+constexpr double kTwipsPerInch = 1440.0;
 
 double logicalDpi(Qt::Orientation orientation)
 {
@@ -18,8 +18,8 @@ double logicalDpi(Qt::Orientation orientation)
 }
 }
 
-double twipsPerPixelX() { return TwipsPerInch / logicalDpi(Qt::Horizontal); }
-double twipsPerPixelY() { return TwipsPerInch / logicalDpi(Qt::Vertical); }
+double twipsPerPixelX() { return kTwipsPerInch / logicalDpi(Qt::Horizontal); }
+double twipsPerPixelY() { return kTwipsPerInch / logicalDpi(Qt::Vertical); }
 int twipsToPixelsX(double twips) { return toInt32(twips / twipsPerPixelX()); }
 int twipsToPixelsY(double twips) { return toInt32(twips / twipsPerPixelY()); }
 

@@ -9,12 +9,12 @@ class UrlOpenError : public std::runtime_error {
 public:
     UrlOpenError(const QString& description, int number);
 
-    QString description() const { return m_description; }
-    int number() const { return m_number; }
+    QString description() const { return description_; }
+    int number() const { return number_; }
 
 private:
-    QString m_description;
-    int m_number;
+    QString description_;
+    int number_;
 };
 
 // Opens a URL, or a document with its registered application.

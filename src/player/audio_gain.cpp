@@ -1,12 +1,13 @@
 #include "player/audio_gain.h"
 
+#include "player/audio_sliders.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 constexpr int kSilent = -10000;
-constexpr int kBalanceLimit = 5000;
 
 double decibelsToFactor(int hundredthsOfDb)
 {
@@ -21,7 +22,7 @@ double linearGain(int hundredthsOfDb)
 
 float panoramaFor(int balance)
 {
-    const int clamped = std::clamp(balance, -kBalanceLimit, kBalanceLimit);
+    const int clamped = std::clamp(balance, kBalanceSliderMin, kBalanceSliderMax);
     // The simple method scales the opposite channel by 1 - |p|.
     const double magnitude = 1.0 - decibelsToFactor(-std::abs(clamped));
     return float(clamped < 0 ? -magnitude : magnitude);

@@ -3,9 +3,8 @@
 #include "platform/numeric.h"
 
 namespace {
-constexpr int PlayerVolumeAtFullSlider = 2500;
-constexpr int SliderStepsPerPercent = 25;
-constexpr int CentreHalfWidth = 500;
+constexpr int kSliderStepsPerPercent = 25;
+constexpr int kCentreHalfWidth = 500;
 }
 
 int volumeRed(int v)
@@ -15,22 +14,22 @@ int volumeRed(int v)
 
 int playerVolumeFor(int v)
 {
-    return v - PlayerVolumeAtFullSlider;
+    return v - kVolumeSliderMax;
 }
 
 QString volumeCaption(int v)
 {
     const std::int16_t steps = toInt16(v);
-    return QString::number(steps / SliderStepsPerPercent) + QStringLiteral(" %");
+    return QString::number(steps / kSliderStepsPerPercent) + QStringLiteral(" %");
 }
 
 std::optional<QString> balanceCaption(int b)
 {
-    if (b > -CentreHalfWidth && b < CentreHalfWidth)
+    if (b > -kCentreHalfWidth && b < kCentreHalfWidth)
         return QStringLiteral("Center");
-    if (b < -CentreHalfWidth)
+    if (b < -kCentreHalfWidth)
         return QStringLiteral("Left");
-    if (b > CentreHalfWidth)
+    if (b > kCentreHalfWidth)
         return QStringLiteral("Right");
     return std::nullopt;
 }

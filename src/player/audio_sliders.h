@@ -5,7 +5,15 @@
 #include <optional>
 
 // What the volume and balance sliders mean, free of any widget.
-// v is the volume slider's value (0..2500), b the balance slider's (-5000..5000).
+// v is the volume slider's value, b the balance slider's.
+
+// Volume: silent at the bottom, the player's full volume at the top.
+inline constexpr int kVolumeSliderMin = 0;
+inline constexpr int kVolumeSliderMax = 2500;
+// Balance: left at the bottom, right at the top, in hundredths of a decibel.
+inline constexpr int kBalanceSliderMin = -5000;
+inline constexpr int kBalanceSliderMax = 5000;
+
 int volumeRed(int v);
 int playerVolumeFor(int v);
 // Throws NumericOverflow when v does not fit a 16-bit integer.

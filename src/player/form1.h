@@ -11,11 +11,13 @@
 class QAction;
 class QCheckBox;
 class QFocusEvent;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class QRadioButton;
 class FormsSlider;
@@ -69,7 +71,7 @@ public:
     QPushButton* CmdRem = nullptr;
     QPushButton* CmdAdd = nullptr;
 
-    // Menus
+    // Menus, by their design names; built in player/form1_design.cpp.
     QMenu* addmenu = nullptr;
     QMenu* mnufile = nullptr;
     QMenu* mnuoptions = nullptr;
@@ -137,6 +139,7 @@ public:
     void CmdSysinfo_Click();
     void CmdAbout_Click();
 
+    // The guard around every handler: defined here, its message in player/form1_routing.cpp.
     // A failure that escapes a handler is shown to the user; the program goes on.
     template <typename Handler>
     void guarded(Handler&& handler) noexcept
@@ -150,6 +153,17 @@ public:
         } catch (...) {
             reportUnexpected(QStringLiteral("unknown error"));
         }
+    }
+
+    // A slot that runs owner's handler inside the guard, with the signal's
+    // arguments or, when given, fixed ones (the index of a menu item).
+    template <typename Owner, typename... Args, typename... Fixed>
+    auto guardedSlot(Owner* owner, void (Owner::*handler)(Args...), Fixed... fixed)
+    {
+        if constexpr (sizeof...(Fixed) == 0)
+            return [this, owner, handler](Args... args) { guarded([&] { (owner->*handler)(args...); }); };
+        else
+            return [this, owner, handler, fixed...] { guarded([&] { (owner->*handler)(fixed...); }); };
     }
 
 protected:
@@ -167,7 +181,10 @@ private:
     // Routing: player/form1_routing.cpp
     void routeEvents();
     void routeMenus();
+    // The event filter's three concerns.
+    bool isMenuShortcutOverWindow(QObject* watched, const QKeyEvent& event) const;
     void focusCheckedOption(QObject* watched, const QFocusEvent& event);
+    void routeCmdAddRelease(const QMouseEvent& release);
     void reportUnexpected(const QString& what);
 
     PlatformServices& platform_;

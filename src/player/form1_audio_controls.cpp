@@ -37,7 +37,7 @@ void Form1::Slider2_Scroll()
             Label4->setText(*caption);
         MediaPlayer1.setBalance(b);
     } catch (const std::exception&) {
-        platform_.messageBox(QStringLiteral("Err"), 0, QString());
+        platform_.messageBox(QStringLiteral("Err"), kOkOnly, QString());
     }
 }
 
@@ -55,5 +55,5 @@ void Form1::Cmdvol_Click()
         QStringLiteral("Could not start a volume control: neither Sndvol32.exe nor a desktop "
                        "mixer (%1) could be started. The volume is unchanged.")
             .arg(desktopMixerNames().join(QStringLiteral(", "))),
-        48, QStringLiteral("Error"));
+        kExclamation, kErrorTitle);
 }

@@ -5,6 +5,7 @@
 #include "platform/forms_slider.h"
 #include "platform/forms_timer.h"
 #include "platform/twips.h"
+#include "player/audio_sliders.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,7 +31,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, double 
               double width, double height)
 {
     auto* widget = design::placed<QLabel>(parent, name, left, top, width, height, caption);
-    design::setColours(*widget, design::DarkGrey, design::Green);
+    design::setColours(*widget, design::kDarkGrey, design::kGreen);
     return widget;
 }
 
@@ -38,7 +39,7 @@ QRadioButton* option(QWidget* parent, const char* name, const QString& caption, 
                      double top, double width, double height)
 {
     auto* widget = design::placed<QRadioButton>(parent, name, left, top, width, height, caption);
-    design::setButtonColours(*widget, design::Red, design::Green);
+    design::setButtonColours(*widget, design::kRed, design::kGreen);
     return widget;
 }
 
@@ -46,12 +47,12 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, doub
                  double top, double width, double height)
 {
     auto* widget = design::placed<QGroupBox>(parent, name, left, top, width, height, caption);
-    design::setColours(*widget, design::Red, design::Green);
+    design::setColours(*widget, design::kRed, design::kGreen);
     return widget;
 }
 
-constexpr double ClientWidth = 6720, ClientHeight = 4644;
-constexpr double ClientLeft = 2532, ClientTop = 2436;
+constexpr double kClientWidth = 6720, kClientHeight = 4644;
+constexpr double kClientLeft = 2532, kClientTop = 2436;
 }
 
 Form1::Form1(MediaPlayer& player, PlatformServices& platform, Registry& registry, QWidget* parent)
@@ -63,7 +64,7 @@ Form1::Form1(MediaPlayer& player, PlatformServices& platform, Registry& registry
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarnwick Audio Player v1.2 by Brindlecode"));
     setWindowIcon(QIcon(QStringLiteral(":/tarnwick.svg")));
-    design::setColours(*this, design::Red, design::Green);
+    design::setColours(*this, design::kRed, design::kGreen);
     // The window's default font, which every control without a font of its own uses.
     setFont(design::font(QStringLiteral("MS Sans Serif"), 8.25, QFont::SansSerif));
     createControls();
@@ -77,7 +78,7 @@ Form1::Form1(MediaPlayer& player, PlatformServices& platform, Registry& registry
     const int menuHeight = menuBar()->sizeHint().height();
     setFixedSize(surface->width(), surface->height() + menuHeight);
     // The client area below the menu bar opens at its designed place.
-    setGeometry(twipsToPixelsX(ClientLeft), twipsToPixelsY(ClientTop) - menuHeight, width(), height());
+    setGeometry(twipsToPixelsX(kClientLeft), twipsToPixelsY(kClientTop) - menuHeight, width(), height());
     List1->setFocus();
 }
 
@@ -85,8 +86,8 @@ void Form1::createControls()
 {
     surface = new QWidget(this);
     surface->setObjectName(QStringLiteral("surface"));
-    surface->setFixedSize(twipsToPixelsX(ClientWidth), twipsToPixelsY(ClientHeight));
-    design::setColours(*surface, design::Red, design::Green);
+    surface->setFixedSize(twipsToPixelsX(kClientWidth), twipsToPixelsY(kClientHeight));
+    design::setColours(*surface, design::kRed, design::kGreen);
     setCentralWidget(surface);
 
     OptNON = option(surface, "OptNON", QStringLiteral("None"), 3720, 4440, 1155, 192);
@@ -100,7 +101,7 @@ void Form1::createControls()
 
     TxtTime = design::placed<QLineEdit>(surface, "TxtTime", 0, 1140, 555, 315);
     TxtTime->setReadOnly(true);
-    design::setColours(*TxtTime, design::DarkGrey, design::Green);
+    design::setColours(*TxtTime, design::kDarkGrey, design::kGreen);
 
     CmdAbout = button(surface, "CmdAbout", QStringLiteral("A&bout"), 3300, 720, 1710, 435);
     Cmdvol = button(surface, "Cmdvol", QStringLiteral("&Volume"), 1620, 720, 1700, 435);
@@ -118,15 +119,15 @@ void Form1::createControls()
     List1->setSortingEnabled(false);
     List1->setUniformItemSizes(true);
     List1->setFont(design::font(QStringLiteral("MS Serif"), 7.8, QFont::Serif));
-    design::setColours(*List1, design::Grey, design::Green);
+    design::setColours(*List1, design::kGrey, design::kGreen);
 
     Text1 = design::placed<QLineEdit>(surface, "Text1", 0, 0, 4995, 375);
     Text1->setFont(design::font(QStringLiteral("MS Sans Serif"), 7.8, QFont::SansSerif, true));
     Text1->setEnabled(false);
-    design::setColours(*Text1, design::DarkGrey, design::Green);
+    design::setColours(*Text1, design::kDarkGrey, design::kGreen);
 
     Check3 = design::placed<QCheckBox>(surface, "Check3", 4800, 4200, 1455, 195, QStringLiteral("Keep On Top"));
-    design::setButtonColours(*Check3, design::DarkGrey, design::Green);
+    design::setButtonColours(*Check3, design::kDarkGrey, design::kGreen);
 
     createOptionsFrame();
     createPlaylistFrame();
@@ -135,8 +136,10 @@ void Form1::createControls()
 void Form1::createOptionsFrame()
 {
     CmdMute = button(Frame1, "CmdMute", QStringLiteral("&Mute"), 120, 1500, 1470, 375);
-    Slider3 = design::placed<FormsSlider>(Frame1, "Slider3", 60, 1080, 1515, 315, 0, 2500);
-    Slider2 = design::placed<FormsSlider>(Frame1, "Slider2", 60, 420, 1515, 315, -5000, 5000);
+    Slider3 = design::placed<FormsSlider>(Frame1, "Slider3", 60, 1080, 1515, 315, kVolumeSliderMin,
+                                          kVolumeSliderMax);
+    Slider2 = design::placed<FormsSlider>(Frame1, "Slider2", 60, 420, 1515, 315, kBalanceSliderMin,
+                                          kBalanceSliderMax);
     Label4 = label(Frame1, "Label4", QStringLiteral("Center"), 600, 180, 495, 195);
     Label = label(Frame1, "Label", QStringLiteral("Volume    "), 60, 780, 615, 195);
     Label2 = label(Frame1, "Label2", QStringLiteral("0%"), 1080, 780, 435, 195);

@@ -17,7 +17,7 @@ void Form1::MediaPlayer1_EndOfStream(int)
 {
     if (const auto failure = failureOf([&] { followPlayMode(); }))
         platform().messageBox(QStringLiteral("Could not go on after the end of the track: %1").arg(*failure),
-                              48, QStringLiteral("Error"));
+                              kExclamation, kErrorTitle);
 }
 
 void Form1::followPlayMode()
@@ -47,7 +47,7 @@ bool Form1::playRandomEntry()
     const QString path = Text1->text();
     MediaPlayer1.setFileName(path);
     if (path.isEmpty()) {
-        platform().messageBox(QStringLiteral("No file to play"), 0, QStringLiteral("Error"));
+        platform().messageBox(QStringLiteral("No file to play"), kOkOnly, kErrorTitle);
         return false;
     }
     MediaPlayer1.play();
@@ -84,5 +84,5 @@ void Form1::selectEntry(int row)
 
 void Form1::MediaPlayer1_PlaybackError(const QString& message)
 {
-    platform_.messageBox(message, 48, QStringLiteral("Error"));
+    platform_.messageBox(message, kExclamation, kErrorTitle);
 }

@@ -11,7 +11,7 @@
 void Form1::Form_Load()
 {
     CmdPause->setText(QStringLiteral("Pause"));
-    // The slider takes the player's volume as it is (not plus 2500); a value
+    // The slider takes the player's volume as it is (not shifted by kVolumeSliderMax); a value
     // outside its range shows at the nearest end.
     try {
         Slider3->setValue(MediaPlayer1.volume());

@@ -15,8 +15,8 @@
 #include <QSignalBlocker>
 
 namespace {
-const QString PauseCaption = QStringLiteral("Pause");
-const QString ResumeCaption = QStringLiteral("Resume");
+const QString kPauseCaption = QStringLiteral("Pause");
+const QString kResumeCaption = QStringLiteral("Resume");
 }
 
 void Form1::List1_Click()
@@ -51,7 +51,7 @@ void Form1::playSelectedEntry()
     const QString path = Text1->text();
     skipOnFailure([&] { MediaPlayer1.setFileName(path); });
     if (path.isEmpty()) {
-        platform().messageBox(QStringLiteral("No file to play"), 0, QStringLiteral("Error"));
+        platform().messageBox(QStringLiteral("No file to play"), kOkOnly, kErrorTitle);
         return;
     }
     skipOnFailure([&] { MediaPlayer1.play(); });
@@ -65,14 +65,14 @@ void Form1::CmdPause_Click()
         return;
     // The caption turns even when the player fails, so the button keeps
     // alternating; the failure is told afterwards.
-    if (CmdPause->text() == PauseCaption) {
+    if (CmdPause->text() == kPauseCaption) {
         const auto failure = failureOf([&] { MediaPlayer1.pause(); });
-        CmdPause->setText(ResumeCaption);
+        CmdPause->setText(kResumeCaption);
         if (failure)
             reportPlayerFailure(QStringLiteral("pause"), *failure);
     } else {
         const auto failure = failureOf([&] { MediaPlayer1.play(); });
-        CmdPause->setText(PauseCaption);
+        CmdPause->setText(kPauseCaption);
         if (failure)
             reportPlayerFailure(QStringLiteral("resume"), *failure);
     }
@@ -124,6 +124,6 @@ void Form1::setPositionRange(double duration)
 
 void Form1::reportPlayerFailure(const QString& doing, const QString& reason)
 {
-    platform().messageBox(QStringLiteral("Could not %1 playback: %2").arg(doing, reason), 48,
-                          QStringLiteral("Error"));
+    platform().messageBox(QStringLiteral("Could not %1 playback: %2").arg(doing, reason), kExclamation,
+                          kErrorTitle);
 }

@@ -40,5 +40,5 @@ void Form1::Slider1_Scroll()
     if (failure)
         platform().messageBox(QStringLiteral("Could not move playback to %1: %2")
                                   .arg(elapsedTimeText(shownSeconds(seconds)), *failure),
-                              48, QStringLiteral("Error"));
+                              kExclamation, kErrorTitle);
 }

@@ -24,91 +24,97 @@ QKeySequence keySequenceOf(const QKeyEvent& event)
 
 void Form1::routeEvents()
 {
-    auto run = [this](void (Form1::*handler)()) {
-        return [this, handler] { guarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(CmdPlay, &QPushButton::clicked, this, run(&Form1::CmdPlay_Click));
-    connect(List1, &QListWidget::itemDoubleClicked, this, run(&Form1::List1_DblClick));
-    connect(List1, &QListWidget::currentRowChanged, this, run(&Form1::List1_Click));
-    connect(CmdPause, &QPushButton::clicked, this, run(&Form1::CmdPause_Click));
-    connect(CmdStop, &QPushButton::clicked, this, run(&Form1::CmdStop_Click));
-    connect(Command1, &QPushButton::clicked, this, run(&Form1::Command1_Click));
-    connect(Timer1, &FormsTimer::Timer, this, run(&Form1::Timer1_Timer));
-    connect(Slider1, &FormsSlider::Scroll, this, run(&Form1::Slider1_Scroll));
-    connect(&MediaPlayer1, &MediaPlayer::EndOfStream, this,
-            [this](int result) { guarded([this, result] { MediaPlayer1_EndOfStream(result); }); });
-    connect(&MediaPlayer1, &MediaPlayer::PlaybackError, this, [this](const QString& message) {
-        guarded([this, &message] { MediaPlayer1_PlaybackError(message); });
-    });
-    connect(Slider3, &FormsSlider::Scroll, this, run(&Form1::Slider3_Scroll));
-    connect(Slider2, &FormsSlider::Scroll, this, run(&Form1::Slider2_Scroll));
-    connect(CmdMute, &QPushButton::clicked, this, run(&Form1::CmdMute_Click));
-    connect(Cmdvol, &QPushButton::clicked, this, run(&Form1::Cmdvol_Click));
+    connect(CmdPlay, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdPlay_Click));
+    connect(List1, &QListWidget::itemDoubleClicked, this, guardedSlot(this, &Form1::List1_DblClick));
+    connect(List1, &QListWidget::currentRowChanged, this, guardedSlot(this, &Form1::List1_Click));
+    connect(CmdPause, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdPause_Click));
+    connect(CmdStop, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdStop_Click));
+    connect(Command1, &QPushButton::clicked, this, guardedSlot(this, &Form1::Command1_Click));
+    connect(Timer1, &FormsTimer::Timer, this, guardedSlot(this, &Form1::Timer1_Timer));
+    connect(Slider1, &FormsSlider::Scroll, this, guardedSlot(this, &Form1::Slider1_Scroll));
+    connect(&MediaPlayer1, &MediaPlayer::EndOfStream, this, guardedSlot(this, &Form1::MediaPlayer1_EndOfStream));
+    connect(&MediaPlayer1, &MediaPlayer::PlaybackError, this,
+            guardedSlot(this, &Form1::MediaPlayer1_PlaybackError));
+    connect(Slider3, &FormsSlider::Scroll, this, guardedSlot(this, &Form1::Slider3_Scroll));
+    connect(Slider2, &FormsSlider::Scroll, this, guardedSlot(this, &Form1::Slider2_Scroll));
+    connect(CmdMute, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdMute_Click));
+    connect(Cmdvol, &QPushButton::clicked, this, guardedSlot(this, &Form1::Cmdvol_Click));
     // CmdAdd has no click handling at all: only a mouse release, seen in eventFilter.
     CmdAdd->installEventFilter(this);
-    connect(CmdRem, &QPushButton::clicked, this, run(&Form1::CmdRem_Click));
-    connect(CmdClear, &QPushButton::clicked, this, run(&Form1::CmdClear_Click));
-    connect(CmdLoadList, &QPushButton::clicked, this, run(&Form1::CmdLoadList_Click));
-    connect(CmdSaveList, &QPushButton::clicked, this, run(&Form1::CmdSaveList_Click));
-    connect(CmdOnTop, &QPushButton::clicked, this, run(&Form1::CmdOnTop_Click));
-    connect(CmdSysinfo, &QPushButton::clicked, this, run(&Form1::CmdSysinfo_Click));
-    connect(CmdAbout, &QPushButton::clicked, this, run(&Form1::CmdAbout_Click));
+    connect(CmdRem, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdRem_Click));
+    connect(CmdClear, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdClear_Click));
+    connect(CmdLoadList, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdLoadList_Click));
+    connect(CmdSaveList, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdSaveList_Click));
+    connect(CmdOnTop, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdOnTop_Click));
+    connect(CmdSysinfo, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdSysinfo_Click));
+    connect(CmdAbout, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdAbout_Click));
     // Focused text boxes and lists would otherwise claim the menu shortcuts.
     qApp->installEventFilter(this);
 }
 
 void Form1::routeMenus()
 {
-    auto run = [this](void (Form1::*handler)()) {
-        return [this, handler] { guarded([this, handler] { (this->*handler)(); }); };
-    };
-    auto runIndexed = [this](void (Form1::*handler)(int), int index) {
-        return [this, handler, index] { guarded([this, handler, index] { (this->*handler)(index); }); };
-    };
-    connect(mnuaddfile, &QAction::triggered, this, runIndexed(&Form1::mnuaddfile_Click, 1));
-    connect(mnuAdddir, &QAction::triggered, this, runIndexed(&Form1::mnuAdddir_Click, 2));
-    connect(mnuaddfile2, &QAction::triggered, this, run(&Form1::mnuaddfile2_Click));
-    connect(mnuAdddir2, &QAction::triggered, this, run(&Form1::mnuAdddir2_Click));
-    connect(mnuExit, &QAction::triggered, this, run(&Form1::mnuExit_Click));
-    connect(mnuAbout, &QAction::triggered, this, run(&Form1::CmdAbout_Click));
-    connect(mnuplay, &QAction::triggered, this, run(&Form1::CmdPlay_Click));
-    connect(mnustop, &QAction::triggered, this, run(&Form1::CmdStop_Click));
-    connect(mnuRemove, &QAction::triggered, this, run(&Form1::CmdRem_Click));
-    connect(mnuRemall, &QAction::triggered, this, run(&Form1::CmdClear_Click));
-    connect(mnuMute, &QAction::triggered, this, run(&Form1::CmdMute_Click));
-    connect(mnuVolume, &QAction::triggered, this, run(&Form1::Cmdvol_Click));
-    connect(mnumini, &QAction::triggered, this, run(&Form1::Command1_Click));
-    connect(mnuOnTop, &QAction::triggered, this, run(&Form1::CmdOnTop_Click));
-    connect(mnuLoadList, &QAction::triggered, this, run(&Form1::CmdLoadList_Click));
-    connect(mnuSavelist, &QAction::triggered, this, run(&Form1::CmdSaveList_Click));
+    connect(mnuaddfile, &QAction::triggered, this, guardedSlot(this, &Form1::mnuaddfile_Click, 1));
+    connect(mnuAdddir, &QAction::triggered, this, guardedSlot(this, &Form1::mnuAdddir_Click, 2));
+    connect(mnuaddfile2, &QAction::triggered, this, guardedSlot(this, &Form1::mnuaddfile2_Click));
+    connect(mnuAdddir2, &QAction::triggered, this, guardedSlot(this, &Form1::mnuAdddir2_Click));
+    connect(mnuExit, &QAction::triggered, this, guardedSlot(this, &Form1::mnuExit_Click));
+    connect(mnuAbout, &QAction::triggered, this, guardedSlot(this, &Form1::CmdAbout_Click));
+    connect(mnuplay, &QAction::triggered, this, guardedSlot(this, &Form1::CmdPlay_Click));
+    connect(mnustop, &QAction::triggered, this, guardedSlot(this, &Form1::CmdStop_Click));
+    connect(mnuRemove, &QAction::triggered, this, guardedSlot(this, &Form1::CmdRem_Click));
+    connect(mnuRemall, &QAction::triggered, this, guardedSlot(this, &Form1::CmdClear_Click));
+    connect(mnuMute, &QAction::triggered, this, guardedSlot(this, &Form1::CmdMute_Click));
+    connect(mnuVolume, &QAction::triggered, this, guardedSlot(this, &Form1::Cmdvol_Click));
+    connect(mnumini, &QAction::triggered, this, guardedSlot(this, &Form1::Command1_Click));
+    connect(mnuOnTop, &QAction::triggered, this, guardedSlot(this, &Form1::CmdOnTop_Click));
+    connect(mnuLoadList, &QAction::triggered, this, guardedSlot(this, &Form1::CmdLoadList_Click));
+    connect(mnuSavelist, &QAction::triggered, this, guardedSlot(this, &Form1::CmdSaveList_Click));
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        const QKeySequence pressed = keySequenceOf(*static_cast<QKeyEvent*>(event));
-        if (widget && widget->window() == this) {
-            for (const QAction* action : findChildren<QAction*>()) {
-                if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
-                    event->ignore();
-                    return true;
-                }
-            }
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        if (isMenuShortcutOverWindow(watched, *static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
         }
-    } else if (event->type() == QEvent::FocusIn) {
+        break;
+    case QEvent::FocusIn:
         focusCheckedOption(watched, *static_cast<QFocusEvent*>(event));
-    } else if (watched == CmdAdd && event->type() == QEvent::MouseButtonRelease) {
-        const auto* release = static_cast<QMouseEvent*>(event);
-        const QPointF at = release->position();
-        const Qt::MouseButton released = release->button();
-        const Qt::KeyboardModifiers shift = release->modifiers();
-        guarded([&] {
-            CmdAdd_MouseUp(released, shift, static_cast<float>(at.x() * twipsPerPixelX()),
-                           static_cast<float>(at.y() * twipsPerPixelY()));
-        });
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == CmdAdd)
+            routeCmdAddRelease(*static_cast<QMouseEvent*>(event));
+        break;
+    default:
+        break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// A key of one of the menus, pressed over any widget of this window, goes to
+// the menu even when a text box or list has the focus.
+bool Form1::isMenuShortcutOverWindow(QObject* watched, const QKeyEvent& event) const
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    const QKeySequence pressed = keySequenceOf(event);
+    for (const QAction* action : findChildren<QAction*>())
+        if (!action->shortcut().isEmpty() && action->shortcut() == pressed)
+            return true;
+    return false;
+}
+
+void Form1::routeCmdAddRelease(const QMouseEvent& release)
+{
+    const QPointF at = release.position();
+    guarded([&] {
+        CmdAdd_MouseUp(release.button(), release.modifiers(), static_cast<float>(at.x() * twipsPerPixelX()),
+                       static_cast<float>(at.y() * twipsPerPixelY()));
+    });
 }
 
 // Tabbing into the play-mode group lands on the option that is set.
@@ -127,7 +133,7 @@ void Form1::reportUnexpected(const QString& what)
 {
     try {
         platform_.messageBox(QStringLiteral("Unexpected error: %1\nThe player goes on.").arg(what),
-                             48, QStringLiteral("Error"));
+                             kExclamation, kErrorTitle);
     } catch (...) {
         // Nothing is left to tell the user with; the program must go on.
     }

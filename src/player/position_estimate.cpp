@@ -13,7 +13,7 @@ std::optional<PositionEstimate::Nanoseconds> PositionEstimate::at(Clock::time_po
     if (!running_)
         return anchor_->position;
     const auto elapsed = now - anchor_->at;
-    if (elapsed < Clock::duration::zero() || elapsed >= AskAgainAfter)
+    if (elapsed < Clock::duration::zero() || elapsed >= kAskAgainAfter)
         return std::nullopt;
     return anchor_->position
         + static_cast<Nanoseconds>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());

@@ -12,7 +12,7 @@ class PositionEstimate {
 public:
     using Clock = std::chrono::steady_clock;
     using Nanoseconds = std::uint64_t;
-    static constexpr std::chrono::milliseconds AskAgainAfter{100};
+    static constexpr std::chrono::milliseconds kAskAgainAfter{100};
 
     // Forgets the last answer: the next read asks the pipeline.
     void forget() { anchor_.reset(); }

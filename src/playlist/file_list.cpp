@@ -11,7 +11,6 @@ FileList::FileList(const QString& pattern, QWidget* parent)
 
 QString FileList::setPath(const QString& folder)
 {
-    path_ = folder;
     clear();
     const QString failure = folderReadFailure(folder);
     if (!failure.isEmpty())

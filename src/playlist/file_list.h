@@ -11,11 +11,9 @@ public:
     explicit FileList(const QString& pattern, QWidget* parent = nullptr);
 
     QString pattern() const { return pattern_; }
-    QString path() const { return path_; }
     // Lists `folder`; when it cannot be read, lists nothing and returns why.
     QString setPath(const QString& folder);
 
 private:
     QString pattern_;
-    QString path_;
 };

@@ -1,13 +1,13 @@
 #include "playlist/folder_list.h"
 
-#include "playlist/folder_path.h"
+#include "platform/folder_path.h"
 #include "playlist/folder_reading.h"
 
 #include <QDir>
 
 namespace {
-constexpr int PathRole = Qt::UserRole;
-const QString Indent = QStringLiteral("  ");
+constexpr int kPathRole = Qt::UserRole;
+const QString kIndent = QStringLiteral("  ");
 
 QStringList subfolderNames(const QString& folder)
 {
@@ -45,7 +45,7 @@ QString FolderList::setPath(const QString& folder)
 
 void FolderList::openItem(QListWidgetItem* item)
 {
-    const QString folder = item->data(PathRole).toString();
+    const QString folder = item->data(kPathRole).toString();
     const QString failure = setPath(folder);
     if (!failure.isEmpty())
         emit openFailed(folder, failure);
@@ -53,6 +53,6 @@ void FolderList::openItem(QListWidgetItem* item)
 
 void FolderList::addFolderItem(const QString& name, const QString& fullPath, int depth)
 {
-    auto* item = new QListWidgetItem(Indent.repeated(depth) + name, this);
-    item->setData(PathRole, fullPath);
+    auto* item = new QListWidgetItem(kIndent.repeated(depth) + name, this);
+    item->setData(kPathRole, fullPath);
 }

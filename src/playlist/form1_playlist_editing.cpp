@@ -11,16 +11,17 @@
 #include <QMenu>
 
 namespace {
-const QString ErrorTitle = QStringLiteral("Error");
-constexpr int ExclamationStyle = 48;
+// The add menu opens this far right of and below the press on CmdAdd, in twips.
+constexpr float kAddMenuOffsetX = 4000.0f;
+constexpr float kAddMenuOffsetY = 2000.0f;
 }
 
 void Form1::CmdAdd_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, float X, float Y)
 {
     if (Button != Qt::LeftButton)
         return;
-    const float left = X + 4000.0f;
-    const float top = Y + 2000.0f;
+    const float left = X + kAddMenuOffsetX;
+    const float top = Y + kAddMenuOffsetY;
     addmenu->popup(surface->mapToGlobal(QPoint(twipsToPixelsX(left), twipsToPixelsY(top))));
 }
 
@@ -48,14 +49,14 @@ void Form1::mnuAdddir2_Click()
 void Form1::addFile(const QString& filter)
 {
     if (playlist::roomLeft(*List1) == 0) {
-        platform().messageBox(playlist::fullMessage(), ExclamationStyle, ErrorTitle);
+        platform().messageBox(playlist::fullMessage(), kExclamation, kErrorTitle);
         return;
     }
     const PlatformServices::OpenedFile chosen = platform().showOpen(QStringLiteral("Load your MP3."), filter);
     if (chosen.fileTitle.isEmpty())
         return;
     if (playlist::holdsLineBreak(chosen.fileName)) {
-        platform().messageBox(playlist::lineBreakMessage(chosen.fileName), ExclamationStyle, ErrorTitle);
+        platform().messageBox(playlist::lineBreakMessage(chosen.fileName), kExclamation, kErrorTitle);
         return;
     }
     playlist::appendEntries(*List1, {chosen.fileName});
@@ -72,7 +73,7 @@ void Form1::CmdRem_Click()
 {
     const int selected = selectionIndex();
     if (selected == -1) {
-        platform().messageBox(QStringLiteral("No file selected"), ExclamationStyle, ErrorTitle);
+        platform().messageBox(QStringLiteral("No file selected"), kExclamation, kErrorTitle);
         return;
     }
     // Cleared first: a list in single selection would move its selection to a neighbour.

@@ -2,27 +2,14 @@
 #include "player/form1.h"
 
 #include "platform/file_replace.h"
+#include "platform/folder_path.h"
 #include "platform/platform_services.h"
-#include "playlist/folder_path.h"
 #include "playlist/playlist_entries.h"
 #include "playlist/playlist_file.h"
 
 #include <QListWidget>
 
 namespace {
-constexpr int OkOnly = 0;
-constexpr int Exclamation = 48;
-const QString ErrorTitle = QStringLiteral("Error");
-
-QStringList entriesOf(const QListWidget& list)
-{
-    QStringList entries;
-    entries.reserve(list.count());
-    for (int row = 0; row < list.count(); ++row)
-        entries.append(list.item(row)->text());
-    return entries;
-}
-
 QString separatorRefusal(const QString& answer, const QString& folder)
 {
     return QStringLiteral("The playlist was not saved: the name \"%1\" holds a \"/\", but a "
@@ -35,7 +22,7 @@ QString tooLongMessage(int lines)
     return QStringLiteral("%1 line(s) of the playlist file were longer than any file path "
                           "(%2 bytes) and were left out; the other entries were added.")
         .arg(lines)
-        .arg(playlist::MaxEntryBytes);
+        .arg(playlist::kMaxEntryBytes);
 }
 
 QString saveFailure(const QString& path, const QString& reason)
@@ -54,15 +41,15 @@ void Form1::CmdLoadList_Click()
     const int wanted = playlist::roomLeft(*List1) + 1;
     const std::optional<QByteArray> bytes = playlist::readPlaylistBytes(chosen.fileName, wanted);
     if (!bytes) {
-        platform().messageBox(QStringLiteral("File Not Found"), OkOnly, ErrorTitle);
+        platform().messageBox(QStringLiteral("File Not Found"), kOkOnly, kErrorTitle);
         return;
     }
     int tooLong = 0;
     const QStringList entries = playlist::readPlaylist(*bytes, wanted, &tooLong);
     if (tooLong > 0)
-        platform().messageBox(tooLongMessage(tooLong), Exclamation, ErrorTitle);
+        platform().messageBox(tooLongMessage(tooLong), kExclamation, kErrorTitle);
     if (playlist::appendEntries(*List1, entries) < entries.size())
-        platform().messageBox(playlist::fullMessage(), Exclamation, ErrorTitle);
+        platform().messageBox(playlist::fullMessage(), kExclamation, kErrorTitle);
 }
 
 void Form1::CmdSaveList_Click()
@@ -71,11 +58,11 @@ void Form1::CmdSaveList_Click()
     const QString folder = platform().programFolder();
     // A separator would let the answer write outside the program's folder.
     if (answer.contains(QLatin1Char('/'))) {
-        platform().messageBox(separatorRefusal(answer, folder), Exclamation, ErrorTitle);
+        platform().messageBox(separatorRefusal(answer, folder), kExclamation, kErrorTitle);
         return;
     }
     const QString path = pathInFolder(folder, answer + QStringLiteral(".mlt"));
-    const QString reason = replaceFile(path, playlist::writePlaylist(entriesOf(*List1)));
+    const QString reason = replaceFile(path, playlist::writePlaylist(playlist::entriesOf(*List1)));
     if (!reason.isEmpty())
-        platform().messageBox(saveFailure(path, reason), Exclamation, ErrorTitle);
+        platform().messageBox(saveFailure(path, reason), kExclamation, kErrorTitle);
 }

@@ -1,12 +1,12 @@
 #include "playlist/form3.h"
 
+#include "platform/folder_path.h"
 #include "platform/form_colours_and_fonts.h"
 #include "platform/platform_services.h"
 #include "platform/twips.h"
 #include "player/form1.h"
 #include "playlist/file_list.h"
 #include "playlist/folder_list.h"
-#include "playlist/folder_path.h"
 #include "playlist/mounted_volumes.h"
 #include "playlist/playlist_entries.h"
 
@@ -16,9 +16,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int OkOnly = 0;
-constexpr int Exclamation = 48;
-
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left)
 {
     auto* widget = design::placed<QPushButton>(parent, name, left, 3960, 855, 315, caption);
@@ -49,7 +46,7 @@ Form3::Form3(Form1& main)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    design::setColours(*this, design::DarkGrey, design::Green);
+    design::setColours(*this, design::kDarkGrey, design::kGreen);
     resize(twipsToPixelsX(1836), twipsToPixelsY(4320));
     createControls();
     openStartingFolder();
@@ -59,9 +56,9 @@ Form3::Form3(Form1& main)
 void Form3::createControls()
 {
     Drive1 = design::placed<QComboBox>(this, "Drive1", 0, 0, 1815, 315);
-    design::setColours(*Drive1, design::DarkGrey, design::Green);
+    design::setColours(*Drive1, design::kDarkGrey, design::kGreen);
     Dir1 = design::placed<FolderList>(this, "Dir1", 0, 300, 1875, 3690);
-    design::setColours(*Dir1, design::DarkGrey, design::Green);
+    design::setColours(*Dir1, design::kDarkGrey, design::kGreen);
     CmdOk = button(this, "CmdOk", QStringLiteral("Ok"), 60);
     CmdCancel = button(this, "CmdCancel", QStringLiteral("Cancel"), 900);
     File1 = design::placed<FileList>(this, "File1", 180, 2340, 1455, 1032, QStringLiteral("*.mp3"));
@@ -90,14 +87,11 @@ void Form3::openStartingFolder()
 
 void Form3::routeEvents()
 {
-    auto run = [this](void (Form3::*handler)()) {
-        return [this, handler] { main_.guarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(Drive1, &QComboBox::currentIndexChanged, this, run(&Form3::Drive1_Change));
-    connect(CmdOk, &QPushButton::clicked, this, run(&Form3::CmdOk_Click));
-    connect(CmdCancel, &QPushButton::clicked, this, run(&Form3::CmdCancel_Click));
+    connect(Drive1, &QComboBox::currentIndexChanged, this, main_.guardedSlot(this, &Form3::Drive1_Change));
+    connect(CmdOk, &QPushButton::clicked, this, main_.guardedSlot(this, &Form3::CmdOk_Click));
+    connect(CmdCancel, &QPushButton::clicked, this, main_.guardedSlot(this, &Form3::CmdCancel_Click));
     connect(Dir1, &FolderList::openFailed, this, [this](const QString& folder, const QString& reason) {
-        showError(unopenableFolderMessage(folder, reason, Dir1->path()), Exclamation);
+        showError(unopenableFolderMessage(folder, reason, Dir1->path()), kExclamation);
     });
 }
 
@@ -113,9 +107,9 @@ void Form3::CmdOk_Click()
 {
     const QString failure = File1->setPath(Dir1->path());
     if (!failure.isEmpty())
-        showError(unreadableFolderMessage(Dir1->path(), failure), Exclamation);
+        showError(unreadableFolderMessage(Dir1->path(), failure), kExclamation);
     else if (File1->count() == 0)
-        showError(QStringLiteral("No files were found in specific folder"), OkOnly);
+        showError(QStringLiteral("No files were found in specific folder"), kOkOnly);
     else
         appendFolderFiles();
     accept();
@@ -138,12 +132,12 @@ void Form3::appendFolderFiles()
             refused = entry;
     }
     if (!refused.isEmpty())
-        showError(playlist::lineBreakMessage(refused), Exclamation);
+        showError(playlist::lineBreakMessage(refused), kExclamation);
     if (playlist::appendEntries(*main_.List1, entries) < entries.size())
-        showError(playlist::fullMessage(), Exclamation);
+        showError(playlist::fullMessage(), kExclamation);
 }
 
 void Form3::showError(const QString& text, int style)
 {
-    main_.platform().messageBox(text, style, QStringLiteral("Error"));
+    main_.platform().messageBox(text, style, kErrorTitle);
 }

@@ -6,7 +6,16 @@ namespace playlist {
 
 int roomLeft(const QListWidget& list)
 {
-    return std::max(0, MaxEntries - list.count());
+    return std::max(0, kMaxEntries - list.count());
+}
+
+QStringList entriesOf(const QListWidget& list)
+{
+    QStringList entries;
+    entries.reserve(list.count());
+    for (int row = 0; row < list.count(); ++row)
+        entries.append(list.item(row)->text());
+    return entries;
 }
 
 int appendEntries(QListWidget& list, const QStringList& entries)
@@ -29,7 +38,7 @@ QString fullMessage()
 {
     return QStringLiteral("The playlist is full: it holds at most %1 entries. "
                           "Nothing more was added; the entries already in it are kept.")
-        .arg(MaxEntries);
+        .arg(kMaxEntries);
 }
 
 QString lineBreakMessage(const QString& entry)

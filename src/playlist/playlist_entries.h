@@ -7,9 +7,11 @@ class QListWidget;
 
 // The rules every command that adds to the playlist shares.
 namespace playlist {
-inline constexpr int MaxEntries = 32767;
+inline constexpr int kMaxEntries = 32767;
 
 int roomLeft(const QListWidget& list);
+// The entries in the list's order.
+QStringList entriesOf(const QListWidget& list);
 // Appends at the end in one batch (one repaint), as many as there is room for;
 // returns how many were appended.
 int appendEntries(QListWidget& list, const QStringList& entries);

@@ -7,8 +7,8 @@
 namespace playlist {
 
 namespace {
-constexpr char CR = '\r';
-constexpr char LF = '\n';
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
 constexpr qint64 kChunkBytes = 1 << 20;
 // Twice a full list of the longest paths: more is a device or a runaway file,
 // refused rather than read until memory runs out.
@@ -19,7 +19,7 @@ qsizetype lineContentLength(QByteArrayView bytes, qsizetype lineStart, qsizetype
 {
     if (lf < 0)
         return bytes.size() - lineStart;
-    return lf > lineStart && bytes[lf - 1] == CR ? lf - 1 - lineStart : lf - lineStart;
+    return lf > lineStart && bytes[lf - 1] == kCarriageReturn ? lf - 1 - lineStart : lf - lineStart;
 }
 
 // Counts the entries that the lines ended in bytes[from..] will give.
@@ -28,8 +28,8 @@ public:
     qsizetype count() const { return count_; }
     void addLinesEndedIn(const QByteArray& bytes, qsizetype from)
     {
-        for (qsizetype lf = bytes.indexOf(LF, from); lf >= 0; lf = bytes.indexOf(LF, lf + 1)) {
-            if (lineContentLength(bytes, lineStart_, lf) <= MaxEntryBytes)
+        for (qsizetype lf = bytes.indexOf(kLineFeed, from); lf >= 0; lf = bytes.indexOf(kLineFeed, lf + 1)) {
+            if (lineContentLength(bytes, lineStart_, lf) <= kMaxEntryBytes)
                 ++count_;
             lineStart_ = lf + 1;
         }
@@ -46,8 +46,8 @@ QByteArray writePlaylist(const QStringList& entries)
     QByteArray bytes;
     for (const QString& entry : entries) {
         bytes += toLocaleBytes(entry);
-        bytes += CR;
-        bytes += LF;
+        bytes += kCarriageReturn;
+        bytes += kLineFeed;
     }
     return bytes;
 }
@@ -58,9 +58,9 @@ QStringList readPlaylist(QByteArrayView bytes, int limit, int* leftOut)
     int tooLong = 0;
     qsizetype lineStart = 0;
     while (lineStart < bytes.size() && entries.size() < limit) {
-        const qsizetype lf = bytes.indexOf(LF, lineStart);
+        const qsizetype lf = bytes.indexOf(kLineFeed, lineStart);
         const qsizetype length = lineContentLength(bytes, lineStart, lf);
-        if (length > MaxEntryBytes)
+        if (length > kMaxEntryBytes)
             ++tooLong;
         else
             entries.append(fromLocaleBytes(bytes.sliced(lineStart, length)));

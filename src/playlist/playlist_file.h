@@ -17,7 +17,7 @@ QByteArray writePlaylist(const QStringList& entries);
 // A line longer than any path the system takes cannot name a file and is left
 // out (counted in `leftOut`), so a hostile file cannot flood the list with it.
 // Reading stops once `limit` entries are found, so a hostile file costs no more.
-inline constexpr qsizetype MaxEntryBytes = 4095; // PATH_MAX less its NUL
+inline constexpr qsizetype kMaxEntryBytes = 4095; // PATH_MAX less its NUL
 QStringList readPlaylist(QByteArrayView bytes, int limit = std::numeric_limits<int>::max(),
                          int* leftOut = nullptr);
 

@@ -1,19 +1,13 @@
 // Form1: the System Information launcher and its registry reader.
 #include "player/form1.h"
 
+#include "platform/folder_path.h"
 #include "platform/platform_services.h"
 #include "utilities/registry_value.h"
 
-#include <QDir>
 
 namespace {
-const QString ProgramFile = QStringLiteral("MSINFO32.EXE");
-
-QString inFolder(const QString& folder, const QString& file)
-{
-    const QChar separator = QDir::separator();
-    return folder.endsWith(separator) ? folder + file : folder + separator + file;
-}
+const QString kProgramFile = QStringLiteral("MSINFO32.EXE");
 
 // True, with the tool's path in location, when one of the two locations names it.
 bool locateSystemInformation(Form1& window, QString& location)
@@ -27,7 +21,7 @@ bool locateSystemInformation(Form1& window, QString& location)
     QString folderValue = QStringLiteral("MSINFO");
     if (!window.GetKeyValue(root, folderKey, folderValue, location))
         return false;
-    const QString program = inFolder(location, ProgramFile);
+    const QString program = pathInFolder(location, kProgramFile);
     if (!window.platform().fileExists(program))
         return false;
     location = program;
@@ -54,6 +48,6 @@ void Form1::StartSysInfo()
     } catch (const std::exception&) {
         // Every failure ends in the one message below.
     }
-    platform_.messageBox(QStringLiteral("System Information Is Unavailable At This Time"), 0,
+    platform_.messageBox(QStringLiteral("System Information Is Unavailable At This Time"), kOkOnly,
                          QString());
 }

@@ -12,17 +12,15 @@ namespace {
 QLabel* label(QWidget* parent, const char* name, const QString& text, double left, double top,
               double width, double height)
 {
-    auto* widget = new QLabel(text, parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(twipsRect(left, top, width, height));
+    auto* widget = design::placed<QLabel>(parent, name, left, top, width, height, text);
     // The designed labels wrap at their width and cannot take the focus.
     widget->setWordWrap(true);
     widget->setFocusPolicy(Qt::NoFocus);
     return widget;
 }
 
-constexpr double ClientLeft = 948, ClientTop = 2232;
-constexpr double ClientWidth = 5580, ClientHeight = 2808;
+constexpr double kClientLeft = 948, kClientTop = 2232;
+constexpr double kClientWidth = 5580, kClientHeight = 2808;
 }
 
 Form2::Form2(QWidget* parent)
@@ -34,7 +32,7 @@ Form2::Form2(QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/tarnwick.svg")));
     createControls();
     applyTabOrder();
-    setGeometry(twipsRect(ClientLeft, ClientTop, ClientWidth, ClientHeight));
+    setGeometry(twipsRect(kClientLeft, kClientTop, kClientWidth, kClientHeight));
     Command1->setFocus();
 }
 
@@ -49,9 +47,7 @@ void Form2::createControls()
     Label1 = label(this, "Label1", QStringLiteral("Copyright \u00a9 Brindlecode. All rights reserved."),
                    1080, 1440, 3012, 612);
 
-    Command1 = new QPushButton(QStringLiteral("&Ok"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twipsRect(240, 2160, 972, 492));
+    Command1 = design::placed<QPushButton>(this, "Command1", 240, 2160, 972, 492, QStringLiteral("&Ok"));
     Command1->setDefault(false);
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 }

@@ -31,12 +31,6 @@ bool RecordingPlatform::startProgram(const QString& path)
     return startablePrograms.contains(path);
 }
 
-bool RecordingPlatform::openUrl(const QString& target)
-{
-    openedTargets.append(target);
-    return openSucceeds;
-}
-
 QString RecordingPlatform::programFolder() { return folder; }
 bool RecordingPlatform::fileExists(const QString& path) { return existingFiles.contains(path); }
 double RecordingPlatform::secondsSinceMidnight() { return clock; }

@@ -21,8 +21,6 @@ public:
     QStringList openRequests;           // "title|filter" per dialog shown
     QStringList startedPrograms;        // every attempt, in order
     QSet<QString> startablePrograms;    // attempts that succeed
-    QStringList openedTargets;
-    bool openSucceeds = true;
     QString folder;
     QSet<QString> existingFiles;
     double clock = 0;
@@ -35,7 +33,6 @@ public:
     OpenedFile showOpen(const QString& title, const QString& filter) override;
     void showModal(QDialog& dialog) override;
     bool startProgram(const QString& path) override;
-    bool openUrl(const QString& target) override;
     QString programFolder() override;
     bool fileExists(const QString& path) override;
     double secondsSinceMidnight() override;

@@ -1,8 +1,10 @@
-#include "playlist/folder_path.h"
+#include "platform/folder_path.h"
+
+#include <QDir>
 
 QString pathInFolder(const QString& folder, const QString& name)
 {
-    if (folder.endsWith(QLatin1Char('/')))
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator()))
         return folder + name;
     return folder + QLatin1Char('/') + name;
 }
