@@ -1,4 +1,5 @@
 #include "platform/qt_platform_services.h"
+#include "platform/qt_translations.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
 #include "player/gst_media_player.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // The title of message boxes that have none of their own.
     QApplication::setApplicationName(QStringLiteral("Tarnwick Audio Player"));
+    installQtTranslations(app);
     QtPlatformServices platform;
     const auto player = makePlayer(platform);
     if (!player)
