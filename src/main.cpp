@@ -37,6 +37,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // The title of message boxes that have none of their own.
     QApplication::setApplicationName(QStringLiteral("Tarnwick Audio Player"));
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.brindlecode.Tarnwick"));
     installQtTranslations(app);
     QtPlatformServices platform;
     const auto player = makePlayer(platform);
