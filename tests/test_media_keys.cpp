@@ -67,6 +67,8 @@ private slots:
     void cleanupTestCase();
     void commandsRunTheButtons_data();
     void commandsRunTheButtons();
+    void failedCommandsChangeNothingTold_data();
+    void failedCommandsChangeNothingTold();
     void positionMovesTheSlider_data();
     void positionMovesTheSlider();
     void volumeMovesItsSlider_data();
@@ -194,6 +196,35 @@ void TestMediaKeys::commandsRunTheButtons()
     if (status == "Stopped" && before != "stopped")
         QCOMPARE(f.form.Text1->text(), QString());
     QVERIFY(f.platform.messages.isEmpty());
+}
+
+// A player that refuses a step leaves the status where it was: the window skips
+// a failing play without a word, and tells of a failing pause.
+void TestMediaKeys::failedCommandsChangeNothingTold_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<bool>("playingBefore");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("play fails") << "play" << false << "Play" << "Stopped";
+    QTest::newRow("pause fails") << "pause" << true << "Pause" << "Playing";
+    QTest::newRow("stop fails") << "stop" << true << "Stop" << "Playing";
+}
+
+void TestMediaKeys::failedCommandsChangeNothingTold()
+{
+    QFETCH(QString, failing);
+    QFETCH(bool, playingBefore);
+    QFETCH(QString, method);
+    QFETCH(QString, status);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->setCurrentRow(0);
+    if (playingBefore)
+        f.form.CmdPlay_Click();
+    f.player.failing = {failing};
+    call("org.mpris.MediaPlayer2.Player." + method);
+    QVERIFY(f.player.calls.contains(failing));
+    QCOMPARE(playerctl({"status"}), status);
 }
 
 void TestMediaKeys::positionMovesTheSlider_data()
