@@ -1,7 +1,11 @@
+#include "platform/mpris_service.h"
 #include "platform/qt_platform_services.h"
+#include "platform/qt_translations.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
 #include "player/gst_media_player.h"
+#include "player/watched_media_player.h"
+#include "player/window_media_keys.h"
 #include "utilities/system_info_locations.h"
 
 #include <QApplication>
@@ -33,13 +37,19 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // The title of message boxes that have none of their own.
     QApplication::setApplicationName(QStringLiteral("Tarnwick Audio Player"));
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.brindlecode.Tarnwick"));
+    installQtTranslations(app);
     QtPlatformServices platform;
     const auto player = makePlayer(platform);
     if (!player)
         return EXIT_FAILURE;
     TableRegistry registry;
     addSystemInformationLocations(registry);
-    Form1 window(*player, platform, registry);
+    WatchedMediaPlayer watchedPlayer(*player);
+    Form1 window(watchedPlayer, platform, registry);
     window.show();
+    WindowMediaKeys mediaKeys(window, watchedPlayer);
+    const MprisService mpris(mediaKeys, QDBusConnection::sessionBus());
     return app.exec();
 }

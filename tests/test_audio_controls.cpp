@@ -1,12 +1,16 @@
 // Volume, balance and mute on the player seam; the volume control program.
 #include "platform/forms_slider.h"
+#include "platform/qt_platform_services.h"
 #include "support/fake_path.h"
 #include "support/form1_fixture.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -19,6 +23,49 @@ void scrollTo(FormsSlider& slider, int value)
 QColor textColourOf(const QLabel& label)
 {
     return label.palette().color(QPalette::WindowText);
+}
+
+// For its lifetime, an environment variable set to a value; empty unsets it.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const QByteArray& value)
+        : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name))
+    {
+        set(value, !value.isEmpty());
+    }
+    ~EnvironmentValue() { set(saved_, wasSet_); }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    void set(const QByteArray& value, bool present)
+    {
+        if (present)
+            qputenv(name_, value);
+        else
+            qunsetenv(name_);
+    }
+    const char* name_;
+    QByteArray saved_;
+    bool wasSet_;
+};
+
+// A shell script that appends the path it was started by to marker.
+void writeMarkingProgram(const QString& path, const QString& marker)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot create %s", qPrintable(path));
+    file.write("#!/bin/sh\necho \"$0\" >> '" + QFile::encodeName(marker) + "'\n");
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QByteArray waitForContent(const QString& path)
+{
+    QFile file(path);
+    if (!QTest::qWaitFor([&] { return file.exists() && file.size() > 0; }, 10000))
+        return {};
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const QString WindowsVolume = QStringLiteral("c:\\windows\\Sndvol32.exe");
@@ -38,6 +85,7 @@ private slots:
     void muteTwiceRestoresAndTouchesNothingElse();
     void volumeProgram_data();
     void volumeProgram();
+    void windowsPathsAreNeverLookedUpOnThePath();
 };
 
 // The arithmetic case by case is in test_player_rules; these rows show the wiring.
@@ -158,37 +206,61 @@ void TestAudioControls::muteTwiceRestoresAndTouchesNothingElse()
 
 void TestAudioControls::volumeProgram_data()
 {
-    QTest::addColumn<QStringList>("onPath");     // desktop mixers installed
+    QTest::addColumn<QString>("desktop");        // XDG_CURRENT_DESKTOP
+    QTest::addColumn<QStringList>("onPath");     // desktop mixers and settings installed
     QTest::addColumn<QStringList>("startable");  // "PATH/x" stands for x on the PATH
     QTest::addColumn<QStringList>("attempts");
     QTest::addColumn<bool>("toldUser");
     const QStringList none;
     QTest::newRow("first Windows path starts")
-        << QStringList{"pavucontrol"} << QStringList{WindowsVolume} << QStringList{WindowsVolume}
+        << "" << QStringList{"pavucontrol"} << QStringList{WindowsVolume} << QStringList{WindowsVolume}
         << false;
     QTest::newRow("second Windows path starts")
-        << none << QStringList{WinntVolume} << QStringList{WindowsVolume, WinntVolume} << false;
+        << "" << none << QStringList{WinntVolume} << QStringList{WindowsVolume, WinntVolume} << false;
     QTest::newRow("desktop mixer after both Windows paths")
-        << QStringList{"pavucontrol-qt"} << QStringList{"PATH/pavucontrol-qt"}
+        << "" << QStringList{"pavucontrol-qt"} << QStringList{"PATH/pavucontrol-qt"}
         << QStringList{WindowsVolume, WinntVolume, "PATH/pavucontrol-qt"} << false;
     QTest::newRow("next mixer when the first will not start")
-        << QStringList{"pavucontrol", "pavucontrol-qt"} << QStringList{"PATH/pavucontrol-qt"}
+        << "" << QStringList{"pavucontrol", "pavucontrol-qt"} << QStringList{"PATH/pavucontrol-qt"}
         << QStringList{WindowsVolume, WinntVolume, "PATH/pavucontrol", "PATH/pavucontrol-qt"}
         << false;
     QTest::newRow("nothing installed")
-        << none << none << QStringList{WindowsVolume, WinntVolume} << true;
+        << "" << none << none << QStringList{WindowsVolume, WinntVolume} << true;
     QTest::newRow("mixer installed but fails")
-        << QStringList{"pavucontrol"} << none
+        << "" << QStringList{"pavucontrol"} << none
         << QStringList{WindowsVolume, WinntVolume, "PATH/pavucontrol"} << true;
+    QTest::newRow("GNOME's sound settings before the mixers")
+        << "ubuntu:GNOME" << QStringList{"pavucontrol", "gnome-control-center"}
+        << QStringList{"PATH/gnome-control-center sound", "PATH/pavucontrol"}
+        << QStringList{WindowsVolume, WinntVolume, "PATH/gnome-control-center sound"} << false;
+    QTest::newRow("GNOME without its settings goes on to the mixers")
+        << "GNOME" << QStringList{"pavucontrol", "systemsettings"} << QStringList{"PATH/pavucontrol"}
+        << QStringList{WindowsVolume, WinntVolume, "PATH/pavucontrol"} << false;
+    QTest::newRow("KDE: System Settings, then kcmshell6, kcmshell5, the mixers")
+        << "KDE" << QStringList{"kcmshell5", "pavucontrol", "systemsettings", "kcmshell6"}
+        << QStringList{"PATH/pavucontrol"}
+        << QStringList{WindowsVolume, WinntVolume, "PATH/systemsettings kcm_pulseaudio",
+                       "PATH/kcmshell6 kcm_pulseaudio", "PATH/kcmshell5 kcm_pulseaudio",
+                       "PATH/pavucontrol"}
+        << false;
+    QTest::newRow("KDE with kcmshell5 alone")
+        << "kde" << QStringList{"kcmshell5", "gnome-control-center"}
+        << QStringList{"PATH/kcmshell5 kcm_pulseaudio"}
+        << QStringList{WindowsVolume, WinntVolume, "PATH/kcmshell5 kcm_pulseaudio"} << false;
+    QTest::newRow("another desktop tries no desktop's settings")
+        << "XFCE" << QStringList{"gnome-control-center", "systemsettings"} << none
+        << QStringList{WindowsVolume, WinntVolume} << true;
 }
 
 void TestAudioControls::volumeProgram()
 {
+    QFETCH(QString, desktop);
     QFETCH(QStringList, onPath);
     QFETCH(QStringList, startable);
     QFETCH(QStringList, attempts);
     QFETCH(bool, toldUser);
     FakePath path(onPath);
+    const EnvironmentValue runningDesktop("XDG_CURRENT_DESKTOP", desktop.toUtf8());
     auto resolved = [&](QStringList programs) {
         for (QString& program : programs)
             if (program.startsWith("PATH/"))
@@ -205,6 +277,28 @@ void TestAudioControls::volumeProgram()
         QVERIFY(f.platform.messages[0].text.contains("volume control"));
         QCOMPARE(f.platform.messages[0].title, QString("Error"));
     }
+}
+
+// Programs named like the Windows paths, on the PATH and in the working folder,
+// would run first if QProcess were left to look them up; the mixer runs instead.
+void TestAudioControls::windowsPathsAreNeverLookedUpOnThePath()
+{
+    QTemporaryDir folder;
+    const QString marker = folder.filePath("started");
+    for (const QString& name : {WindowsVolume, WinntVolume, QStringLiteral("pavucontrol")})
+        writeMarkingProgram(folder.filePath(name), marker);
+    const EnvironmentValue path("PATH", QFile::encodeName(folder.path()) + ":/usr/bin:/bin");
+    const EnvironmentValue noDesktop("XDG_CURRENT_DESKTOP", {});
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    FakeMediaPlayer player;
+    QtPlatformServices platform;
+    TableRegistry registry;
+    Form1 form(player, platform, registry);
+    form.Cmdvol->click();
+    const QByteArray started = waitForContent(marker);
+    QDir::setCurrent(before);
+    QCOMPARE(started, QFile::encodeName(folder.filePath("pavucontrol")) + '\n');
 }
 
 QTEST_MAIN(TestAudioControls)

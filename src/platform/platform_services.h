@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 
@@ -29,8 +30,9 @@ public:
     // Shows the dialog modally with no owner and returns when it has closed.
     virtual void showModal(QDialog& dialog) = 0;
 
-    // Starts a program by path, never through a shell; false if it did not start.
-    virtual bool startProgram(const QString& path) = 0;
+    // Starts a program by its absolute path, never through a shell and never
+    // looked up on the PATH; false if it did not start.
+    virtual bool startProgram(const QString& path, const QStringList& arguments = {}) = 0;
 
     virtual QString programFolder() = 0;
     // True for an ordinary, visible file (not a folder, not hidden).

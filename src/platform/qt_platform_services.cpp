@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -58,9 +59,12 @@ void QtPlatformServices::showModal(QDialog& dialog)
     dialog.exec();
 }
 
-bool QtPlatformServices::startProgram(const QString& path)
+// QProcess looks a name without a separator up on the PATH, and takes any other
+// relative one from the working folder: a Windows path such as
+// c:\windows\Sndvol32.exe is both on Linux, so only absolute paths start.
+bool QtPlatformServices::startProgram(const QString& path, const QStringList& arguments)
 {
-    return !path.isEmpty() && QProcess::startDetached(path, {});
+    return QDir::isAbsolutePath(path) && QProcess::startDetached(path, arguments);
 }
 
 QString QtPlatformServices::programFolder()

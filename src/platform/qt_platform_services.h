@@ -10,7 +10,7 @@ public:
     QString inputBox(const QString& prompt, const QString& title) override;
     OpenedFile showOpen(const QString& title, const QString& filter) override;
     void showModal(QDialog& dialog) override;
-    bool startProgram(const QString& path) override;
+    bool startProgram(const QString& path, const QStringList& arguments) override;
     QString programFolder() override;
     bool fileExists(const QString& path) override;
     double secondsSinceMidnight() override;

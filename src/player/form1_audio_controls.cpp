@@ -48,8 +48,8 @@ void Form1::CmdMute_Click()
 
 void Form1::Cmdvol_Click()
 {
-    for (const QString& program : volumeControlPrograms())
-        if (platform_.startProgram(program))
+    for (const ProgramCall& call : volumeControlPrograms())
+        if (platform_.startProgram(call.program, call.arguments))
             return;
     platform_.messageBox(
         QStringLiteral("Could not start a volume control: neither Sndvol32.exe nor a desktop "

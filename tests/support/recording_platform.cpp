@@ -25,10 +25,11 @@ void RecordingPlatform::showModal(QDialog& dialog)
         onShowModal(dialog);
 }
 
-bool RecordingPlatform::startProgram(const QString& path)
+bool RecordingPlatform::startProgram(const QString& path, const QStringList& arguments)
 {
-    startedPrograms.append(path);
-    return startablePrograms.contains(path);
+    const QString attempt = (QStringList{path} + arguments).join(QLatin1Char(' '));
+    startedPrograms.append(attempt);
+    return startablePrograms.contains(attempt);
 }
 
 QString RecordingPlatform::programFolder() { return folder; }

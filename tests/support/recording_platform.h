@@ -19,8 +19,8 @@ public:
     QStringList inputAnswers;           // taken in order; empty when exhausted (= Cancel)
     QList<OpenedFile> openAnswers;      // taken in order; cancelled when exhausted
     QStringList openRequests;           // "title|filter" per dialog shown
-    QStringList startedPrograms;        // every attempt, in order
-    QSet<QString> startablePrograms;    // attempts that succeed
+    QStringList startedPrograms;        // every attempt, in order: "path" or "path arguments"
+    QSet<QString> startablePrograms;    // attempts that succeed, written as recorded
     QString folder;
     QSet<QString> existingFiles;
     double clock = 0;
@@ -32,7 +32,7 @@ public:
     QString inputBox(const QString& prompt, const QString& title) override;
     OpenedFile showOpen(const QString& title, const QString& filter) override;
     void showModal(QDialog& dialog) override;
-    bool startProgram(const QString& path) override;
+    bool startProgram(const QString& path, const QStringList& arguments) override;
     QString programFolder() override;
     bool fileExists(const QString& path) override;
     double secondsSinceMidnight() override;

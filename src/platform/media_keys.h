@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// What the desktop (media keys, sound applets) may ask of the player and
+// learn from it. Times are in microseconds, the volume runs 0..1.
+class MediaKeys : public QObject {
+    Q_OBJECT
+public:
+    enum class Status { Stopped, Paused, Playing };
+    struct Track {
+        int number = 0;        // new for every file opened
+        QString path;          // empty when no file is open
+        qint64 lengthUs = -1;  // negative when unknown
+    };
+
+    using QObject::QObject;
+
+    virtual Status status() const = 0;
+    virtual Track track() const = 0;
+    virtual qint64 positionUs() const = 0;
+    virtual double volume() const = 0;
+    virtual bool canGoNext() const = 0;
+    virtual bool canGoPrevious() const = 0;
+    virtual bool canPlay() const = 0;
+    virtual bool canPause() const = 0;
+    virtual bool canSeek() const = 0;
+
+    virtual void raise() = 0;
+    virtual void quit() = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void playPause() = 0;
+    virtual void stop() = 0;
+    virtual void next() = 0;
+    virtual void previous() = 0;
+    // Past the end of the track goes on to the next one.
+    virtual void seekTo(qint64 positionUs) = 0;
+    virtual void setVolume(double volume) = 0;
+
+signals:
+    void statusChanged();
+    void trackChanged();
+    void volumeChanged();
+};

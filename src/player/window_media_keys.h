@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/media_keys.h"
+
+class Form1;
+class WatchedMediaPlayer;
+
+// The media keys over the main window: each command runs the handler of the
+// button that does the same, inside the window's guard, so its rules and
+// messages hold. What plays comes from the player the window drives.
+class WindowMediaKeys : public MediaKeys {
+    Q_OBJECT
+public:
+    WindowMediaKeys(Form1& window, WatchedMediaPlayer& player);
+
+    Status status() const override;
+    Track track() const override;
+    qint64 positionUs() const override;
+    double volume() const override;
+    bool canGoNext() const override;
+    bool canGoPrevious() const override;
+    bool canPlay() const override;
+    bool canPause() const override;
+    bool canSeek() const override;
+
+    void raise() override;
+    void quit() override;
+    void play() override;
+    void pause() override;
+    void playPause() override;
+    void stop() override;
+    void next() override;
+    void previous() override;
+    void seekTo(qint64 positionUs) override;
+    void setVolume(double volume) override;
+
+private:
+    int selectedRow() const;
+    bool windowShowsResume() const;
+    void playRow(int row);
+    void newTrack();
+
+    Form1& window_;
+    WatchedMediaPlayer& player_;
+    int trackNumber_ = 0;
+};

@@ -1,0 +1,388 @@
+// The media keys (MPRIS) over the window and the recording player, driven on a
+// private session bus with gdbus and playerctl as the desktop would.
+#include "platform/forms_slider.h"
+#include "platform/mpris_service.h"
+#include "platform/table_registry.h"
+#include "player/form1.h"
+#include "player/watched_media_player.h"
+#include "player/window_media_keys.h"
+#include "support/fake_media_player.h"
+#include "support/recording_platform.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const QString kBusName = QStringLiteral("org.mpris.MediaPlayer2.tarnwick");
+const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QStringList kEntries{"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"};
+
+// The window over a recording player, as main() builds it, published on a bus.
+struct MediaKeysFixture {
+    FakeMediaPlayer player;
+    WatchedMediaPlayer watched{player};
+    RecordingPlatform platform;
+    TableRegistry registry;
+    Form1 form{watched, platform, registry};
+    WindowMediaKeys keys{form, watched};
+    std::unique_ptr<MprisService> service;
+
+    explicit MediaKeysFixture(const QDBusConnection& bus)
+    {
+        player.reportedDuration = 200;
+        form.List1->addItems(kEntries);
+        form.show();
+        service = std::make_unique<MprisService>(keys, bus);
+    }
+    // The player's commands alone: reading what plays is not counted.
+    QStringList commands() const
+    {
+        QStringList commands;
+        for (const QString& call : player.calls)
+            if (!call.startsWith("duration") && !call.startsWith("volume"))
+                commands.append(call);
+        return commands;
+    }
+};
+
+struct PropertyChange {
+    QString interface;
+    QVariantMap changed;
+};
+} // namespace
+
+class TestMediaKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void commandsRunTheButtons_data();
+    void commandsRunTheButtons();
+    void failedCommandsChangeNothingTold_data();
+    void failedCommandsChangeNothingTold();
+    void positionMovesTheSlider_data();
+    void positionMovesTheSlider();
+    void volumeMovesItsSlider_data();
+    void volumeMovesItsSlider();
+    void metadataOfTheCurrentFile();
+    void changesAreTold_data();
+    void changesAreTold();
+    void whoItIsAndRaise();
+    void goesOnWithoutABus();
+
+    void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&);
+
+private:
+    QString run(const QString& program, const QStringList& arguments);
+    QString call(const QString& method, const QStringList& arguments = {});
+    QString playerctl(const QStringList& arguments) { return run("playerctl", QStringList{"-p", "tarnwick"} + arguments); }
+
+    QProcess daemon_;
+    QString address_;
+    QList<PropertyChange> changes_;
+};
+
+void TestMediaKeys::initTestCase()
+{
+    daemon_.start("dbus-daemon", {"--session", "--print-address", "--nofork"});
+    QVERIFY2(daemon_.waitForStarted(), "dbus-daemon is missing");
+    QVERIFY(QTest::qWaitFor([&] { return daemon_.canReadLine(); }, 10000));
+    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    QDBusConnection observer = QDBusConnection::connectToBus(address_, "observer");
+    QVERIFY(observer.isConnected());
+    QVERIFY(observer.connect(QString(), kObjectPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
+                             this, SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+}
+
+void TestMediaKeys::cleanupTestCase()
+{
+    QDBusConnection::disconnectFromBus("observer");
+    QDBusConnection::disconnectFromBus("player");
+    daemon_.kill();
+    daemon_.waitForFinished();
+}
+
+void TestMediaKeys::propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&)
+{
+    changes_.append({interface, changed});
+}
+
+// The player answers on this thread, so the tool runs while events are handled.
+QString TestMediaKeys::run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", address_);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return QStringLiteral("%1 is missing").arg(program);
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString TestMediaKeys::call(const QString& method, const QStringList& arguments)
+{
+    return run("gdbus", QStringList{"call", "--session", "--dest", kBusName, "--object-path", kObjectPath,
+                                    "--method", method} + arguments);
+}
+
+void TestMediaKeys::commandsRunTheButtons_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("before"); // stopped, playing or paused
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("selectedAfter");
+    const QStringList none;
+    const QStringList playB{"setFileName(/music/b.mp3)", "play"};
+    QTest::newRow("Play when stopped plays the selected entry")
+        << 1 << "stopped" << "Play" << playB << "Playing" << 1;
+    QTest::newRow("Play when paused resumes") << 1 << "paused" << "Play" << QStringList{"play"} << "Playing" << 1;
+    QTest::newRow("Play when playing does nothing") << 1 << "playing" << "Play" << none << "Playing" << 1;
+    QTest::newRow("Pause when playing") << 1 << "playing" << "Pause" << QStringList{"pause"} << "Paused" << 1;
+    QTest::newRow("Pause when paused does nothing") << 1 << "paused" << "Pause" << none << "Paused" << 1;
+    QTest::newRow("Pause when stopped does nothing") << 1 << "stopped" << "Pause" << none << "Stopped" << 1;
+    QTest::newRow("PlayPause when playing pauses")
+        << 1 << "playing" << "PlayPause" << QStringList{"pause"} << "Paused" << 1;
+    QTest::newRow("PlayPause when paused resumes")
+        << 1 << "paused" << "PlayPause" << QStringList{"play"} << "Playing" << 1;
+    QTest::newRow("PlayPause when stopped plays") << 1 << "stopped" << "PlayPause" << playB << "Playing" << 1;
+    QTest::newRow("Stop") << 1 << "playing" << "Stop" << QStringList{"stop"} << "Stopped" << 1;
+    QTest::newRow("Next plays the entry after the selected one")
+        << 1 << "playing" << "Next" << QStringList{"setFileName(/music/c.mp3)", "play"} << "Playing" << 2;
+    QTest::newRow("Previous plays the entry before it")
+        << 1 << "stopped" << "Previous" << QStringList{"setFileName(/music/a.mp3)", "play"} << "Playing" << 0;
+    QTest::newRow("nothing after the last entry") << 2 << "playing" << "Next" << none << "Playing" << 2;
+    QTest::newRow("nothing before the first entry") << 0 << "paused" << "Previous" << none << "Paused" << 0;
+    QTest::newRow("Next with nothing selected plays the first")
+        << -1 << "stopped" << "Next" << QStringList{"setFileName(/music/a.mp3)", "play"} << "Playing" << 0;
+}
+
+void TestMediaKeys::commandsRunTheButtons()
+{
+    QFETCH(int, selected);
+    QFETCH(QString, before);
+    QFETCH(QString, method);
+    QFETCH(QStringList, commands);
+    QFETCH(QString, status);
+    QFETCH(int, selectedAfter);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    QCOMPARE(f.service->serviceName(), kBusName);
+    f.form.List1->setCurrentRow(selected);
+    if (before != "stopped")
+        f.form.CmdPlay_Click();
+    if (before == "paused")
+        f.form.CmdPause_Click();
+    f.player.calls.clear();
+    call("org.mpris.MediaPlayer2.Player." + method);
+    QCOMPARE(f.commands(), commands);
+    QCOMPARE(playerctl({"status"}), status);
+    QCOMPARE(f.form.CmdPause->text(), QString(status == "Paused" ? "Resume" : "Pause"));
+    QCOMPARE(f.form.List1->currentRow(), selectedAfter);
+    if (status == "Stopped" && before != "stopped")
+        QCOMPARE(f.form.Text1->text(), QString());
+    QVERIFY(f.platform.messages.isEmpty());
+}
+
+// A player that refuses a step leaves the status where it was: the window skips
+// a failing play without a word, and tells of a failing pause.
+void TestMediaKeys::failedCommandsChangeNothingTold_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<bool>("playingBefore");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("play fails") << "play" << false << "Play" << "Stopped";
+    QTest::newRow("pause fails") << "pause" << true << "Pause" << "Playing";
+    QTest::newRow("stop fails") << "stop" << true << "Stop" << "Playing";
+}
+
+void TestMediaKeys::failedCommandsChangeNothingTold()
+{
+    QFETCH(QString, failing);
+    QFETCH(bool, playingBefore);
+    QFETCH(QString, method);
+    QFETCH(QString, status);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->setCurrentRow(0);
+    if (playingBefore)
+        f.form.CmdPlay_Click();
+    f.player.failing = {failing};
+    call("org.mpris.MediaPlayer2.Player." + method);
+    QVERIFY(f.player.calls.contains(failing));
+    QCOMPARE(playerctl({"status"}), status);
+}
+
+void TestMediaKeys::positionMovesTheSlider_data()
+{
+    QTest::addColumn<QString>("position"); // playerctl's: absolute seconds, or an offset with + or -
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<int>("slider");
+    QTest::newRow("to a position") << "30" << QStringList{"setCurrentPosition(30)"} << 30;
+    QTest::newRow("forward") << "10+" << QStringList{"setCurrentPosition(60)"} << 60;
+    QTest::newRow("back") << "15-" << QStringList{"setCurrentPosition(35)"} << 35;
+    QTest::newRow("back past the start") << "90-" << QStringList{"setCurrentPosition(0)"} << 0;
+    QTest::newRow("beyond the track is ignored") << "500" << QStringList{} << 50;
+    // The slider shows the new track's position at the next tick.
+    QTest::newRow("forward past the end plays the next entry")
+        << "300+" << QStringList{"setFileName(/music/c.mp3)", "play"} << 50;
+}
+
+void TestMediaKeys::positionMovesTheSlider()
+{
+    QFETCH(QString, position);
+    QFETCH(QStringList, commands);
+    QFETCH(int, slider);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->setCurrentRow(1);
+    f.form.CmdPlay_Click();
+    f.player.reportedPosition = 50;
+    f.form.Slider1->setValue(50);
+    f.player.calls.clear();
+    playerctl({"position", position});
+    QCOMPARE(f.commands(), commands);
+    QCOMPARE(f.form.Slider1->value(), slider);
+}
+
+void TestMediaKeys::volumeMovesItsSlider_data()
+{
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<int>("slider");
+    QTest::newRow("silent") << "0" << 0;
+    QTest::newRow("a quarter") << "0.25" << 625;
+    QTest::newRow("half") << "0.5" << 1250;
+    QTest::newRow("full") << "1" << 2500;
+}
+
+void TestMediaKeys::volumeMovesItsSlider()
+{
+    QFETCH(QString, volume);
+    QFETCH(int, slider);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.Slider3->setValue(2000);
+    f.player.calls.clear();
+    playerctl({"volume", volume});
+    QCOMPARE(f.form.Slider3->value(), slider);
+    // The Scroll handler ran: the player and the caption follow.
+    QVERIFY(f.player.calls.contains(QString("setVolume(%1)").arg(slider - 2500)));
+    QCOMPARE(f.form.Label2->text(), QString("%1 %").arg(slider / 25));
+    QCOMPARE(playerctl({"volume"}).toDouble(), volume.toDouble());
+}
+
+void TestMediaKeys::metadataOfTheCurrentFile()
+{
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->addItem("/music/two words & more.wav");
+    // playerctl prints object paths quoted.
+    QCOMPARE(playerctl({"metadata", "mpris:trackid"}), QString("'/org/mpris/MediaPlayer2/TrackList/NoTrack'"));
+    f.form.List1->setCurrentRow(3);
+    f.form.CmdPlay_Click();
+    const QString track = playerctl({"metadata", "mpris:trackid"});
+    QVERIFY2(track.startsWith("'/example/brindlecode/Tarnwick/Track/"), qPrintable(track));
+    QCOMPARE(playerctl({"metadata", "xesam:url"}), QString("file:///music/two%20words%20&%20more.wav"));
+    QCOMPARE(playerctl({"metadata", "xesam:title"}), QString("two words & more"));
+    QCOMPARE(playerctl({"metadata", "mpris:length"}), QString("200000000"));
+    f.player.reportedPosition = 12.5;
+    // gdbus, since playerctl adds the time that passed while playing.
+    QCOMPARE(call("org.freedesktop.DBus.Properties.Get", {"org.mpris.MediaPlayer2.Player", "Position"}),
+             QString("(<int64 12500000>,)"));
+    f.form.List1->setCurrentRow(0);
+    f.form.CmdPlay_Click();
+    QVERIFY(playerctl({"metadata", "mpris:trackid"}) != track);
+}
+
+void TestMediaKeys::changesAreTold_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("Play button") << "play" << "PlaybackStatus" << QVariant("Playing");
+    QTest::newRow("Pause button") << "pause" << "PlaybackStatus" << QVariant("Paused");
+    QTest::newRow("Resume button") << "resume" << "PlaybackStatus" << QVariant("Playing");
+    QTest::newRow("Stop button") << "stop" << "PlaybackStatus" << QVariant("Stopped");
+    QTest::newRow("end of the track, play mode None") << "end" << "PlaybackStatus" << QVariant("Stopped");
+    QTest::newRow("a failure while playing") << "failure" << "PlaybackStatus" << QVariant("Stopped");
+    QTest::newRow("the volume slider") << "volume" << "Volume" << QVariant(0.5);
+}
+
+void TestMediaKeys::changesAreTold()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->setCurrentRow(1);
+    f.form.OptNON->setChecked(true);
+    if (action != "play" && action != "volume")
+        f.form.CmdPlay_Click();
+    if (action == "resume")
+        f.form.CmdPause_Click();
+    QTest::qWait(100);
+    changes_.clear();
+    if (action == "play" || action == "stop")
+        (action == "play" ? f.form.CmdPlay : f.form.CmdStop)->click();
+    else if (action == "pause" || action == "resume")
+        f.form.CmdPause->click();
+    else if (action == "end")
+        emit f.player.EndOfStream(0);
+    else if (action == "failure")
+        emit f.player.PlaybackError("the device went away");
+    else
+        f.form.Slider3->setValue(1250);
+    QVERIFY(QTest::qWaitFor([&] { return !changes_.isEmpty(); }, 5000));
+    QTest::qWait(100);
+    const PropertyChange last = changes_.constLast();
+    QCOMPARE(last.interface, QString("org.mpris.MediaPlayer2.Player"));
+    QCOMPARE(last.changed.value(property), value);
+    if (action == "play") {
+        const bool toldTrack = std::any_of(changes_.cbegin(), changes_.cend(), [](const PropertyChange& c) {
+            return c.changed.contains("Metadata");
+        });
+        QVERIFY(toldTrack);
+    }
+}
+
+void TestMediaKeys::whoItIsAndRaise()
+{
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    const QString root = "org.mpris.MediaPlayer2";
+    auto get = [&](const QString& name) { return call("org.freedesktop.DBus.Properties.Get", {root, name}); };
+    QCOMPARE(get("Identity"), QString("(<'Tarnwick Audio Player'>,)"));
+    QCOMPARE(get("DesktopEntry"), QString("(<'example.brindlecode.Tarnwick'>,)"));
+    QCOMPARE(get("CanRaise"), QString("(<true>,)"));
+    QCOMPARE(get("CanQuit"), QString("(<true>,)"));
+    QCOMPARE(get("HasTrackList"), QString("(<false>,)"));
+    f.form.showMinimized();
+    QVERIFY(QTest::qWaitFor([&] { return f.form.isMinimized(); }, 5000));
+    call(root + ".Raise");
+    QVERIFY(QTest::qWaitFor([&] { return !f.form.isMinimized() && f.form.isActiveWindow(); }, 5000));
+}
+
+void TestMediaKeys::goesOnWithoutABus()
+{
+    const QDBusConnection none = QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "none");
+    QVERIFY(!none.isConnected());
+    MediaKeysFixture f(none);
+    QCOMPARE(f.service->serviceName(), QString());
+    f.form.List1->setCurrentRow(0);
+    f.keys.play();
+    QCOMPARE(f.commands(), (QStringList{"setFileName(/music/a.mp3)", "play"}));
+    QDBusConnection::disconnectFromBus("none");
+}
+
+QTEST_MAIN(TestMediaKeys)
+#include "test_media_keys.moc"
