@@ -33,6 +33,8 @@ URLLink::URLLink(QWidget* parent)
 {
     resize(twipsToPixelsX(4800), twipsToPixelsY(3600));
     lblURL->setObjectName(QStringLiteral("lblURL"));
+    // The caption is the container's to choose, shown as it is, never as markup.
+    lblURL->setTextFormat(Qt::PlainText);
     lblURL->setGeometry(twipsRect(120, 120, 1575, 615));
     lblURL->setForegroundRole(QPalette::Highlight);
     lblURL->setFont(linkFont());
@@ -154,5 +156,6 @@ void URLLink::showOpenFailure(const QString& target, const QString& description,
                              .arg(target, description, QString::number(number));
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -22,6 +22,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, d
     // Neither button is the window's default button.
     widget->setAutoDefault(false);
     widget->setDefault(false);
+    design::keepSystemColours(*widget);
     return widget;
 }
 
@@ -47,6 +48,7 @@ Form3::Form3(Form1& main)
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     design::setColours(*this, design::kDarkGrey, design::kGreen);
+    setFont(design::windowFont());
     resize(twipsToPixelsX(1836), twipsToPixelsY(4320));
     createControls();
     openStartingFolder();
@@ -56,7 +58,7 @@ Form3::Form3(Form1& main)
 void Form3::createControls()
 {
     Drive1 = design::placed<QComboBox>(this, "Drive1", 0, 0, 1815, 315);
-    design::setColours(*Drive1, design::kDarkGrey, design::kGreen);
+    design::setDropDownColours(*Drive1, design::kDarkGrey, design::kGreen);
     Dir1 = design::placed<FolderList>(this, "Dir1", 0, 300, 1875, 3690);
     design::setColours(*Dir1, design::kDarkGrey, design::kGreen);
     CmdOk = button(this, "CmdOk", QStringLiteral("Ok"), 60);
