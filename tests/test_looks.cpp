@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyleOption>
 #include <QTest>
 
@@ -353,6 +354,8 @@ void TestLooks::undesignedControlsKeepSystemColours_data()
                              "CmdClear", "CmdRem", "CmdAdd", "Slider1", "Slider2", "Slider3"})
         QTest::addRow("Form1 %s", name) << "Form1" << name;
     QTest::newRow("Form1 menu bar") << "Form1" << "";
+    QTest::newRow("Form1 List1 scroll bar") << "Form1" << "List1 scroll bar";
+    QTest::newRow("Form3 Dir1 scroll bar") << "Form3" << "Dir1 scroll bar";
     QTest::newRow("Form3 CmdOk") << "Form3" << "CmdOk";
     QTest::newRow("Form3 CmdCancel") << "Form3" << "CmdCancel";
 }
@@ -362,8 +365,10 @@ void TestLooks::undesignedControlsKeepSystemColours()
     QFETCH(QString, window);
     QFETCH(QString, control);
     QWidget* widget = control.isEmpty() ? windows_->main.form->menuBar()
-                                        : windows_->window(window)->findChild<QWidget*>(control);
+                                        : windows_->window(window)->findChild<QWidget*>(control.section(' ', 0, 0));
     QVERIFY(widget);
+    if (control.endsWith(QLatin1String("scroll bar")))
+        widget = static_cast<QAbstractScrollArea*>(widget)->verticalScrollBar();
     QCOMPARE(rolesThatDiffer(*widget, PaintRoles), QStringList());
 }
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left)
@@ -61,6 +62,8 @@ void Form3::createControls()
     design::setDropDownColours(*Drive1, design::kDarkGrey, design::kGreen);
     Dir1 = design::placed<FolderList>(this, "Dir1", 0, 300, 1875, 3690);
     design::setColours(*Dir1, design::kDarkGrey, design::kGreen);
+    design::keepSystemColours(*Dir1->horizontalScrollBar());
+    design::keepSystemColours(*Dir1->verticalScrollBar());
     CmdOk = button(this, "CmdOk", QStringLiteral("Ok"), 60);
     CmdCancel = button(this, "CmdCancel", QStringLiteral("Cancel"), 900);
     File1 = design::placed<FileList>(this, "File1", 180, 2340, 1455, 1032, QStringLiteral("*.mp3"));
