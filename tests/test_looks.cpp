@@ -154,6 +154,7 @@ QColor referenceIndicatorCentre(const QAbstractButton& designed)
         button = std::make_unique<QCheckBox>(designed.text(), &plain);
     button->setGeometry(designed.geometry());
     button->setChecked(designed.isChecked());
+    button->setDown(designed.isDown());
     button->setFont(designed.font());
     plain.resize(designed.parentWidget()->size());
     const QImage image = grabActive(*button);
@@ -403,22 +404,29 @@ void TestLooks::indicatorsAreDrawnInSystemColours_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QColor>("back");
-    QTest::newRow("OptNON, set") << "OptNON" << Red;
-    QTest::newRow("OptRND, not set") << "OptRND" << Red;
-    QTest::newRow("Check3, not ticked") << "Check3" << DarkGrey;
+    QTest::addColumn<bool>("pressed");
+    QTest::newRow("OptNON, set") << "OptNON" << Red << false;
+    QTest::newRow("OptRND, not set") << "OptRND" << Red << false;
+    QTest::newRow("OptRND, pressed") << "OptRND" << Red << true;
+    QTest::newRow("Check3, not ticked") << "Check3" << DarkGrey << false;
+    QTest::newRow("Check3, pressed") << "Check3" << DarkGrey << true;
 }
 
 void TestLooks::indicatorsAreDrawnInSystemColours()
 {
     QFETCH(QString, control);
     QFETCH(QColor, back);
+    QFETCH(bool, pressed);
     auto* button = windows_->main.named<QAbstractButton>(control);
     QVERIFY(button);
+    button->setDown(pressed);
     const QImage image = grabActive(*button);
+    const QColor reference = referenceIndicatorCentre(*button);
+    button->setDown(false);
     QCOMPARE(image.pixelColor(image.width() - 2, image.height() / 2), back);
     const QColor centre = image.pixelColor(indicatorRect(*button).center());
     QVERIFY2(centre != back && centre != Green, qPrintable(centre.name()));
-    QCOMPARE(centre, referenceIndicatorCentre(*button));
+    QCOMPARE(centre, reference);
 }
 
 void TestLooks::menuBarAndButtonsAreDrawnInSystemColours()

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QWidget>
 
 namespace design {
@@ -33,6 +35,33 @@ QPalette systemPalette(const QWidget& widget)
         }
     return palette;
 }
+
+// Draws option circles and check squares in the platform's colours, whatever
+// colours the button's caption has.
+class SystemIndicatorStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (!button || !widget
+            || (element != PE_IndicatorRadioButton && element != PE_IndicatorCheckBox)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionButton systemColoured(*button);
+        systemColoured.palette = QApplication::palette(widget);
+        systemColoured.palette.setCurrentColorGroup(button->palette.currentColorGroup());
+        QProxyStyle::drawPrimitive(element, &systemColoured, painter, widget);
+    }
+};
+
+void drawIndicatorInSystemColours(QWidget& widget)
+{
+    auto* style = new SystemIndicatorStyle;
+    style->setParent(&widget);
+    widget.setStyle(style);
+}
 }
 
 void setColours(QWidget& widget, const QColor& back, const QColor& text)
@@ -53,6 +82,7 @@ void setCaptionColours(QWidget& widget, const QColor& back, const QColor& text)
     widget.setBackgroundRole(QPalette::Window);
     widget.setForegroundRole(QPalette::WindowText);
     widget.setAutoFillBackground(true);
+    drawIndicatorInSystemColours(widget);
 }
 
 void setDropDownColours(QComboBox& box, const QColor& back, const QColor& text)
