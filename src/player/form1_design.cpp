@@ -54,7 +54,7 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, doub
 
 // Command buttons, sliders and scroll bars have no design colours: they keep
 // the platform's, not the coloured surface's.
-void keepSystemColours(QWidget& surface)
+void keepSystemColoursWithin(QWidget& surface)
 {
     for (auto* button : surface.findChildren<QPushButton*>())
         design::keepSystemColours(*button);
@@ -78,7 +78,7 @@ Form1::Form1(MediaPlayer& player, PlatformServices& platform, Registry& registry
     // The window's default font, which every control without a font of its own uses.
     setFont(design::windowFont());
     createControls();
-    keepSystemColours(*surface);
+    keepSystemColoursWithin(*surface);
     createMenus();
     applyStackingOrder();
     applyTabOrder();
