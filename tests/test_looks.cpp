@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QStyleOption>
 #include <QTest>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -252,6 +253,8 @@ private slots:
     void endOfTrackFailureShowsTheEntryLiterally();
     void linkFailureShowsTheTargetLiterally_data();
     void linkFailureShowsTheTargetLiterally();
+    void linkToolTipShowsTheURLLiterally_data();
+    void linkToolTipShowsTheURLLiterally();
     void inputBoxShowsItsPromptLiterally_data();
     void inputBoxShowsItsPromptLiterally();
 
@@ -536,6 +539,28 @@ void TestLooks::linkFailureShowsTheTargetLiterally()
     QCOMPARE(seen.format, Qt::PlainText);
     QCOMPARE(seen.labelFormat, Qt::PlainText);
     QCOMPARE(seen.labelText, seen.text);
+}
+
+void TestLooks::linkToolTipShowsTheURLLiterally_data()
+{
+    addHostileTexts();
+    QTest::newRow("plain URL") << QStringLiteral("https://brindlecode.example/a&b");
+}
+
+void TestLooks::linkToolTipShowsTheURLLiterally()
+{
+    QFETCH(QString, hostile);
+    URLLink link;
+    link.setURL(hostile);
+    link.setShowToolTip(true);
+    const QString tip = link.findChild<QLabel*>(QStringLiteral("lblURL"))->toolTip();
+    // A tool tip is shown as markup exactly when its text might be markup.
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    QCOMPARE(shown.toPlainText(), hostile);
 }
 
 void TestLooks::inputBoxShowsItsPromptLiterally_data()

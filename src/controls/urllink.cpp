@@ -13,11 +13,19 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTextDocument>
 
 const QString URLLink::kDefaultText = QStringLiteral("Brindlecode Home Page");
 const QString URLLink::kDefaultURL = QStringLiteral("https://brindlecode.example/");
 
 namespace {
+// Tool tips read text that looks like markup as markup; such a URL is given
+// as markup that shows it literally.
+QString literalToolTip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
+}
+
 // The same face as the windows' "MS Sans Serif", underlined.
 QFont linkFont()
 {
@@ -81,7 +89,7 @@ void URLLink::setShowToolTip(bool bShowToolTip)
 
 void URLLink::ApplyToolTip()
 {
-    lblURL->setToolTip(showToolTip_ ? url_ : QString());
+    lblURL->setToolTip(showToolTip_ ? literalToolTip(url_) : QString());
 }
 
 void URLLink::InitProperties()
