@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
