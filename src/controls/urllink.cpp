@@ -13,11 +13,19 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTextDocument>
 
 const QString URLLink::kDefaultText = QStringLiteral("Brindlecode Home Page");
 const QString URLLink::kDefaultURL = QStringLiteral("https://brindlecode.example/");
 
 namespace {
+// Tool tips read text that looks like markup as markup; such a URL is given
+// as markup that shows it literally.
+QString literalToolTip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
+}
+
 // The same face as the windows' "MS Sans Serif", underlined.
 QFont linkFont()
 {
@@ -33,6 +41,8 @@ URLLink::URLLink(QWidget* parent)
 {
     resize(twipsToPixelsX(4800), twipsToPixelsY(3600));
     lblURL->setObjectName(QStringLiteral("lblURL"));
+    // The caption is the container's to choose, shown as it is, never as markup.
+    lblURL->setTextFormat(Qt::PlainText);
     lblURL->setGeometry(twipsRect(120, 120, 1575, 615));
     lblURL->setForegroundRole(QPalette::Highlight);
     lblURL->setFont(linkFont());
@@ -79,7 +89,7 @@ void URLLink::setShowToolTip(bool bShowToolTip)
 
 void URLLink::ApplyToolTip()
 {
-    lblURL->setToolTip(showToolTip_ ? url_ : QString());
+    lblURL->setToolTip(showToolTip_ ? literalToolTip(url_) : QString());
 }
 
 void URLLink::InitProperties()
@@ -154,5 +164,6 @@ void URLLink::showOpenFailure(const QString& target, const QString& description,
                              .arg(target, description, QString::number(number));
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }

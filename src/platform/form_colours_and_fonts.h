@@ -9,6 +9,8 @@
 
 #include <utility>
 
+class QComboBox;
+
 namespace design {
 inline const QColor kRed{255, 0, 0};
 inline const QColor kGreen{0, 255, 0};
@@ -28,8 +30,15 @@ Widget* placed(QWidget* parent, const char* name, double left, double top, doubl
 
 // Back and text colour in every colour group, so a disabled control keeps them.
 void setColours(QWidget& widget, const QColor& back, const QColor& text);
-// The same for buttons that draw on the Button role (option buttons, check boxes).
-void setButtonColours(QWidget& widget, const QColor& back, const QColor& text);
+// Back and caption colour of an option button or check box; its circle or
+// square keeps the platform's colours.
+void setCaptionColours(QWidget& widget, const QColor& back, const QColor& text);
+// A drop-down list's colours, on the closed box and on its list.
+void setDropDownColours(QComboBox& box, const QColor& back, const QColor& text);
+// The platform's colours, whatever the parent's are (command buttons, sliders).
+void keepSystemColours(QWidget& widget);
 // The named face when installed, otherwise the nearest face of the given kind.
 QFont font(const QString& family, double pointSize, QFont::StyleHint kind, bool bold = false);
+// The Windows default face, "MS Sans Serif" 8.25 pt: every window's default font.
+QFont windowFont();
 }

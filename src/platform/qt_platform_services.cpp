@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTime>
@@ -26,6 +27,8 @@ void QtPlatformServices::messageBox(const QString& text, int style, const QStrin
 {
     QMessageBox box(style & kExclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
                     titleOrApplication(title), text, QMessageBox::Ok, QApplication::activeWindow());
+    // The text names paths, entries and error texts from outside: never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -34,6 +37,8 @@ QString QtPlatformServices::inputBox(const QString& prompt, const QString& title
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(titleOrApplication(title));
     dialog.setLabelText(prompt);
+    for (auto* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(QString());
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }

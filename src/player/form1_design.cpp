@@ -7,6 +7,7 @@
 #include "platform/twips.h"
 #include "player/audio_sliders.h"
 
+#include <QAbstractSlider>
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -39,7 +40,7 @@ QRadioButton* option(QWidget* parent, const char* name, const QString& caption, 
                      double top, double width, double height)
 {
     auto* widget = design::placed<QRadioButton>(parent, name, left, top, width, height, caption);
-    design::setButtonColours(*widget, design::kRed, design::kGreen);
+    design::setCaptionColours(*widget, design::kRed, design::kGreen);
     return widget;
 }
 
@@ -49,6 +50,16 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, doub
     auto* widget = design::placed<QGroupBox>(parent, name, left, top, width, height, caption);
     design::setColours(*widget, design::kRed, design::kGreen);
     return widget;
+}
+
+// Command buttons, sliders and scroll bars have no design colours: they keep
+// the platform's, not the coloured surface's.
+void keepSystemColoursWithin(QWidget& surface)
+{
+    for (auto* button : surface.findChildren<QPushButton*>())
+        design::keepSystemColours(*button);
+    for (auto* slider : surface.findChildren<QAbstractSlider*>())
+        design::keepSystemColours(*slider);
 }
 
 constexpr double kClientWidth = 6720, kClientHeight = 4644;
@@ -64,10 +75,10 @@ Form1::Form1(MediaPlayer& player, PlatformServices& platform, Registry& registry
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarnwick Audio Player v1.2 by Brindlecode"));
     setWindowIcon(QIcon(QStringLiteral(":/tarnwick.svg")));
-    design::setColours(*this, design::kRed, design::kGreen);
     // The window's default font, which every control without a font of its own uses.
-    setFont(design::font(QStringLiteral("MS Sans Serif"), 8.25, QFont::SansSerif));
+    setFont(design::windowFont());
     createControls();
+    keepSystemColoursWithin(*surface);
     createMenus();
     applyStackingOrder();
     applyTabOrder();
@@ -127,7 +138,7 @@ void Form1::createControls()
     design::setColours(*Text1, design::kDarkGrey, design::kGreen);
 
     Check3 = design::placed<QCheckBox>(surface, "Check3", 4800, 4200, 1455, 195, QStringLiteral("Keep On Top"));
-    design::setButtonColours(*Check3, design::kDarkGrey, design::kGreen);
+    design::setCaptionColours(*Check3, design::kDarkGrey, design::kGreen);
 
     createOptionsFrame();
     createPlaylistFrame();

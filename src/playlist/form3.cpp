@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left)
@@ -22,6 +23,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, d
     // Neither button is the window's default button.
     widget->setAutoDefault(false);
     widget->setDefault(false);
+    design::keepSystemColours(*widget);
     return widget;
 }
 
@@ -47,6 +49,7 @@ Form3::Form3(Form1& main)
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     design::setColours(*this, design::kDarkGrey, design::kGreen);
+    setFont(design::windowFont());
     resize(twipsToPixelsX(1836), twipsToPixelsY(4320));
     createControls();
     openStartingFolder();
@@ -56,9 +59,11 @@ Form3::Form3(Form1& main)
 void Form3::createControls()
 {
     Drive1 = design::placed<QComboBox>(this, "Drive1", 0, 0, 1815, 315);
-    design::setColours(*Drive1, design::kDarkGrey, design::kGreen);
+    design::setDropDownColours(*Drive1, design::kDarkGrey, design::kGreen);
     Dir1 = design::placed<FolderList>(this, "Dir1", 0, 300, 1875, 3690);
     design::setColours(*Dir1, design::kDarkGrey, design::kGreen);
+    design::keepSystemColours(*Dir1->horizontalScrollBar());
+    design::keepSystemColours(*Dir1->verticalScrollBar());
     CmdOk = button(this, "CmdOk", QStringLiteral("Ok"), 60);
     CmdCancel = button(this, "CmdCancel", QStringLiteral("Cancel"), 900);
     File1 = design::placed<FileList>(this, "File1", 180, 2340, 1455, 1032, QStringLiteral("*.mp3"));

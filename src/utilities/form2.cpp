@@ -30,6 +30,7 @@ Form2::Form2(QWidget* parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("About Tarnwick MP3"));
     setWindowIcon(QIcon(QStringLiteral(":/tarnwick.svg")));
+    setFont(design::windowFont());
     createControls();
     applyTabOrder();
     setGeometry(twipsRect(kClientLeft, kClientTop, kClientWidth, kClientHeight));

@@ -1,0 +1,585 @@
+// How the windows look: captions that fit their boxes, one font mapping, the
+// design's colours only where the design sets them, and outside text shown as
+// plain text in every box.
+#include "controls/urllink.h"
+#include "platform/qt_platform_services.h"
+#include "platform/url_opener.h"
+#include "player/media_player.h"
+#include "playlist/form3.h"
+#include "playlist/playlist_entries.h"
+#include "support/form1_fixture.h"
+#include "support/modal_driver.h"
+#include "utilities/form2.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOption>
+#include <QTest>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+const QColor Red(255, 0, 0), Green(0, 255, 0), DarkGrey(64, 64, 64);
+
+// The three windows, opened once for the measuring tests.
+struct Windows {
+    Form1Fixture main;
+    Form2 about;
+    Form3 folders{*main.form};
+
+    QWidget* window(const QString& name)
+    {
+        if (name == QLatin1String("Form2"))
+            return &about;
+        if (name == QLatin1String("Form3"))
+            return &folders;
+        return main.form.get();
+    }
+};
+
+// What a text needs of its control's box and what the box offers; a height
+// of 0 means only the width is at stake (one-line captions).
+struct Fit {
+    QSize needed, available;
+    bool fits() const { return needed.width() <= available.width() && needed.height() <= available.height(); }
+};
+
+Fit buttonFit(QPushButton& button, const QString& text)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const QStyle* style = button.style();
+    // The caption and the style's margins; not sizeHint(), which adds the
+    // style's minimum button width.
+    const int margins = style->pixelMetric(QStyle::PM_ButtonMargin, &option, &button)
+                        + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &button);
+    const int caption = QFontMetrics(button.font()).size(Qt::TextShowMnemonic, text).width();
+    return {{caption + margins, 0}, button.size()};
+}
+
+Fit labelFit(QLabel& label, const QString& text)
+{
+    label.setText(text);
+    const QRect box = label.contentsRect();
+    const QFontMetrics metrics(label.font());
+    if (label.wordWrap()) {
+        // Every line but the last takes its full line; of the last only the
+        // ink counts, not the face's leading and descent below it.
+        const QRect lines = metrics.boundingRect(box, Qt::TextWordWrap | label.alignment(), text);
+        const int unusedBelowInk = metrics.height() - metrics.tightBoundingRect(text).height();
+        return {{lines.width(), lines.height() - unusedBelowInk}, box.size()};
+    }
+    // Trailing blanks ("Volume    ") draw nothing.
+    QString drawn = text;
+    while (drawn.endsWith(QLatin1Char(' ')))
+        drawn.chop(1);
+    return {{metrics.horizontalAdvance(drawn), 0}, box.size()};
+}
+
+Fit fitOf(QWidget& widget, const QString& text)
+{
+    if (auto* button = qobject_cast<QPushButton*>(&widget))
+        return buttonFit(*button, text);
+    if (auto* label = qobject_cast<QLabel*>(&widget))
+        return labelFit(*label, text);
+    if (auto* option = qobject_cast<QAbstractButton*>(&widget)) {
+        option->setText(text);
+        return {{option->sizeHint().width(), 0}, option->size()};
+    }
+    auto& frame = static_cast<QGroupBox&>(widget);
+    frame.setTitle(text);
+    return {{frame.minimumSizeHint().width(), 0}, frame.size()};
+}
+
+// Every role a control can paint with.
+const QList<QPalette::ColorRole> PaintRoles{
+    QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text, QPalette::Button,
+    QPalette::ButtonText, QPalette::Light, QPalette::Dark, QPalette::Mid, QPalette::Shadow,
+    QPalette::Highlight, QPalette::HighlightedText};
+
+QStringList rolesThatDiffer(const QWidget& widget, const QList<QPalette::ColorRole>& roles)
+{
+    const QPalette system = QApplication::palette(&widget);
+    QStringList differ;
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (auto role : roles)
+            if (widget.palette().color(group, role) != system.color(group, role))
+                differ << QStringLiteral("%1/%2").arg(int(group)).arg(int(role));
+    return differ;
+}
+
+// The widget drawn while its window is the active one.
+QImage grabActive(QWidget& widget)
+{
+    QWidget* window = widget.window();
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("window did not become active");
+    return widget.grab().toImage();
+}
+
+QRect indicatorRect(QAbstractButton& button)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const bool radio = qobject_cast<QRadioButton*>(&button);
+    return button.style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator
+                                                : QStyle::SE_CheckBoxIndicator,
+                                          &option, &button);
+}
+
+// An indicator as the platform draws it: the same kind and state on a plain window.
+QColor referenceIndicatorCentre(const QAbstractButton& designed)
+{
+    QWidget plain;
+    std::unique_ptr<QAbstractButton> button;
+    if (qobject_cast<const QRadioButton*>(&designed))
+        button = std::make_unique<QRadioButton>(designed.text(), &plain);
+    else
+        button = std::make_unique<QCheckBox>(designed.text(), &plain);
+    button->setGeometry(designed.geometry());
+    button->setChecked(designed.isChecked());
+    button->setDown(designed.isDown());
+    button->setFont(designed.font());
+    plain.resize(designed.parentWidget()->size());
+    const QImage image = grabActive(*button);
+    return image.pixelColor(indicatorRect(*button).center());
+}
+
+int countGreenish(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += pixel.green() > 150 && pixel.red() < 100 && pixel.blue() < 100;
+        }
+    return count;
+}
+
+bool nearly(const QColor& a, const QColor& b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+           && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// A player that cannot open a file and says which, as GStreamer's errors do.
+class RefusingPlayer : public FakeMediaPlayer {
+public:
+    void setFileName(const QString& path) override
+    {
+        FakeMediaPlayer::setFileName(path);
+        if (!path.isEmpty())
+            throw MediaPlayerError(QStringLiteral("Could not open %1").arg(path));
+    }
+};
+
+class RaisingOpener : public UrlOpener {
+public:
+    explicit RaisingOpener(QString description) : description_(std::move(description)) {}
+    bool open(const QString&) override { throw UrlOpenError(description_, 5); }
+
+private:
+    QString description_;
+};
+
+struct SeenText {
+    QString className, text, labelText;
+    Qt::TextFormat format = Qt::AutoText, labelFormat = Qt::AutoText;
+};
+
+// Records the box's text and how its label renders it, then closes the box.
+void recordShownText(SeenText& seen)
+{
+    whenModalOpens([&seen](QWidget& modal) {
+        seen.className = QString::fromLatin1(modal.metaObject()->className());
+        QLabel* label = modal.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+            seen.text = box->text();
+            seen.format = box->textFormat();
+        } else {
+            label = modal.findChild<QLabel*>();
+        }
+        if (label) {
+            seen.labelText = label->text();
+            seen.labelFormat = label->textFormat();
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(&modal))
+            dialog->reject();
+    });
+}
+
+void addHostileTexts()
+{
+    QTest::addColumn<QString>("hostile");
+    QTest::newRow("link") << QStringLiteral("/music/<a href=\"file:///etc/passwd\">click</a>.mp3");
+    QTest::newRow("image") << QStringLiteral("/music/<img src=\"/usr/share/icons/hicolor/48x48/apps/x.png\">.mp3");
+    QTest::newRow("heading") << QStringLiteral("/music/<h1><font color=red>big</font></h1>.mp3");
+    QTest::newRow("entity") << QStringLiteral("/music/Tom &amp; Jerry <b>.mp3");
+}
+}
+
+class TestLooks : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void captionsFitTheirBoxes_data();
+    void captionsFitTheirBoxes();
+    void everyWindowMapsTheDefaultFace_data();
+    void everyWindowMapsTheDefaultFace();
+    void undesignedControlsKeepSystemColours_data();
+    void undesignedControlsKeepSystemColours();
+    void captionedIndicatorsKeepSystemColours_data();
+    void captionedIndicatorsKeepSystemColours();
+    void indicatorsAreDrawnInSystemColours_data();
+    void indicatorsAreDrawnInSystemColours();
+    void menuBarAndButtonsAreDrawnInSystemColours();
+    void driveListIsDarkGreyWithGreenText();
+    void endOfTrackFailureShowsTheEntryLiterally_data();
+    void endOfTrackFailureShowsTheEntryLiterally();
+    void linkFailureShowsTheTargetLiterally_data();
+    void linkFailureShowsTheTargetLiterally();
+    void linkToolTipShowsTheURLLiterally_data();
+    void linkToolTipShowsTheURLLiterally();
+    void inputBoxShowsItsPromptLiterally_data();
+    void inputBoxShowsItsPromptLiterally();
+
+private:
+    std::unique_ptr<Windows> windows_;
+};
+
+void TestLooks::initTestCase()
+{
+    windows_ = std::make_unique<Windows>();
+}
+
+void TestLooks::cleanupTestCase()
+{
+    windows_.reset();
+}
+
+void TestLooks::captionsFitTheirBoxes_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    auto row = [](const char* window, const char* control, const QString& text) {
+        QTest::addRow("%s %s \"%s\"", window, control, qPrintable(text)) << window << control << text;
+    };
+    const std::pair<const char*, const char*> form1Captions[]{
+        {"OptNON", "None"},           {"OptRes", "Resume"},          {"OptRND", "Random"},
+        {"CmdOnTop", "Keep On Top"},  {"CmdSysinfo", "System Info"}, {"Frame1", "Options"},
+        {"Frame2", "PlayList"},       {"CmdAbout", "A&bout"},        {"Cmdvol", "&Volume"},
+        {"Command1", "Minimi&ze"},    {"CmdStop", "&Stop"},          {"CmdPause", "Paus&e"},
+        {"CmdPause", "Pause"},        {"CmdPause", "Resume"},        {"CmdPlay", "&Play"},
+        {"Check3", "Keep On Top"},    {"CmdMute", "&Mute"},          {"Label4", "Center"},
+        {"Label4", "Left"},           {"Label4", "Right"},           {"Label", "Volume    "},
+        {"Label2", "0%"},             {"CmdSaveList", "Save List"},  {"CmdLoadList", "Load Playlist"},
+        {"CmdClear", "Rem A&ll"},     {"CmdRem", "&Rem"},            {"CmdAdd", "&Add"}};
+    for (const auto& [control, caption] : form1Captions)
+        row("Form1", control, QString::fromLatin1(caption));
+    for (int percent = 0; percent <= 100; ++percent)
+        row("Form1", "Label2", QStringLiteral("%1 %").arg(percent));
+    Form2 about;
+    for (auto* label : about.findChildren<QLabel*>())
+        row("Form2", qPrintable(label->objectName()), label->text());
+    row("Form2", "Command1", about.Command1->text());
+    row("Form3", "CmdOk", QStringLiteral("Ok"));
+    row("Form3", "CmdCancel", QStringLiteral("Cancel"));
+}
+
+void TestLooks::captionsFitTheirBoxes()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    auto* widget = windows_->window(window)->findChild<QWidget*>(control);
+    QVERIFY2(widget, qPrintable(control));
+    const QRect designed = widget->geometry();
+    const Fit fit = fitOf(*widget, text);
+    QVERIFY2(fit.fits(), qPrintable(QStringLiteral("needs %1 x %2 px, the box has %3 x %4")
+                                        .arg(fit.needed.width()).arg(fit.needed.height())
+                                        .arg(fit.available.width()).arg(fit.available.height())));
+    QCOMPARE(widget->geometry(), designed);
+}
+
+void TestLooks::everyWindowMapsTheDefaultFace_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Form1 button") << "Form1" << "CmdPlay";
+    QTest::newRow("Form1 label") << "Form1" << "Label2";
+    QTest::newRow("About box label") << "Form2" << "frmAbout";
+    QTest::newRow("About box button") << "Form2" << "Command1";
+    QTest::newRow("Form3 button") << "Form3" << "CmdOk";
+    QTest::newRow("Form3 folder list") << "Form3" << "Dir1";
+    QTest::newRow("Form3 drive list") << "Form3" << "Drive1";
+}
+
+void TestLooks::everyWindowMapsTheDefaultFace()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    auto* widget = windows_->window(window)->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    // Form1's default face, the Windows default face mapped once.
+    const QFont expected = windows_->main.form->font();
+    const QFontInfo shown(widget->font());
+    QCOMPARE(shown.family(), QFontInfo(expected).family());
+    QCOMPARE(widget->font().pointSizeF(), 8.25);
+    QCOMPARE(widget->font().stretch(), expected.stretch());
+    QCOMPARE(QFontMetrics(widget->font()).horizontalAdvance("100 %"),
+             QFontMetrics(expected).horizontalAdvance("100 %"));
+}
+
+void TestLooks::undesignedControlsKeepSystemColours_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    for (const char* name : {"CmdOnTop", "CmdSysinfo", "CmdAbout", "Cmdvol", "Command1", "CmdStop",
+                             "CmdPause", "CmdPlay", "CmdMute", "CmdSaveList", "CmdLoadList",
+                             "CmdClear", "CmdRem", "CmdAdd", "Slider1", "Slider2", "Slider3"})
+        QTest::addRow("Form1 %s", name) << "Form1" << name;
+    QTest::newRow("Form1 menu bar") << "Form1" << "";
+    QTest::newRow("Form1 List1 scroll bar") << "Form1" << "List1 scroll bar";
+    QTest::newRow("Form3 Dir1 scroll bar") << "Form3" << "Dir1 scroll bar";
+    QTest::newRow("Form3 CmdOk") << "Form3" << "CmdOk";
+    QTest::newRow("Form3 CmdCancel") << "Form3" << "CmdCancel";
+}
+
+void TestLooks::undesignedControlsKeepSystemColours()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QWidget* widget = control.isEmpty() ? windows_->main.form->menuBar()
+                                        : windows_->window(window)->findChild<QWidget*>(control.section(' ', 0, 0));
+    QVERIFY(widget);
+    if (control.endsWith(QLatin1String("scroll bar")))
+        widget = static_cast<QAbstractScrollArea*>(widget)->verticalScrollBar();
+    QCOMPARE(rolesThatDiffer(*widget, PaintRoles), QStringList());
+}
+
+void TestLooks::captionedIndicatorsKeepSystemColours_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QColor>("back");
+    QTest::newRow("OptNON") << "OptNON" << Red;
+    QTest::newRow("OptRes") << "OptRes" << Red;
+    QTest::newRow("OptRND") << "OptRND" << Red;
+    QTest::newRow("Check3") << "Check3" << DarkGrey;
+}
+
+void TestLooks::captionedIndicatorsKeepSystemColours()
+{
+    QFETCH(QString, control);
+    QFETCH(QColor, back);
+    auto* widget = windows_->main.named<QWidget>(control);
+    QVERIFY(widget);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        QCOMPARE(widget->palette().color(group, QPalette::Window), back);
+        QCOMPARE(widget->palette().color(group, QPalette::WindowText), Green);
+    }
+    QVERIFY(widget->autoFillBackground());
+    QList<QPalette::ColorRole> indicatorRoles = PaintRoles;
+    indicatorRoles.removeAll(QPalette::Window);
+    indicatorRoles.removeAll(QPalette::WindowText);
+    QCOMPARE(rolesThatDiffer(*widget, indicatorRoles), QStringList());
+}
+
+void TestLooks::indicatorsAreDrawnInSystemColours_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QColor>("back");
+    QTest::addColumn<bool>("pressed");
+    QTest::newRow("OptNON, set") << "OptNON" << Red << false;
+    QTest::newRow("OptRND, not set") << "OptRND" << Red << false;
+    QTest::newRow("OptRND, pressed") << "OptRND" << Red << true;
+    QTest::newRow("Check3, not ticked") << "Check3" << DarkGrey << false;
+    QTest::newRow("Check3, pressed") << "Check3" << DarkGrey << true;
+}
+
+void TestLooks::indicatorsAreDrawnInSystemColours()
+{
+    QFETCH(QString, control);
+    QFETCH(QColor, back);
+    QFETCH(bool, pressed);
+    auto* button = windows_->main.named<QAbstractButton>(control);
+    QVERIFY(button);
+    button->setDown(pressed);
+    const QImage image = grabActive(*button);
+    const QColor reference = referenceIndicatorCentre(*button);
+    button->setDown(false);
+    QCOMPARE(image.pixelColor(image.width() - 2, image.height() / 2), back);
+    const QColor centre = image.pixelColor(indicatorRect(*button).center());
+    QVERIFY2(centre != back && centre != Green, qPrintable(centre.name()));
+    QCOMPARE(centre, reference);
+}
+
+void TestLooks::menuBarAndButtonsAreDrawnInSystemColours()
+{
+    Form1& form = *windows_->main.form;
+    const QImage bar = grabActive(*form.menuBar());
+    const QImage button = grabActive(*form.CmdMute);
+    const QColor barEnd = bar.pixelColor(bar.width() - 3, bar.height() / 2);
+
+    QVERIFY2(barEnd != Red, qPrintable(barEnd.name()));
+    QCOMPARE(barEnd, QApplication::palette(form.menuBar()).color(QPalette::Window));
+
+    QWidget plain;
+    QPushButton referenceButton(form.CmdMute->text(), &plain);
+    referenceButton.setFont(form.CmdMute->font());
+    // Away from the pointer, which would light it up.
+    referenceButton.setGeometry(QRect(QPoint(40, 40), form.CmdMute->size()));
+    plain.setGeometry(form.geometry().translated(form.width() + 20, 0));
+    QCOMPARE(button, grabActive(referenceButton));
+}
+
+void TestLooks::driveListIsDarkGreyWithGreenText()
+{
+    Form3 folders{*windows_->main.form};
+    QComboBox& drives = *folders.Drive1;
+    {
+        // Rows wide enough to show their text, the first one chosen.
+        const QSignalBlocker quiet(drives);
+        drives.addItem(QStringLiteral("/media/Music Volume"));
+        drives.addItem(QStringLiteral("/media/Second Volume"));
+        drives.setCurrentIndex(drives.count() - 2);
+    }
+    for (auto role : {QPalette::Button, QPalette::Base, QPalette::Window})
+        QCOMPARE(drives.palette().color(role), DarkGrey);
+    for (auto role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
+        QCOMPARE(drives.palette().color(role), Green);
+    QCOMPARE(drives.view()->palette().color(QPalette::Base), DarkGrey);
+    QCOMPARE(drives.view()->palette().color(QPalette::Text), Green);
+
+    const QImage closed = grabActive(drives);
+    const QColor face = closed.pixelColor(closed.width() / 2, closed.height() - 4);
+    QVERIFY2(nearly(face, DarkGrey, 24), qPrintable(face.name()));
+    QVERIFY(countGreenish(closed) > 10);
+
+    drives.showPopup();
+    QAbstractItemView& list = *drives.view();
+    QVERIFY(QTest::qWaitForWindowExposed(list.window()));
+    const QImage open = list.viewport()->grab().toImage();
+    const QRect lastRow = list.visualRect(list.model()->index(drives.count() - 1, 0));
+    drives.hidePopup();
+    const QColor rowEnd = open.pixelColor(std::min(lastRow.right(), open.width() - 1) - 2, lastRow.center().y());
+    QVERIFY2(nearly(rowEnd, DarkGrey, 24), qPrintable(rowEnd.name()));
+    QVERIFY(countGreenish(open.copy(lastRow)) > 10);
+}
+
+void TestLooks::endOfTrackFailureShowsTheEntryLiterally_data()
+{
+    addHostileTexts();
+}
+
+void TestLooks::endOfTrackFailureShowsTheEntryLiterally()
+{
+    QFETCH(QString, hostile);
+    RefusingPlayer player;
+    QtPlatformServices platform;
+    TableRegistry registry;
+    Form1 form{player, platform, registry};
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    playlist::appendEntries(*form.List1, {QStringLiteral("/music/first.mp3"), hostile});
+    form.List1->setCurrentRow(0);
+    form.OptRes->setChecked(true);
+
+    SeenText seen;
+    recordShownText(seen);
+    emit player.EndOfStream(0);
+    QCOMPARE(seen.className, QStringLiteral("QMessageBox"));
+    QVERIFY2(seen.text.startsWith("Could not go on after the end of the track"), qPrintable(seen.text));
+    QVERIFY2(seen.text.contains(hostile), qPrintable(seen.text));
+    QCOMPARE(seen.format, Qt::PlainText);
+    QCOMPARE(seen.labelFormat, Qt::PlainText);
+    QCOMPARE(seen.labelText, seen.text);
+}
+
+void TestLooks::linkFailureShowsTheTargetLiterally_data()
+{
+    addHostileTexts();
+}
+
+void TestLooks::linkFailureShowsTheTargetLiterally()
+{
+    QFETCH(QString, hostile);
+    RaisingOpener opener(hostile);
+    URLLink link;
+    link.setOpener(opener);
+    link.setURL(hostile);
+    link.setText(hostile);
+    link.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&link));
+    auto* caption = link.findChild<QLabel*>(QStringLiteral("lblURL"));
+    QVERIFY(caption);
+    QCOMPARE(caption->textFormat(), Qt::PlainText);
+
+    SeenText seen;
+    recordShownText(seen);
+    QTest::mouseClick(caption, Qt::LeftButton);
+    QCOMPARE(seen.className, QStringLiteral("QMessageBox"));
+    QCOMPARE(seen.text, QStringLiteral("Unable to load '%1' : %1 (Error 5)").arg(hostile));
+    QCOMPARE(seen.format, Qt::PlainText);
+    QCOMPARE(seen.labelFormat, Qt::PlainText);
+    QCOMPARE(seen.labelText, seen.text);
+}
+
+void TestLooks::linkToolTipShowsTheURLLiterally_data()
+{
+    addHostileTexts();
+    QTest::newRow("plain URL") << QStringLiteral("https://brindlecode.example/a&b");
+}
+
+void TestLooks::linkToolTipShowsTheURLLiterally()
+{
+    QFETCH(QString, hostile);
+    URLLink link;
+    link.setURL(hostile);
+    link.setShowToolTip(true);
+    const QString tip = link.findChild<QLabel*>(QStringLiteral("lblURL"))->toolTip();
+    // A tool tip is shown as markup exactly when its text might be markup.
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    QCOMPARE(shown.toPlainText(), hostile);
+}
+
+void TestLooks::inputBoxShowsItsPromptLiterally_data()
+{
+    addHostileTexts();
+}
+
+void TestLooks::inputBoxShowsItsPromptLiterally()
+{
+    QFETCH(QString, hostile);
+    SeenText seen;
+    recordShownText(seen);
+    QtPlatformServices().inputBox(hostile, QStringLiteral("ListName"));
+    QCOMPARE(seen.className, QStringLiteral("QInputDialog"));
+    QCOMPARE(seen.labelText, hostile);
+    QCOMPARE(seen.labelFormat, Qt::PlainText);
+}
+
+QTEST_MAIN(TestLooks)
+#include "test_looks.moc"
