@@ -1,13 +1,13 @@
 #include "platform/locale_bytes.h"
-#include "player/gst_ptr.h"
 #include "player/gst_media_player.h"
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
+#include "support/piped_file.h"
 #include "support/pulse_null_sink.h"
 #include "support/recorded_playback.h"
+#include "support/refusing_element.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,51 +15,13 @@
 #include <gst/gst.h>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <stdexcept>
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace {
 const QString kRealTime = QStringLiteral("fakesink sync=true");
 const QString kAsFastAsPossible = QStringLiteral("fakesink sync=false");
 constexpr int kEndTimeoutMs = 20000;
-
-// "refuseonce" is identity refusing the state change gRefused the first time
-// it is asked for, as an audio device can; afterwards the pipeline closes.
-GstStateChange gRefused = GST_STATE_CHANGE_PAUSED_TO_PLAYING;
-bool gRefusedYet = false;
-GstElementClass* gIdentityClass = nullptr;
-
-GstStateChangeReturn refuseOnce(GstElement* element, GstStateChange transition)
-{
-    if (transition == gRefused && !std::exchange(gRefusedYet, true)) {
-        GST_ELEMENT_ERROR(element, CORE, STATE_CHANGE, (nullptr), (nullptr));
-        return GST_STATE_CHANGE_FAILURE;
-    }
-    return gIdentityClass->change_state(element, transition);
-}
-
-void initRefuseOnceClass(gpointer elementClass, gpointer)
-{
-    gIdentityClass = GST_ELEMENT_CLASS(g_type_class_peek_parent(elementClass));
-    GST_ELEMENT_CLASS(elementClass)->change_state = refuseOnce;
-}
-
-void registerRefuseOnce()
-{
-    const gst::Ptr<GstPluginFeature> identity(
-        gst_plugin_feature_load(GST_PLUGIN_FEATURE(gst_element_factory_find("identity"))));
-    const GType parent = gst_element_factory_get_element_type(GST_ELEMENT_FACTORY(identity.get()));
-    GTypeQuery query;
-    g_type_query(parent, &query);
-    GTypeInfo info{};
-    info.class_size = guint16(query.class_size);
-    info.class_init = initRefuseOnceClass;
-    info.instance_size = guint16(query.instance_size);
-    const GType type = g_type_register_static(parent, "TarnwickRefuseOnce", &info, GTypeFlags(0));
-    gst_element_register(nullptr, "refuseonce", GST_RANK_NONE, type);
-}
 }
 
 class TestGstMediaPlayer : public QObject {
@@ -336,8 +298,7 @@ void TestGstMediaPlayer::refusedCallThrowsAndCloses()
         player.play();
     else if (before == QLatin1String("stop"))
         player.stop();
-    gRefused = GstStateChange(refusal);
-    gRefusedYet = false;
+    refuseNext(GstStateChange(refusal));
     try {
         if (call == QLatin1String("play"))
             player.play();
@@ -367,13 +328,9 @@ void TestGstMediaPlayer::refusedCallThrowsAndCloses()
 // A pipe cannot be read twice: the move is refused and playback goes on.
 void TestGstMediaPlayer::refusedMoveKeepsPlaying()
 {
-    const QString fifo = files_->path(QStringLiteral("pipe.wav"));
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QProcess writer;
-    writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec cat \"$0\" > \"$1\""),
-                                        files_->path(QStringLiteral("two.wav")), fifo});
+    const PipedFile pipe(files_->path(QStringLiteral("two.wav")), files_->path(QStringLiteral("pipe.wav")));
     GstMediaPlayer player(kRealTime);
-    player.setFileName(fifo);
+    player.setFileName(pipe.path());
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
     try {
@@ -385,8 +342,6 @@ void TestGstMediaPlayer::refusedMoveKeepsPlaying()
     const double held = player.currentPosition();
     QVERIFY2(held < 1.0, qPrintable(QString::number(held)));
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= held + 0.2, kEndTimeoutMs);
-    player.setFileName(QString());
-    writer.waitForFinished();
 }
 
 void TestGstMediaPlayer::staleMessagesStayBehind_data()

@@ -5,7 +5,9 @@
 #include "player/gst_media_player.h"
 #include "playlist/playlist_entries.h"
 #include "support/audio_fixtures.h"
+#include "support/piped_file.h"
 #include "support/recording_platform.h"
+#include "support/refusing_element.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,15 +22,17 @@
 
 namespace {
 constexpr int EndTimeoutMs = 20000;
+const QString kRealTime = QStringLiteral("fakesink sync=true");
 
 struct RealPlayer {
-    GstMediaPlayer player{QStringLiteral("fakesink sync=true")};
+    GstMediaPlayer player;
     RecordingPlatform platform;
     TableRegistry registry;
     Form1 form{player, platform, registry};
     QSignalSpy ends{&player, &MediaPlayer::EndOfStream};
 
-    explicit RealPlayer(const QStringList& entries)
+    explicit RealPlayer(const QStringList& entries, const QString& sinkDescription = kRealTime)
+        : player(sinkDescription)
     {
         playlist::appendEntries(*form.List1, entries);
         form.show();
@@ -37,6 +41,25 @@ struct RealPlayer {
     {
         form.List1->setCurrentRow(0);
         QTest::mouseClick(form.CmdPlay, Qt::LeftButton);
+    }
+    // What the user does, by name: "play", "pause" (Pause or Resume), "stop", "move" (to the end).
+    void act(const QString& command)
+    {
+        if (command == QLatin1String("play")) {
+            playFirst();
+        } else if (command == QLatin1String("pause")) {
+            QTest::mouseClick(form.CmdPause, Qt::LeftButton);
+        } else if (command == QLatin1String("stop")) {
+            QTest::mouseClick(form.CmdStop, Qt::LeftButton);
+        } else {
+            form.Slider1->setFocus();
+            QTest::keyClick(form.Slider1, Qt::Key_End);
+        }
+    }
+    QString pauseState() const
+    {
+        return (form.CmdPause->isEnabled() ? QStringLiteral("enabled ") : QStringLiteral("disabled "))
+            + form.CmdPause->text();
     }
 };
 }
@@ -47,6 +70,8 @@ private slots:
     void initTestCase();
     void resumeGoesOnWithTheNextEntry();
     void noneStopsAfterTheFirst();
+    void refusalIsToldAndTheWindowStaysSound_data();
+    void refusalIsToldAndTheWindowStaysSound();
 
 private:
     std::unique_ptr<AudioFixtures> files_;
@@ -55,8 +80,10 @@ private:
 
 void TestPlaybackGst::initTestCase()
 {
+    registerRefuseOnce();
     files_ = std::make_unique<AudioFixtures>();
     tracks_ = {files_->sineWav("first.wav", 1), files_->sineMp3("second.mp3", 1)};
+    files_->sineWav("long.wav", 4);
 }
 
 void TestPlaybackGst::resumeGoesOnWithTheNextEntry()
@@ -95,6 +122,85 @@ void TestPlaybackGst::noneStopsAfterTheFirst()
     QCOMPARE(f.form.Text1->text(), tracks_[0]);
     QCOMPARE(f.form.TxtTime->text(), QString("0:0"));
     QVERIFY(f.platform.messages.isEmpty());
+}
+
+// Each message of a refused player call, over the real player. A refused state
+// change closes the file, so Play must open it again; a refused move in a pipe
+// leaves playback going on.
+void TestPlaybackGst::refusalIsToldAndTheWindowStaysSound_data()
+{
+    QTest::addColumn<bool>("piped");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<int>("refused"); // -1: no state change is refused
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("opening");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("pauseAfter");
+    QTest::addColumn<bool>("entryShown");
+    QTest::addColumn<bool>("closes");
+    // GStreamer's own wording of a refused state change.
+    const QString refusal = QStringLiteral("state change failed");
+    QTest::newRow("pause")
+        << false << QStringList{"play"} << int(GST_STATE_CHANGE_PLAYING_TO_PAUSED) << "pause"
+        << "Could not pause playback: " << refusal << "enabled Resume" << true << true;
+    QTest::newRow("resume")
+        << false << QStringList{"play", "pause"} << int(GST_STATE_CHANGE_PAUSED_TO_PLAYING) << "pause"
+        << "Could not resume playback: " << refusal << "enabled Pause" << true << true;
+    QTest::newRow("stop")
+        << false << QStringList{"play"} << int(GST_STATE_CHANGE_PAUSED_TO_READY) << "stop"
+        << "Could not stop playback: " << refusal << "disabled Pause" << false << true;
+    QTest::newRow("move while stopped")
+        << false << QStringList{"play", "stop"} << int(GST_STATE_CHANGE_READY_TO_PAUSED) << "move"
+        << "Could not move playback to 0:4: " << refusal << "disabled Pause" << false << true;
+    QTest::newRow("move within a pipe")
+        << true << QStringList{"play"} << -1 << "move"
+        << "Could not move playback to 0:4: " << "Playback cannot move within this file." << "enabled Pause"
+        << true << false;
+}
+
+void TestPlaybackGst::refusalIsToldAndTheWindowStaysSound()
+{
+    QFETCH(bool, piped);
+    QFETCH(QStringList, before);
+    QFETCH(int, refused);
+    QFETCH(QString, command);
+    QFETCH(QString, opening);
+    QFETCH(QString, reason);
+    QFETCH(QString, pauseAfter);
+    QFETCH(bool, entryShown);
+    QFETCH(bool, closes);
+    const QString file = files_->path("long.wav");
+    std::unique_ptr<PipedFile> pipe;
+    if (piped)
+        pipe = std::make_unique<PipedFile>(file, files_->path("pipe.wav"));
+    const QString entry = piped ? pipe->path() : file;
+    RealPlayer f({entry}, QStringLiteral("refuseonce ! ") + kRealTime);
+    for (const QString& step : before)
+        f.act(step);
+    // Played far enough to show on the slider, so a reset can be seen.
+    if (before.last() == QLatin1String("play"))
+        QTRY_VERIFY_WITH_TIMEOUT(f.form.Slider1->value() >= 1, EndTimeoutMs);
+    if (refused >= 0)
+        refuseNext(GstStateChange(refused));
+    f.act(command);
+
+    QCOMPARE(f.platform.messages.size(), 1);
+    const RecordingPlatform::Message message = f.platform.messages[0];
+    QVERIFY2(message.text.startsWith(opening), qPrintable(message.text));
+    QVERIFY2(message.text.mid(opening.size()).contains(reason), qPrintable(message.text));
+    QCOMPARE(message.style, 48);
+    QCOMPARE(message.title, QString("Error"));
+    QCOMPARE(f.pauseState(), pauseAfter);
+    QCOMPARE(f.form.Text1->text(), entryShown ? entry : QString());
+    if (command == QLatin1String("stop"))
+        QCOMPARE(f.form.Slider1->value(), 0);
+
+    QCOMPARE(f.player.currentPosition() == 0.0, closes);
+    if (closes)
+        f.playFirst();
+    const double from = f.player.currentPosition();
+    QTRY_VERIFY_WITH_TIMEOUT(f.player.currentPosition() >= from + 0.2, EndTimeoutMs);
+    QCOMPARE(f.platform.messages.size(), 1);
 }
 
 int main(int argc, char* argv[])
