@@ -11,7 +11,6 @@
 namespace {
 
 constexpr GstClockTime kStateTimeout = 5 * GST_SECOND;
-constexpr GstClockTime kParseTimeout = 10 * GST_SECOND;
 // GST_PLAY_FLAG_AUDIO | GST_PLAY_FLAG_SOFT_VOLUME: the default flags would
 // open a video window for cover art.
 constexpr guint kAudioOnlyFlags = 0x02 | 0x10;
@@ -134,7 +133,7 @@ QString GstMediaPlayer::prerollFailure(GstStateChangeReturn result)
 GstClockTime GstMediaPlayer::measureDuration(const QString& path) const
 {
     if (containsElement(playbin_.get(), "mpegaudioparse")) {
-        const GstClockTime parsed = parsedMp3Duration(toLocaleBytes(path), kParseTimeout);
+        const GstClockTime parsed = mp3Duration(toLocaleBytes(path));
         if (GST_CLOCK_TIME_IS_VALID(parsed))
             return parsed;
     }
