@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -96,6 +97,7 @@ void GstMediaPlayer::close()
     fileName_.clear();
     duration_ = 0;
     lastPosition_ = seekFloor_ = 0;
+    forgetSeeks();
     state_ = State::Closed;
     estimate_.setRunning(false);
 }
@@ -204,6 +206,7 @@ void GstMediaPlayer::stop()
     dropPendingMessages();
     state_ = State::Stopped;
     lastPosition_ = seekFloor_ = 0;
+    forgetSeeks();
     estimate_.setRunning(false);
 }
 
@@ -222,9 +225,11 @@ double GstMediaPlayer::currentPosition() const
 {
     if (state_ == State::Closed || state_ == State::Stopped)
         return 0;
-    // Fails while a seek flushes; the last answer is the best one then.
-    // auparse lands a header's worth of bytes before the place sought, so a
+    // While a seek runs the pipeline may still answer from before it; the
+    // place asked for is what the user sees. auparse lands a header's worth of bytes before the place sought, so a
     // reading below that place is reported as the place itself.
+    if (seekInFlight_)
+        return toSeconds(lastPosition_);
     const auto now = PositionEstimate::Clock::now();
     if (const auto estimated = estimate_.at(now))
         return toSeconds(duration_ > 0 ? std::min(*estimated, duration_) : *estimated);
@@ -249,7 +254,21 @@ void GstMediaPlayer::setCurrentPosition(double seconds)
     seekTo(GstClockTime(std::clamp(seconds, 0.0, std::max(limit, 0.0)) * GST_SECOND));
 }
 
+// The seek runs while the GUI thread goes on. One asked while another is in
+// flight replaces any waiting one, so a drag never queues work.
 void GstMediaPlayer::seekTo(GstClockTime position)
+{
+    if (seekInFlight_)
+        queuedSeek_ = position;
+    else
+        startSeek(position);
+    lastPosition_ = seekFloor_ = position;
+    if (state_ == State::Ended)
+        state_ = GST_STATE_TARGET(playbin_.get()) == GST_STATE_PLAYING ? State::Playing : State::Paused;
+    estimate_.forget();
+}
+
+void GstMediaPlayer::startSeek(GstClockTime position)
 {
     // The stop must be explicit: without one (or with "none") auparse ends
     // the new segment at 0 and playback jumps to the end.
@@ -260,13 +279,33 @@ void GstMediaPlayer::seekTo(GstClockTime position)
     // Playback goes on where it was: nothing has changed.
     if (!accepted)
         throw MediaPlayerError(tr("Playback cannot move within this file."));
-    // The flush makes the sink preroll again.
-    if (settled(GST_STATE_CHANGE_ASYNC) == GST_STATE_CHANGE_FAILURE)
-        closeAndThrow(postedReason(tr("The audio output refused to change its state.")));
-    lastPosition_ = seekFloor_ = position;
-    if (state_ == State::Ended)
-        state_ = GST_STATE_TARGET(playbin_.get()) == GST_STATE_PLAYING ? State::Playing : State::Paused;
-    estimate_.forget();
+    seekInFlight_ = true;
+}
+
+// The flush made the sinks preroll again; ASYNC_DONE says they have. One left
+// on the bus from before the seek is told apart by the state still pending.
+void GstMediaPlayer::seekMayHaveCompleted()
+{
+    if (!seekInFlight_
+        || gst_element_get_state(playbin_.get(), nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC)
+        return;
+    seekInFlight_ = false;
+    const auto queued = std::exchange(queuedSeek_, std::nullopt);
+    if (!queued)
+        return;
+    try {
+        startSeek(*queued);
+    } catch (const MediaPlayerError&) {
+        // Refused now although the file took the last one: report the real place again.
+        seekFloor_ = 0;
+        estimate_.forget();
+    }
+}
+
+void GstMediaPlayer::forgetSeeks()
+{
+    seekInFlight_ = false;
+    queuedSeek_.reset();
 }
 
 int GstMediaPlayer::volume() const
@@ -312,6 +351,9 @@ void GstMediaPlayer::handleMessage(GstMessage* message)
             estimate_.setRunning(false);
             emit EndOfStream(0);
         }
+        break;
+    case GST_MESSAGE_ASYNC_DONE:
+        seekMayHaveCompleted();
         break;
     case GST_MESSAGE_ERROR: {
         if (state_ == State::Closed)

@@ -6,6 +6,7 @@
 
 #include <QSocketNotifier>
 #include <memory>
+#include <optional>
 
 // MediaPlayer on GStreamer's playbin. Audio only; bus messages are read on the
 // GUI thread through the bus's poll descriptor, so no GLib main loop is needed.
@@ -47,6 +48,9 @@ private:
     QString postedReason(const QString& fallback);
     [[noreturn]] void closeAndThrow(const QString& reason);
     void seekTo(GstClockTime position);
+    void startSeek(GstClockTime position);
+    void seekMayHaveCompleted();
+    void forgetSeeks();
     void dropPendingMessages();
     void readBus();
     void handleMessage(GstMessage* message);
@@ -60,6 +64,8 @@ private:
     mutable GstClockTime lastPosition_ = 0;
     mutable PositionEstimate estimate_;
     GstClockTime seekFloor_ = 0;
+    bool seekInFlight_ = false;
+    std::optional<GstClockTime> queuedSeek_;
     State state_ = State::Closed;
     int volume_ = 0;
     bool mute_ = false;
