@@ -226,17 +226,25 @@ double GstMediaPlayer::currentPosition() const
     if (state_ == State::Closed || state_ == State::Stopped)
         return 0;
     // While a seek runs the pipeline may still answer from before it; the
-    // place asked for is what the user sees. auparse lands a header's worth of bytes before the place sought, so a
-    // reading below that place is reported as the place itself.
+    // place asked for is what the user sees.
     if (seekInFlight_)
         return toSeconds(lastPosition_);
+    // auparse lands a header's worth of bytes before the place sought, so a
+    // reading below that place is reported as the place itself. Just after a
+    // seek the sink reads up to a few buffers ahead, then falls back: between
+    // seeks no reading is lower than the one before, so the slider never jumps back.
     const auto now = PositionEstimate::Clock::now();
-    if (const auto estimated = estimate_.at(now))
-        return toSeconds(duration_ > 0 ? std::min(*estimated, duration_) : *estimated);
+    if (const auto estimated = estimate_.at(now)) {
+        const GstClockTime capped = duration_ > 0 ? std::min(*estimated, duration_) : *estimated;
+        lastPosition_ = std::max(lastPosition_, capped);
+        return toSeconds(lastPosition_);
+    }
+    // Fails while a seek flushes; the last answer is the best one then.
     gint64 position = 0;
     if (gst_element_query_position(playbin_.get(), GST_FORMAT_TIME, &position) && position >= 0) {
-        lastPosition_ = std::max(GstClockTime(position), seekFloor_);
-        estimate_.remember(lastPosition_, now);
+        const GstClockTime reading = std::max(GstClockTime(position), seekFloor_);
+        estimate_.remember(reading, now);
+        lastPosition_ = std::max(lastPosition_, reading);
     }
     return toSeconds(lastPosition_);
 }
@@ -282,14 +290,12 @@ void GstMediaPlayer::startSeek(GstClockTime position)
     seekInFlight_ = true;
 }
 
-// The flush made the sinks preroll again; ASYNC_DONE says they have. One left
-// on the bus from before the seek is told apart by the state still pending.
-void GstMediaPlayer::seekMayHaveCompleted()
+// The seek's flush makes the sink post RESET_TIME, then ASYNC_DONE once it has
+// prerolled at the new place; while playing, the pipeline then returns to
+// PLAYING and posts its state change. Messages before the flush are older.
+void GstMediaPlayer::seekCompleted()
 {
-    if (!seekInFlight_
-        || gst_element_get_state(playbin_.get(), nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC)
-        return;
-    seekInFlight_ = false;
+    seekInFlight_ = seekFlushed_ = false;
     const auto queued = std::exchange(queuedSeek_, std::nullopt);
     if (!queued)
         return;
@@ -304,7 +310,7 @@ void GstMediaPlayer::seekMayHaveCompleted()
 
 void GstMediaPlayer::forgetSeeks()
 {
-    seekInFlight_ = false;
+    seekInFlight_ = seekFlushed_ = false;
     queuedSeek_.reset();
 }
 
@@ -352,8 +358,13 @@ void GstMediaPlayer::handleMessage(GstMessage* message)
             emit EndOfStream(0);
         }
         break;
+    case GST_MESSAGE_RESET_TIME:
+        seekFlushed_ = seekInFlight_;
+        break;
     case GST_MESSAGE_ASYNC_DONE:
-        seekMayHaveCompleted();
+    case GST_MESSAGE_STATE_CHANGED:
+        if (seekFlushed_ && gst_element_get_state(playbin_.get(), nullptr, nullptr, 0) != GST_STATE_CHANGE_ASYNC)
+            seekCompleted();
         break;
     case GST_MESSAGE_ERROR: {
         if (state_ == State::Closed)

@@ -49,7 +49,7 @@ private:
     [[noreturn]] void closeAndThrow(const QString& reason);
     void seekTo(GstClockTime position);
     void startSeek(GstClockTime position);
-    void seekMayHaveCompleted();
+    void seekCompleted();
     void forgetSeeks();
     void dropPendingMessages();
     void readBus();
@@ -65,6 +65,7 @@ private:
     mutable PositionEstimate estimate_;
     GstClockTime seekFloor_ = 0;
     bool seekInFlight_ = false;
+    bool seekFlushed_ = false;
     std::optional<GstClockTime> queuedSeek_;
     State state_ = State::Closed;
     int volume_ = 0;

@@ -9,8 +9,6 @@
 namespace mp3 {
 namespace {
 
-constexpr int kFramesCheckedForEvenSize = 64;
-
 struct Frame {
     qsizetype at = 0;
     FrameHeader header;
@@ -61,30 +59,6 @@ quint64 samplesAfterGapless(const InfoHeader& info, const FrameHeader& header)
     return coded > trimmed ? coded - trimmed : coded;
 }
 
-// Where a frame's length in slots is a whole number no encoder pads.
-bool needsNoPadding(const FrameHeader& header)
-{
-    const qint64 slotsTimesRate = header.layer == 1 ? 12LL * header.bitrate : qint64(header.samples / 8) * header.bitrate;
-    return slotsTimesRate % header.sampleRate == 0;
-}
-
-// Then, at a constant bitrate, the byte length gives the frame count; frames
-// spread over the file are checked to be of that bitrate.
-std::optional<quint64> evenlySizedFrames(QByteArrayView file, const Frame& first, qsizetype end)
-{
-    const FrameHeader& header = first.header;
-    if (header.padded || !needsNoPadding(header) || (end - first.at) % header.bytes != 0)
-        return std::nullopt;
-    const quint64 frames = quint64(end - first.at) / quint64(header.bytes);
-    for (int check = 1; check <= kFramesCheckedForEvenSize; ++check) {
-        const quint64 index = (frames - 1) * quint64(check) / kFramesCheckedForEvenSize;
-        const auto other = headerAt(file, first.at + qsizetype(index) * header.bytes, end);
-        if (!continues(other, header) || other->bitrate != header.bitrate || other->padded)
-            return std::nullopt;
-    }
-    return frames;
-}
-
 quint64 walkedSamples(QByteArrayView file, Frame frame, qsizetype end)
 {
     const FrameHeader stream = frame.header;
@@ -122,8 +96,6 @@ std::optional<StreamLength> streamLength(QByteArrayView file)
         if (!first)
             return std::nullopt;
     }
-    if (const auto frames = evenlySizedFrames(file, *first, audio.end))
-        return StreamLength{*frames * quint64(first->header.samples), rate};
     return StreamLength{walkedSamples(file, *first, audio.end), rate};
 }
 
