@@ -1,5 +1,6 @@
 #include "player/mp3_duration.h"
 #include "player/mp3_frame_header.h"
+#include "player/mp3_frame_walk.h"
 #include "player/mp3_stream_length.h"
 #include "player/mp3_tags.h"
 #include "support/audio_fixtures.h"
@@ -168,6 +169,7 @@ private slots:
     void audioRange();
     void streamRules_data();
     void streamRules();
+    void walkInPiecesCountsAsOne();
     void taggedFileKeepsItsLength_data();
     void taggedFileKeepsItsLength();
     void encodesWithoutHeaderMatchDecodedLength_data();
@@ -200,6 +202,7 @@ void TestMp3Duration::frameHeader_data()
     QTest::addColumn<int>("samples");
     QTest::addColumn<int>("sampleRate");
     QTest::newRow("mpeg-1 layer III 128k") << kFrame128 << 417 << 1152 << 44100;
+    QTest::newRow("mpeg-1 layer III 32k") << QByteArray::fromHex("fffb1000") << 104 << 1152 << 44100;
     QTest::newRow("padded") << kFrame128Padded << 418 << 1152 << 44100;
     QTest::newRow("48 kHz") << kFrame48k128 << 384 << 1152 << 48000;
     QTest::newRow("mpeg-2 layer III 64k") << QByteArray::fromHex("fff38000") << 208 << 576 << 22050;
@@ -294,6 +297,24 @@ void TestMp3Duration::streamRules()
     QCOMPARE(length.has_value(), samples >= 0);
     if (length)
         QCOMPARE(qint64(length->samples), samples);
+}
+
+// Every frame hides three 104-byte frames of 32 kbit/s in its audio: a piece
+// that starts there counts frames that a walk from the first frame never sees.
+void TestMp3Duration::walkInPiecesCountsAsOne()
+{
+    constexpr int kFrames = 300;
+    const QByteArray hidden = QByteArray::fromHex("fffb1000");
+    QByteArray stream;
+    for (int index = 0; index < kFrames; ++index) {
+        QByteArray body = frame(kFrame128, 417);
+        for (const int at : {100, 204, 308})
+            body.replace(at, 4, hidden);
+        stream += body;
+    }
+    const mp3::Frame first{0, *mp3::parseFrameHeader(reinterpret_cast<const unsigned char*>(stream.constData()))};
+    for (unsigned pieces = 1; pieces <= 9; ++pieces)
+        QCOMPARE(mp3::walkedSamples(stream, first, stream.size(), pieces), quint64(kFrames * 1152));
 }
 
 void TestMp3Duration::taggedFileKeepsItsLength_data()
