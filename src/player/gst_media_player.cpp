@@ -303,7 +303,7 @@ void GstMediaPlayer::seekCompleted()
         startSeek(*queued);
     } catch (const MediaPlayerError&) {
         // Refused now although the file took the last one: report the real place again.
-        seekFloor_ = 0;
+        lastPosition_ = seekFloor_ = 0;
         estimate_.forget();
     }
 }

@@ -12,7 +12,8 @@
 // GUI thread through the bus's poll descriptor, so no GLib main loop is needed.
 // setFileName, play, pause, stop and setCurrentPosition throw MediaPlayerError
 // when the file or the audio output refuses them, and the file is then closed;
-// the other calls cannot fail.
+// the other calls cannot fail. setCurrentPosition returns without waiting for
+// the pipeline to get there: a failure on the way comes as PlaybackError.
 class GstMediaPlayer : public MediaPlayer {
     Q_OBJECT
 public:
