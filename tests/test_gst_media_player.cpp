@@ -7,6 +7,7 @@
 #include "support/recorded_playback.h"
 #include "support/refusing_element.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -39,6 +40,8 @@ private slots:
     void pauseHoldsPosition();
     void seekReadsBackWholeSecond_data();
     void seekReadsBackWholeSecond();
+    void seekAskedWhilePendingReplacesIt_data();
+    void seekAskedWhilePendingReplacesIt();
     void positionZeroWithoutFileAndAfterStop();
     void badFileThrowsAndNextFilePlays_data();
     void badFileThrowsAndNextFilePlays();
@@ -70,6 +73,12 @@ void TestGstMediaPlayer::initTestCase()
     files_->sineWav(QStringLiteral("one.wav"), 1);
     files_->sineMp3(QStringLiteral("one.mp3"), 1);
     files_->sineAu(QStringLiteral("one.au"), 1);
+    files_->lameMp3(QStringLiteral("two-tagged.mp3"), files_->path(QStringLiteral("two.wav")),
+                    {QStringLiteral("--tt"), QStringLiteral("A title"), QStringLiteral("--ta"),
+                     QStringLiteral("An artist"), QStringLiteral("--add-id3v2")});
+    files_->lameMp3(QStringLiteral("two-tagged-vbr.mp3"), files_->path(QStringLiteral("two.wav")),
+                    {QStringLiteral("-V"), QStringLiteral("2"), QStringLiteral("--tt"), QStringLiteral("A title"),
+                     QStringLiteral("--add-id3v2")});
 }
 
 void TestGstMediaPlayer::addFormatRows()
@@ -84,6 +93,8 @@ void TestGstMediaPlayer::addFormatRows()
 void TestGstMediaPlayer::durationKnownWhenOpened_data()
 {
     addFormatRows();
+    QTest::newRow("mp3 cbr with id3v2 and id3v1 tags") << QStringLiteral("two-tagged.mp3");
+    QTest::newRow("mp3 vbr with xing behind an id3v2 tag") << QStringLiteral("two-tagged-vbr.mp3");
 }
 
 void TestGstMediaPlayer::durationKnownWhenOpened()
@@ -194,6 +205,37 @@ void TestGstMediaPlayer::seekReadsBackWholeSecond()
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 1.2, kEndTimeoutMs);
     QCOMPARE(ends.count(), 0);
     QVERIFY(ends.wait(kEndTimeoutMs));
+}
+
+void TestGstMediaPlayer::seekAskedWhilePendingReplacesIt_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("wav") << QStringLiteral("two.wav");
+    QTest::newRow("mp3") << QStringLiteral("two.mp3");
+    QTest::newRow("au") << QStringLiteral("two.au");
+}
+
+// A drag asks for one place after another without waiting; the last one wins,
+// and no reading goes back or shows a place that was left behind.
+void TestGstMediaPlayer::seekAskedWhilePendingReplacesIt()
+{
+    QFETCH(QString, file);
+    GstMediaPlayer player(kRealTime);
+    player.setFileName(files_->path(file));
+    player.play();
+    for (const double place : {1.8, 0.2, 1.5, 0.6})
+        player.setCurrentPosition(place);
+    QCOMPARE(player.currentPosition(), 0.6);
+    QElapsedTimer clock;
+    clock.start();
+    double last = 0.6;
+    while (clock.elapsed() < 600) {
+        QCoreApplication::processEvents();
+        const double now = player.currentPosition();
+        QVERIFY2(now >= last && now < 1.5, qPrintable(QString::number(now)));
+        last = now;
+    }
+    QVERIFY2(last >= 0.8, qPrintable(QString::number(last)));
 }
 
 void TestGstMediaPlayer::positionZeroWithoutFileAndAfterStop()

@@ -7,11 +7,11 @@
 
 #include <QDir>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr GstClockTime kStateTimeout = 5 * GST_SECOND;
-constexpr GstClockTime kParseTimeout = 10 * GST_SECOND;
 // GST_PLAY_FLAG_AUDIO | GST_PLAY_FLAG_SOFT_VOLUME: the default flags would
 // open a video window for cover art.
 constexpr guint kAudioOnlyFlags = 0x02 | 0x10;
@@ -97,6 +97,7 @@ void GstMediaPlayer::close()
     fileName_.clear();
     duration_ = 0;
     lastPosition_ = seekFloor_ = 0;
+    forgetSeeks();
     state_ = State::Closed;
     estimate_.setRunning(false);
 }
@@ -134,7 +135,7 @@ QString GstMediaPlayer::prerollFailure(GstStateChangeReturn result)
 GstClockTime GstMediaPlayer::measureDuration(const QString& path) const
 {
     if (containsElement(playbin_.get(), "mpegaudioparse")) {
-        const GstClockTime parsed = parsedMp3Duration(toLocaleBytes(path), kParseTimeout);
+        const GstClockTime parsed = mp3Duration(toLocaleBytes(path));
         if (GST_CLOCK_TIME_IS_VALID(parsed))
             return parsed;
     }
@@ -205,6 +206,7 @@ void GstMediaPlayer::stop()
     dropPendingMessages();
     state_ = State::Stopped;
     lastPosition_ = seekFloor_ = 0;
+    forgetSeeks();
     estimate_.setRunning(false);
 }
 
@@ -223,16 +225,26 @@ double GstMediaPlayer::currentPosition() const
 {
     if (state_ == State::Closed || state_ == State::Stopped)
         return 0;
-    // Fails while a seek flushes; the last answer is the best one then.
+    // While a seek runs the pipeline may still answer from before it; the
+    // place asked for is what the user sees.
+    if (seekInFlight_)
+        return toSeconds(lastPosition_);
     // auparse lands a header's worth of bytes before the place sought, so a
-    // reading below that place is reported as the place itself.
+    // reading below that place is reported as the place itself. Just after a
+    // seek the sink reads up to a few buffers ahead, then falls back: between
+    // seeks no reading is lower than the one before, so the slider never jumps back.
     const auto now = PositionEstimate::Clock::now();
-    if (const auto estimated = estimate_.at(now))
-        return toSeconds(duration_ > 0 ? std::min(*estimated, duration_) : *estimated);
+    if (const auto estimated = estimate_.at(now)) {
+        const GstClockTime capped = duration_ > 0 ? std::min(*estimated, duration_) : *estimated;
+        lastPosition_ = std::max(lastPosition_, capped);
+        return toSeconds(lastPosition_);
+    }
+    // Fails while a seek flushes; the last answer is the best one then.
     gint64 position = 0;
     if (gst_element_query_position(playbin_.get(), GST_FORMAT_TIME, &position) && position >= 0) {
-        lastPosition_ = std::max(GstClockTime(position), seekFloor_);
-        estimate_.remember(lastPosition_, now);
+        const GstClockTime reading = std::max(GstClockTime(position), seekFloor_);
+        estimate_.remember(reading, now);
+        lastPosition_ = std::max(lastPosition_, reading);
     }
     return toSeconds(lastPosition_);
 }
@@ -250,7 +262,21 @@ void GstMediaPlayer::setCurrentPosition(double seconds)
     seekTo(GstClockTime(std::clamp(seconds, 0.0, std::max(limit, 0.0)) * GST_SECOND));
 }
 
+// The seek runs while the GUI thread goes on. One asked while another is in
+// flight replaces any waiting one, so a drag never queues work.
 void GstMediaPlayer::seekTo(GstClockTime position)
+{
+    if (seekInFlight_)
+        queuedSeek_ = position;
+    else
+        startSeek(position);
+    lastPosition_ = seekFloor_ = position;
+    if (state_ == State::Ended)
+        state_ = GST_STATE_TARGET(playbin_.get()) == GST_STATE_PLAYING ? State::Playing : State::Paused;
+    estimate_.forget();
+}
+
+void GstMediaPlayer::startSeek(GstClockTime position)
 {
     // The stop must be explicit: without one (or with "none") auparse ends
     // the new segment at 0 and playback jumps to the end.
@@ -261,13 +287,31 @@ void GstMediaPlayer::seekTo(GstClockTime position)
     // Playback goes on where it was: nothing has changed.
     if (!accepted)
         throw MediaPlayerError(tr("Playback cannot move within this file."));
-    // The flush makes the sink preroll again.
-    if (settled(GST_STATE_CHANGE_ASYNC) == GST_STATE_CHANGE_FAILURE)
-        closeAndThrow(postedReason(tr("The audio output refused to change its state.")));
-    lastPosition_ = seekFloor_ = position;
-    if (state_ == State::Ended)
-        state_ = GST_STATE_TARGET(playbin_.get()) == GST_STATE_PLAYING ? State::Playing : State::Paused;
-    estimate_.forget();
+    seekInFlight_ = true;
+}
+
+// The seek's flush makes the sink post RESET_TIME, then ASYNC_DONE once it has
+// prerolled at the new place; while playing, the pipeline then returns to
+// PLAYING and posts its state change. Messages before the flush are older.
+void GstMediaPlayer::seekCompleted()
+{
+    seekInFlight_ = seekFlushed_ = false;
+    const auto queued = std::exchange(queuedSeek_, std::nullopt);
+    if (!queued)
+        return;
+    try {
+        startSeek(*queued);
+    } catch (const MediaPlayerError&) {
+        // Refused now although the file took the last one: report the real place again.
+        lastPosition_ = seekFloor_ = 0;
+        estimate_.forget();
+    }
+}
+
+void GstMediaPlayer::forgetSeeks()
+{
+    seekInFlight_ = seekFlushed_ = false;
+    queuedSeek_.reset();
 }
 
 int GstMediaPlayer::volume() const
@@ -313,6 +357,14 @@ void GstMediaPlayer::handleMessage(GstMessage* message)
             estimate_.setRunning(false);
             emit EndOfStream(0);
         }
+        break;
+    case GST_MESSAGE_RESET_TIME:
+        seekFlushed_ = seekInFlight_;
+        break;
+    case GST_MESSAGE_ASYNC_DONE:
+    case GST_MESSAGE_STATE_CHANGED:
+        if (seekFlushed_ && gst_element_get_state(playbin_.get(), nullptr, nullptr, 0) != GST_STATE_CHANGE_ASYNC)
+            seekCompleted();
         break;
     case GST_MESSAGE_ERROR: {
         if (state_ == State::Closed)

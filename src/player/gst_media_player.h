@@ -6,12 +6,14 @@
 
 #include <QSocketNotifier>
 #include <memory>
+#include <optional>
 
 // MediaPlayer on GStreamer's playbin. Audio only; bus messages are read on the
 // GUI thread through the bus's poll descriptor, so no GLib main loop is needed.
 // setFileName, play, pause, stop and setCurrentPosition throw MediaPlayerError
 // when the file or the audio output refuses them, and the file is then closed;
-// the other calls cannot fail.
+// the other calls cannot fail. setCurrentPosition returns without waiting for
+// the pipeline to get there: a failure on the way comes as PlaybackError.
 class GstMediaPlayer : public MediaPlayer {
     Q_OBJECT
 public:
@@ -47,6 +49,9 @@ private:
     QString postedReason(const QString& fallback);
     [[noreturn]] void closeAndThrow(const QString& reason);
     void seekTo(GstClockTime position);
+    void startSeek(GstClockTime position);
+    void seekCompleted();
+    void forgetSeeks();
     void dropPendingMessages();
     void readBus();
     void handleMessage(GstMessage* message);
@@ -60,6 +65,9 @@ private:
     mutable GstClockTime lastPosition_ = 0;
     mutable PositionEstimate estimate_;
     GstClockTime seekFloor_ = 0;
+    bool seekInFlight_ = false;
+    bool seekFlushed_ = false;
+    std::optional<GstClockTime> queuedSeek_;
     State state_ = State::Closed;
     int volume_ = 0;
     bool mute_ = false;

@@ -4,7 +4,9 @@
 #include <gst/gst.h>
 
 // Playbin learns an MPEG audio file's length only well into playback when the
-// file has no Xing/VBRI header. Parsing the whole file without decoding finds
-// it in milliseconds. Returns GST_CLOCK_TIME_NONE when the file does not parse
-// as MPEG audio within the timeout.
-GstClockTime parsedMp3Duration(const QByteArray& localPath, GstClockTime timeout);
+// file has no Xing/VBRI header, and its estimate from the mean bitrate is off
+// by percents for VBR. The file's own bytes give it exactly (see
+// mp3::streamLength), read through a memory map without decoding.
+// GST_CLOCK_TIME_NONE when the file is not a regular file or holds no MPEG
+// audio stream.
+GstClockTime mp3Duration(const QByteArray& localPath);

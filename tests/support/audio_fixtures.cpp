@@ -5,6 +5,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <cmath>
 #include <stdexcept>
@@ -95,6 +96,16 @@ QString AudioFixtures::sineAu(const QString& name, double seconds)
     const QByteArray samples = readAll(rawPath);
     QFile::remove(rawPath);
     return bytes(name, auHeader(quint32(samples.size())) + samples);
+}
+
+QString AudioFixtures::lameMp3(const QString& name, const QString& wav, const QStringList& options)
+{
+    const QString target = path(name);
+    QProcess lame;
+    lame.start(QStringLiteral("lame"), QStringList{QStringLiteral("--quiet")} + options + QStringList{wav, target});
+    if (!lame.waitForFinished(60000) || lame.exitStatus() != QProcess::NormalExit || lame.exitCode() != 0)
+        throw std::runtime_error("lame could not write " + target.toStdString());
+    return target;
 }
 
 QString AudioFixtures::bytes(const QString& name, const QByteArray& content)

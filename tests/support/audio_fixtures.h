@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // Audio files for tests, written by GStreamer into a private temporary folder
@@ -20,6 +21,9 @@ public:
     QString sineVbrMp3(const QString& name, double seconds);
     // Sun .snd: 16-bit big-endian PCM behind a 28-byte header.
     QString sineAu(const QString& name, double seconds);
+
+    // Encoded by the lame program from a WAV, with its options (tags, bitrate).
+    QString lameMp3(const QString& name, const QString& wav, const QStringList& options);
 
     QString bytes(const QString& name, const QByteArray& content);
     // Deterministic noise, so a failure reproduces.

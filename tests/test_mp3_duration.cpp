@@ -1,0 +1,399 @@
+#include "player/mp3_duration.h"
+#include "player/mp3_frame_header.h"
+#include "player/mp3_frame_walk.h"
+#include "player/mp3_stream_length.h"
+#include "player/mp3_tags.h"
+#include "support/audio_fixtures.h"
+#include "support/decoded_length.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+#include <gst/gst.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr quint64 kThreeSeconds = 3 * kRate;
+// MPEG-1 layer III, 44.1 kHz, joint stereo: 128 kbit/s unpadded (417 bytes) and padded (418).
+const QByteArray kFrame128 = QByteArray::fromHex("fffb9000");
+const QByteArray kFrame128Padded = QByteArray::fromHex("fffb9200");
+// The same at 48 kHz: 384 bytes, never padded; and 160 kbit/s, 480 bytes.
+const QByteArray kFrame48k128 = QByteArray::fromHex("fffb9400");
+const QByteArray kFrame48k160 = QByteArray::fromHex("fffba400");
+
+QByteArray frame(const QByteArray& header, int bytes)
+{
+    return header + QByteArray(bytes - header.size(), '\0');
+}
+
+QByteArray frames(const QByteArray& header, int bytes, int count)
+{
+    return frame(header, bytes).repeated(count);
+}
+
+QByteArray fourBytes(char first, char second, char third, char fourth)
+{
+    const char bytes[] = {first, second, third, fourth};
+    return QByteArray(bytes, 4);
+}
+
+QByteArray bigEndian32(quint32 value)
+{
+    return fourBytes(char(value >> 24), char(value >> 16), char(value >> 8), char(value));
+}
+
+QByteArray littleEndian32(quint32 value)
+{
+    return fourBytes(char(value), char(value >> 8), char(value >> 16), char(value >> 24));
+}
+
+QByteArray syncsafe(quint32 value)
+{
+    return fourBytes(char(value >> 21 & 0x7F), char(value >> 14 & 0x7F), char(value >> 7 & 0x7F),
+                     char(value & 0x7F));
+}
+
+// A 417-byte first frame holding a Xing or Info header behind 32 bytes of side information.
+QByteArray xingFrame(const char* tag, std::optional<quint32> frameCount, const QByteArray& lameTag = {})
+{
+    QByteArray body = QByteArray(32, '\0') + tag + bigEndian32(frameCount ? 1 : 0);
+    if (frameCount)
+        body += bigEndian32(*frameCount);
+    body += lameTag;
+    return frame(kFrame128 + body, 417);
+}
+
+QByteArray lameTag(int delay, int padding)
+{
+    QByteArray tag = QByteArrayLiteral("LAME3.100") + QByteArray(12, '\0');
+    tag += char(delay >> 4);
+    tag += char((delay & 0x0F) << 4 | padding >> 8);
+    tag += char(padding & 0xFF);
+    return tag;
+}
+
+QByteArray vbriFrame(quint32 frameCount)
+{
+    const QByteArray body = QByteArray(32, '\0') + "VBRI" + QByteArray(10, '\0') + bigEndian32(frameCount);
+    return frame(kFrame128 + body, 417);
+}
+
+// Bytes that a naive scan takes for audio: two frames in a row.
+QByteArray falseFrames()
+{
+    return frames(kFrame128, 417, 2);
+}
+
+QByteArray id3v2TextFrame(int version, const char* id, const QByteArray& text)
+{
+    const QByteArray content = '\x03' + text; // UTF-8
+    const QByteArray size = version == 4 ? syncsafe(content.size()) : bigEndian32(content.size());
+    return id + size + QByteArray(2, '\0') + content;
+}
+
+QByteArray id3v2Picture(int version, int bytes)
+{
+    QRandomGenerator noise(20261224);
+    QByteArray picture(bytes, Qt::Uninitialized);
+    for (char& byte : picture)
+        byte = char(noise.bounded(256));
+    picture.replace(bytes / 2, falseFrames().size(), falseFrames());
+    const QByteArray content = QByteArrayLiteral("\x00image/jpeg\x00\x03\x00") + picture;
+    const QByteArray size = version == 4 ? syncsafe(content.size()) : bigEndian32(content.size());
+    return "APIC" + size + QByteArray(2, '\0') + content;
+}
+
+QByteArray id3v2Tag(int version, const QByteArray& frameBytes, bool footer = false)
+{
+    const char flags = footer ? 0x10 : 0;
+    const QByteArray header = QByteArray("ID3") + char(version) + '\0' + flags + syncsafe(frameBytes.size());
+    return header + frameBytes + (footer ? "3DI" + header.mid(3) : QByteArray());
+}
+
+QByteArray textFrames(int version)
+{
+    return id3v2TextFrame(version, "TIT2", "A title") + id3v2TextFrame(version, "TPE1", "An artist");
+}
+
+QByteArray id3v1Tag()
+{
+    return QByteArrayLiteral("TAG") + QByteArray("A title").leftJustified(30, '\0')
+        + QByteArray(95, '\0');
+}
+
+// APEv2 with header and footer; a binary item carries bytes that look like frames.
+QByteArray apeTag()
+{
+    const QByteArray value = falseFrames();
+    const QByteArray item = littleEndian32(value.size()) + littleEndian32(0x2) + "Cover Art (Front)" + '\0' + value;
+    const quint32 sizeWithFooter = quint32(item.size() + 32);
+    auto headerOrFooter = [&](quint32 flags) {
+        return "APETAGEX" + littleEndian32(2000) + littleEndian32(sizeWithFooter) + littleEndian32(1)
+            + littleEndian32(flags) + QByteArray(8, '\0');
+    };
+    return headerOrFooter(0xA0000000u) + item + headerOrFooter(0x80000000u);
+}
+
+QByteArray lyrics3v2Tag()
+{
+    const QByteArray fields = "LYRICSBEGIN" + QByteArray("LYR00010") + falseFrames().left(10);
+    return fields + QByteArray::number(fields.size()).rightJustified(6, '0') + "LYRICS200";
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::optional<quint64> samplesOf(const QByteArray& bytes)
+{
+    const auto length = mp3::streamLength(bytes);
+    return length ? std::optional<quint64>(length->samples) : std::nullopt;
+}
+
+} // namespace
+
+class TestMp3Duration : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void frameHeader_data();
+    void frameHeader();
+    void audioRange_data();
+    void audioRange();
+    void streamRules_data();
+    void streamRules();
+    void walkInPiecesCountsAsOne();
+    void taggedFileKeepsItsLength_data();
+    void taggedFileKeepsItsLength();
+    void encodesWithoutHeaderMatchDecodedLength_data();
+    void encodesWithoutHeaderMatchDecodedLength();
+    void specialAndMissingFilesHaveNoLength();
+
+private:
+    std::unique_ptr<AudioFixtures> files_;
+    QString wav_;
+};
+
+void TestMp3Duration::initTestCase()
+{
+    files_ = std::make_unique<AudioFixtures>();
+    wav_ = files_->sineWav(QStringLiteral("three.wav"), 3);
+    files_->lameMp3(QStringLiteral("cbr.mp3"), wav_, {QStringLiteral("-t"), QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128")});
+    files_->lameMp3(QStringLiteral("vbr.mp3"), wav_, {QStringLiteral("-t"), QStringLiteral("-V"), QStringLiteral("2")});
+    files_->lameMp3(QStringLiteral("vbr-xing.mp3"), wav_, {QStringLiteral("-V"), QStringLiteral("2")});
+    files_->lameMp3(QStringLiteral("cbr-info.mp3"), wav_, {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128")});
+    files_->lameMp3(QStringLiteral("lame-tags.mp3"), wav_,
+                    {QStringLiteral("-V"), QStringLiteral("2"), QStringLiteral("--add-id3v2"),
+                     QStringLiteral("--tt"), QStringLiteral("A title"), QStringLiteral("--ta"),
+                     QStringLiteral("An artist")});
+}
+
+void TestMp3Duration::frameHeader_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<int>("bytes"); // 0: not a header
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("sampleRate");
+    QTest::newRow("mpeg-1 layer III 128k") << kFrame128 << 417 << 1152 << 44100;
+    QTest::newRow("mpeg-1 layer III 32k") << QByteArray::fromHex("fffb1000") << 104 << 1152 << 44100;
+    QTest::newRow("padded") << kFrame128Padded << 418 << 1152 << 44100;
+    QTest::newRow("48 kHz") << kFrame48k128 << 384 << 1152 << 48000;
+    QTest::newRow("mpeg-2 layer III 64k") << QByteArray::fromHex("fff38000") << 208 << 576 << 22050;
+    QTest::newRow("mpeg-2.5 layer III 64k") << QByteArray::fromHex("ffe38000") << 417 << 576 << 11025;
+    QTest::newRow("mpeg-1 layer II 160k") << QByteArray::fromHex("fffd9000") << 522 << 1152 << 44100;
+    QTest::newRow("mpeg-1 layer I 288k") << QByteArray::fromHex("ffff9000") << 312 << 384 << 44100;
+    QTest::newRow("mpeg-2 layer I padded") << QByteArray::fromHex("fff79200") << 4 * (12 * 144000 / 22050 + 1) << 384 << 22050;
+    QTest::newRow("no sync") << QByteArray::fromHex("fefb9000") << 0 << 0 << 0;
+    QTest::newRow("reserved version") << QByteArray::fromHex("ffeb9000") << 0 << 0 << 0;
+    QTest::newRow("reserved layer") << QByteArray::fromHex("fff99000") << 0 << 0 << 0;
+    QTest::newRow("free format") << QByteArray::fromHex("fffb0000") << 0 << 0 << 0;
+    QTest::newRow("bad bitrate") << QByteArray::fromHex("fffbf000") << 0 << 0 << 0;
+    QTest::newRow("reserved sample rate") << QByteArray::fromHex("fffb9c00") << 0 << 0 << 0;
+}
+
+void TestMp3Duration::frameHeader()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(int, bytes);
+    QFETCH(int, samples);
+    QFETCH(int, sampleRate);
+    const auto parsed = mp3::parseFrameHeader(reinterpret_cast<const unsigned char*>(header.constData()));
+    QCOMPARE(parsed.has_value(), bytes > 0);
+    if (!parsed)
+        return;
+    QCOMPARE(parsed->bytes, bytes);
+    QCOMPARE(parsed->samples, samples);
+    QCOMPARE(parsed->sampleRate, sampleRate);
+}
+
+void TestMp3Duration::audioRange_data()
+{
+    QTest::addColumn<QByteArray>("front");
+    QTest::addColumn<QByteArray>("back");
+    const QByteArray v23 = id3v2Tag(3, textFrames(3));
+    QTest::newRow("no tags") << QByteArray() << QByteArray();
+    QTest::newRow("id3v2.3") << v23 << QByteArray();
+    QTest::newRow("id3v2.4 with footer") << id3v2Tag(4, textFrames(4), true) << QByteArray();
+    QTest::newRow("two id3v2 tags") << v23 + id3v2Tag(4, textFrames(4)) << QByteArray();
+    QTest::newRow("id3v1") << QByteArray() << id3v1Tag();
+    QTest::newRow("apev2") << QByteArray() << apeTag();
+    QTest::newRow("apev2 then id3v1") << v23 << apeTag() + id3v1Tag();
+    QTest::newRow("lyrics3 v2 then id3v1") << QByteArray() << lyrics3v2Tag() + id3v1Tag();
+    QTest::newRow("id3v2 appended") << QByteArray() << id3v2Tag(4, textFrames(4), true);
+}
+
+void TestMp3Duration::audioRange()
+{
+    QFETCH(QByteArray, front);
+    QFETCH(QByteArray, back);
+    const QByteArray audio = frames(kFrame128, 417, 3);
+    const mp3::ByteRange range = mp3::audioRange(front + audio + back);
+    QCOMPARE(range.begin, front.size());
+    QCOMPARE(range.end, front.size() + audio.size());
+}
+
+void TestMp3Duration::streamRules_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("samples"); // -1: no stream
+    const QByteArray three = frames(kFrame128, 417, 3);
+    QTest::newRow("frames walked") << three << qint64(3 * 1152);
+    QTest::newRow("padded frames walked") << frame(kFrame128, 417) + frame(kFrame128Padded, 418) + frame(kFrame128, 417)
+                                          << qint64(3 * 1152);
+    QTest::newRow("garbage between frames passed over")
+        << frames(kFrame128, 417, 2) + QByteArray(100, '\x55') + three << qint64(5 * 1152);
+    QTest::newRow("lone sync word before the stream") << kFrame128 + QByteArray(20, '\x11') + three << qint64(3 * 1152);
+    QTest::newRow("truncated last frame left out") << three + frame(kFrame128, 417).left(200) << qint64(3 * 1152);
+    QTest::newRow("a frame of another sample rate is garbage")
+        << three + frame(kFrame48k128, 384) + three << qint64(6 * 1152);
+    QTest::newRow("no frames") << QByteArray(5000, '\x20') << qint64(-1);
+    QTest::newRow("48 kHz cbr") << frames(kFrame48k128, 384, 1000) << qint64(1000 * 1152);
+    // 4 frames of 480 bytes take as many bytes as 5 of 384: the byte length misleads.
+    QTest::newRow("48 kHz vbr whose length is whole 384-byte frames")
+        << frames(kFrame48k128, 384, 500) + frames(kFrame48k160, 480, 4) + frames(kFrame48k128, 384, 495)
+        << qint64(999 * 1152);
+    QTest::newRow("xing frame count") << xingFrame("Xing", 1000) + three << qint64(1000 * 1152);
+    QTest::newRow("info frame count less lame delay and padding")
+        << xingFrame("Info", 1000, lameTag(576, 1000)) + three << qint64(1000 * 1152 - 1576);
+    QTest::newRow("xing without frame count: the frames after it walked") << xingFrame("Xing", std::nullopt) + three
+                                                                          << qint64(3 * 1152);
+    QTest::newRow("vbri frame count") << vbriFrame(500) + three << qint64(500 * 1152);
+    QTest::newRow("xing behind id3v2") << id3v2Tag(3, textFrames(3)) + xingFrame("Xing", 1000) + three
+                                       << qint64(1000 * 1152);
+}
+
+void TestMp3Duration::streamRules()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, samples);
+    const auto length = mp3::streamLength(file);
+    QCOMPARE(length.has_value(), samples >= 0);
+    if (length)
+        QCOMPARE(qint64(length->samples), samples);
+}
+
+// Every frame hides three 104-byte frames of 32 kbit/s in its audio: a piece
+// that starts there counts frames that a walk from the first frame never sees.
+void TestMp3Duration::walkInPiecesCountsAsOne()
+{
+    constexpr int kFrames = 300;
+    const QByteArray hidden = QByteArray::fromHex("fffb1000");
+    QByteArray stream;
+    for (int index = 0; index < kFrames; ++index) {
+        QByteArray body = frame(kFrame128, 417);
+        for (const int at : {100, 204, 308})
+            body.replace(at, 4, hidden);
+        stream += body;
+    }
+    const mp3::Frame first{0, *mp3::parseFrameHeader(reinterpret_cast<const unsigned char*>(stream.constData()))};
+    for (unsigned pieces = 1; pieces <= 9; ++pieces)
+        QCOMPARE(mp3::walkedSamples(stream, first, stream.size(), pieces), quint64(kFrames * 1152));
+}
+
+void TestMp3Duration::taggedFileKeepsItsLength_data()
+{
+    QTest::addColumn<QString>("encode");
+    QTest::addColumn<QByteArray>("front");
+    QTest::addColumn<QByteArray>("back");
+    for (const QString& encode : {QStringLiteral("cbr.mp3"), QStringLiteral("vbr.mp3"), QStringLiteral("vbr-xing.mp3")}) {
+        const char* name = qPrintable(encode);
+        QTest::addRow("%s id3v2.3 text frames", name) << encode << id3v2Tag(3, textFrames(3)) << QByteArray();
+        QTest::addRow("%s id3v2.4 text frames", name) << encode << id3v2Tag(4, textFrames(4)) << QByteArray();
+        QTest::addRow("%s id3v2.3 2 MB cover picture", name)
+            << encode << id3v2Tag(3, textFrames(3) + id3v2Picture(3, 2 << 20)) << QByteArray();
+        QTest::addRow("%s id3v2.4 2 MB cover picture", name)
+            << encode << id3v2Tag(4, textFrames(4) + id3v2Picture(4, 2 << 20)) << QByteArray();
+        QTest::addRow("%s id3v2 and id3v1", name) << encode << id3v2Tag(3, textFrames(3)) << id3v1Tag();
+        QTest::addRow("%s apev2 at the end", name) << encode << QByteArray() << apeTag();
+        QTest::addRow("%s lyrics3 and id3v1", name) << encode << QByteArray() << lyrics3v2Tag() + id3v1Tag();
+    }
+}
+
+// The tags change nothing: the length is the one of the untagged encode.
+void TestMp3Duration::taggedFileKeepsItsLength()
+{
+    QFETCH(QString, encode);
+    QFETCH(QByteArray, front);
+    QFETCH(QByteArray, back);
+    const QByteArray audio = readFile(files_->path(encode));
+    const auto untagged = samplesOf(audio);
+    QVERIFY(untagged);
+    QCOMPARE(samplesOf(front + audio + back), untagged);
+    const QString tagged = files_->bytes(QStringLiteral("tagged.mp3"), front + audio + back);
+    QCOMPARE(mp3Duration(QFile::encodeName(tagged)), gst_util_uint64_scale(*untagged, GST_SECOND, kRate));
+}
+
+void TestMp3Duration::encodesWithoutHeaderMatchDecodedLength_data()
+{
+    QTest::addColumn<QString>("encode");
+    QTest::addColumn<qint64>("samples"); // -1: as decoded
+    QTest::newRow("cbr without header") << QStringLiteral("cbr.mp3") << qint64(-1);
+    QTest::newRow("vbr without header") << QStringLiteral("vbr.mp3") << qint64(-1);
+    // LAME's tag names the delay and padding, so the input's own length is left.
+    QTest::newRow("vbr with xing and lame tag") << QStringLiteral("vbr-xing.mp3") << qint64(kThreeSeconds);
+    QTest::newRow("cbr with info and lame tag") << QStringLiteral("cbr-info.mp3") << qint64(kThreeSeconds);
+    QTest::newRow("lame's own id3v2 and id3v1 tags") << QStringLiteral("lame-tags.mp3") << qint64(kThreeSeconds);
+}
+
+void TestMp3Duration::encodesWithoutHeaderMatchDecodedLength()
+{
+    QFETCH(QString, encode);
+    QFETCH(qint64, samples);
+    const GstClockTime duration = mp3Duration(QFile::encodeName(files_->path(encode)));
+    QVERIFY(GST_CLOCK_TIME_IS_VALID(duration));
+    if (samples >= 0) {
+        QCOMPARE(duration, gst_util_uint64_scale(quint64(samples), GST_SECOND, kRate));
+        return;
+    }
+    // Exact to the sample: every frame of the file decodes.
+    const double decoded = decodedSeconds(files_->path(encode));
+    QVERIFY2(qAbs(double(duration) / GST_SECOND - decoded) < 1.0 / kRate,
+             qPrintable(QStringLiteral("%1 against %2").arg(double(duration) / GST_SECOND).arg(decoded)));
+}
+
+void TestMp3Duration::specialAndMissingFilesHaveNoLength()
+{
+    QCOMPARE(mp3Duration(QFile::encodeName(files_->path(QStringLiteral("missing.mp3")))), GST_CLOCK_TIME_NONE);
+    QCOMPARE(mp3Duration(QFile::encodeName(files_->bytes(QStringLiteral("empty.mp3"), {}))), GST_CLOCK_TIME_NONE);
+    // A pipe is not waited on.
+    const QByteArray fifo = QFile::encodeName(files_->path(QStringLiteral("pipe.mp3")));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    QCOMPARE(mp3Duration(fifo), GST_CLOCK_TIME_NONE);
+}
+
+int main(int argc, char* argv[])
+{
+    gst_init(&argc, &argv);
+    QCoreApplication app(argc, argv);
+    TestMp3Duration test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_mp3_duration.moc"
