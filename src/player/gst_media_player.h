@@ -38,7 +38,10 @@ public:
 private:
     enum class State { Closed, Stopped, Paused, Playing, Ended };
 
+    void buildPipeline();
     void close();
+    void abandonPipeline();
+    void forgetFile();
     void open(const QString& path);
     QString prerollFailure(GstStateChangeReturn result);
     GstClockTime measureDuration(const QString& path) const;
@@ -51,6 +54,7 @@ private:
     void readBus();
     void handleMessage(GstMessage* message);
 
+    QString sinkDescription_;
     gst::Ptr<GstElement> playbin_;
     gst::Ptr<GstElement> panorama_;
     gst::Ptr<GstBus> bus_;
@@ -62,5 +66,6 @@ private:
     GstClockTime seekFloor_ = 0;
     State state_ = State::Closed;
     int volume_ = 0;
+    int balance_ = 0;
     bool mute_ = false;
 };
