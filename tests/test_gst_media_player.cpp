@@ -12,8 +12,17 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <gst/base/gstbasetransform.h>
 #include <gst/gst.h>
+#include <condition_variable>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <optional>
 #include <utility>
 #include <stdexcept>
@@ -42,23 +51,158 @@ GstStateChangeReturn refuseOnce(GstElement* element, GstStateChange transition)
 
 void initRefuseOnceClass(gpointer elementClass, gpointer)
 {
-    gIdentityClass = GST_ELEMENT_CLASS(g_type_class_peek_parent(elementClass));
     GST_ELEMENT_CLASS(elementClass)->change_state = refuseOnce;
 }
 
-void registerRefuseOnce()
+// identity is a GstBaseTransform; its class is reached without linking
+// the base library for the type check.
+GstBaseTransformClass* transformClass(gpointer elementClass)
+{
+    return static_cast<GstBaseTransformClass*>(elementClass);
+}
+
+// "noseek" is identity refusing every seek, as a stream that cannot move does.
+gboolean refuseSeeks(GstBaseTransform* element, GstEvent* event)
+{
+    if (GST_EVENT_TYPE(event) == GST_EVENT_SEEK) {
+        gst_event_unref(event);
+        return FALSE;
+    }
+    return transformClass(gIdentityClass)->src_event(element, event);
+}
+
+void initNoSeekClass(gpointer elementClass, gpointer)
+{
+    transformClass(elementClass)->src_event = refuseSeeks;
+}
+
+// "stallonce" is identity whose first buffer, once armed, waits until it is
+// released, as a read from a dead network mount does.
+std::mutex gStallMutex;
+std::condition_variable gStallChanged;
+bool gStallArmed = false;
+bool gStallReleased = false;
+bool gStalled = false;
+
+GstFlowReturn stallOnce(GstBaseTransform* element, GstBuffer* buffer)
+{
+    std::unique_lock<std::mutex> lock(gStallMutex);
+    if (std::exchange(gStallArmed, false)) {
+        gStalled = true;
+        gStallChanged.notify_all();
+        gStallChanged.wait(lock, [] { return gStallReleased; });
+        gStalled = false;
+        gStallChanged.notify_all();
+    }
+    lock.unlock();
+    return transformClass(gIdentityClass)->transform_ip(element, buffer);
+}
+
+void releaseStall()
+{
+    const std::lock_guard<std::mutex> lock(gStallMutex);
+    gStallReleased = true;
+    gStallChanged.notify_all();
+}
+
+void initStallOnceClass(gpointer elementClass, gpointer)
+{
+    transformClass(elementClass)->transform_ip = stallOnce;
+}
+
+void registerIdentityVariant(const char* typeName, const char* factoryName, GClassInitFunc classInit)
 {
     const gst::Ptr<GstPluginFeature> identity(
         gst_plugin_feature_load(GST_PLUGIN_FEATURE(gst_element_factory_find("identity"))));
     const GType parent = gst_element_factory_get_element_type(GST_ELEMENT_FACTORY(identity.get()));
+    gIdentityClass = GST_ELEMENT_CLASS(g_type_class_ref(parent));
     GTypeQuery query;
     g_type_query(parent, &query);
     GTypeInfo info{};
     info.class_size = guint16(query.class_size);
-    info.class_init = initRefuseOnceClass;
+    info.class_init = classInit;
     info.instance_size = guint16(query.instance_size);
-    const GType type = g_type_register_static(parent, "TarnwickRefuseOnce", &info, GTypeFlags(0));
-    gst_element_register(nullptr, "refuseonce", GST_RANK_NONE, type);
+    const GType type = g_type_register_static(parent, typeName, &info, GTypeFlags(0));
+    gst_element_register(nullptr, factoryName, GST_RANK_NONE, type);
+}
+
+// Runs release after a while unless the test got there first, so a call
+// that blocks fails the test instead of hanging it.
+class Watchdog {
+public:
+    Watchdog(std::chrono::seconds patience, std::function<void()> release)
+        : thread_([this, patience, release = std::move(release)] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!done_.wait_for(lock, patience, [this] { return finished_; })) {
+                fired_ = true;
+                release();
+            }
+        })
+    {
+    }
+    ~Watchdog() { finish(); }
+
+    // True when the watchdog had to step in.
+    bool finish()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+        return fired_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    bool fired_ = false;
+    std::thread thread_;
+};
+
+// A bound Unix socket leaves a socket file at path; -1 on failure.
+int bindSocket(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof(address.sun_path))
+        return -1;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+// Sets an environment variable for as long as it lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedVariable() { wasSet_ ? qputenv(name_, saved_) : qunsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    QByteArray saved_;
+    bool wasSet_;
+};
+
+// A reader blocked opening the pipe goes on once a writer comes and goes.
+void unblockPipeReader(const QByteArray& fifo)
+{
+    const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
 }
 }
 
@@ -84,6 +228,11 @@ private slots:
     void refusedCallThrowsAndCloses_data();
     void refusedCallThrowsAndCloses();
     void refusedMoveKeepsPlaying();
+    void specialFileRefusedUnopened_data();
+    void specialFileRefusedUnopened();
+    void nameWithNulRefused();
+    void stalledOpenIsLetGo();
+    void noSoundOutputIsToldOncePerFile();
     void staleMessagesStayBehind_data();
     void staleMessagesStayBehind();
     void outputLevels_data();
@@ -99,7 +248,9 @@ private:
 
 void TestGstMediaPlayer::initTestCase()
 {
-    registerRefuseOnce();
+    registerIdentityVariant("TarnwickRefuseOnce", "refuseonce", initRefuseOnceClass);
+    registerIdentityVariant("TarnwickNoSeek", "noseek", initNoSeekClass);
+    registerIdentityVariant("TarnwickStallOnce", "stallonce", initStallOnceClass);
     files_ = std::make_unique<AudioFixtures>();
     files_->sineWav(QStringLiteral("two.wav"), 2);
     files_->sineMp3(QStringLiteral("two.mp3"), 2);
@@ -364,29 +515,149 @@ void TestGstMediaPlayer::refusedCallThrowsAndCloses()
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
 }
 
-// A pipe cannot be read twice: the move is refused and playback goes on.
+// A stream that cannot move refuses the move, and playback goes on.
 void TestGstMediaPlayer::refusedMoveKeepsPlaying()
 {
-    const QString fifo = files_->path(QStringLiteral("pipe.wav"));
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QProcess writer;
-    writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec cat \"$0\" > \"$1\""),
-                                        files_->path(QStringLiteral("two.wav")), fifo});
-    GstMediaPlayer player(kRealTime);
-    player.setFileName(fifo);
+    GstMediaPlayer player(QStringLiteral("noseek ! fakesink sync=true"));
+    player.setFileName(files_->path(QStringLiteral("two.wav")));
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
     try {
         player.setCurrentPosition(1.5);
-        QFAIL("a move in a pipe was accepted");
+        QFAIL("a move in a stream that cannot move was accepted");
     } catch (const MediaPlayerError& error) {
         QCOMPARE(error.message(), QStringLiteral("Playback cannot move within this file."));
     }
     const double held = player.currentPosition();
     QVERIFY2(held < 1.0, qPrintable(QString::number(held)));
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= held + 0.2, kEndTimeoutMs);
-    player.setFileName(QString());
-    writer.waitForFinished();
+}
+
+void TestGstMediaPlayer::specialFileRefusedUnopened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << QStringLiteral("pipe");
+    QTest::newRow("link to a pipe") << QStringLiteral("link");
+    QTest::newRow("device") << QStringLiteral("device");
+    QTest::newRow("socket") << QStringLiteral("socket");
+}
+
+void TestGstMediaPlayer::specialFileRefusedUnopened()
+{
+    QFETCH(QString, kind);
+    const QString fifo = files_->path(QStringLiteral("%1-special.mp3").arg(kind));
+    const QByteArray fifoBytes = QFile::encodeName(fifo);
+    QString file = fifo;
+    if (kind == QLatin1String("pipe") || kind == QLatin1String("link"))
+        QCOMPARE(::mkfifo(fifoBytes.constData(), 0600), 0);
+    if (kind == QLatin1String("link")) {
+        file = files_->path(QStringLiteral("link.mp3"));
+        QVERIFY(QFile::link(fifo, file));
+    } else if (kind == QLatin1String("device")) {
+        file = QStringLiteral("/dev/zero");
+    } else if (kind == QLatin1String("socket")) {
+        const int socket = bindSocket(fifoBytes);
+        QVERIFY(socket >= 0);
+        ::close(socket);
+    }
+    GstMediaPlayer player(kAsFastAsPossible);
+    Watchdog watchdog(std::chrono::seconds(10), [fifoBytes] { unblockPipeReader(fifoBytes); });
+    try {
+        player.setFileName(file);
+        QFAIL("a special file was accepted");
+    } catch (const MediaPlayerError& error) {
+        QVERIFY2(error.message().contains(file), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QLatin1String("not a regular file")), qPrintable(error.message()));
+    }
+    QVERIFY2(!watchdog.finish(), "the pipe was opened");
+    QCOMPARE(player.duration(), 0.0);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(files_->path(QStringLiteral("one.wav")));
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+}
+
+// The name is not cut at the NUL: the file before it is not the one asked for.
+void TestGstMediaPlayer::nameWithNulRefused()
+{
+    const QString good = files_->path(QStringLiteral("one.wav"));
+    const QString name = good + QChar::Null + QStringLiteral("/etc/shadow");
+    GstMediaPlayer player(kAsFastAsPossible);
+    try {
+        player.setFileName(name);
+        QFAIL("a name with NUL was accepted");
+    } catch (const MediaPlayerError& error) {
+        QVERIFY2(error.message().contains(good + QStringLiteral("\\0/etc/shadow")), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QLatin1String("NUL")), qPrintable(error.message()));
+    }
+    QCOMPARE(player.duration(), 0.0);
+    QCOMPARE(player.currentPosition(), 0.0);
+}
+
+// The stuck pipeline cannot close while its reading thread is held; the
+// player gives up on it and the next file plays on a fresh one.
+void TestGstMediaPlayer::stalledOpenIsLetGo()
+{
+    GstMediaPlayer player(QStringLiteral("stallonce ! fakesink sync=false"));
+    player.setVolume(-1000);
+    {
+        const std::lock_guard<std::mutex> lock(gStallMutex);
+        gStallArmed = true;
+        gStallReleased = false;
+    }
+    Watchdog watchdog(std::chrono::seconds(30), releaseStall);
+    const QString stalled = files_->path(QStringLiteral("two.wav"));
+    try {
+        player.setFileName(stalled);
+        QFAIL("a stalled open was accepted");
+    } catch (const MediaPlayerError& error) {
+        QVERIFY2(error.message().contains(stalled), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QLatin1String("took too long")), qPrintable(error.message()));
+    }
+    {
+        const std::lock_guard<std::mutex> lock(gStallMutex);
+        QVERIFY2(gStalled, "the reading thread was not held");
+    }
+
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(files_->path(QStringLiteral("one.wav")));
+    QVERIFY(player.duration() > 0.9);
+    QCOMPARE(player.volume(), -1000);
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QVERIFY2(!watchdog.finish(), "closing waited for the stalled thread");
+
+    // Released, the abandoned pipeline closes on its own thread.
+    releaseStall();
+    std::unique_lock<std::mutex> lock(gStallMutex);
+    QVERIFY(gStallChanged.wait_for(lock, std::chrono::seconds(10), [] { return !gStalled; }));
+}
+
+// With no sound server and no device, the file plays on a fake output in
+// real time, and the user is told once for each file opened.
+void TestGstMediaPlayer::noSoundOutputIsToldOncePerFile()
+{
+    if (QFile::exists(QStringLiteral("/dev/snd")))
+        QSKIP("this machine has a sound device");
+    const ScopedVariable noServer("PULSE_SERVER", "unix:" + QFile::encodeName(files_->path(QStringLiteral("none"))));
+    GstMediaPlayer player;
+    QSignalSpy told(&player, &MediaPlayer::NoSoundOutput);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    const QString file = files_->path(QStringLiteral("one.wav"));
+    player.setFileName(file);
+    player.play();
+    QVERIFY(told.wait(kEndTimeoutMs));
+    QVERIFY2(!told.first().first().toString().isEmpty(), "no reason given");
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
+    player.pause();
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QCOMPARE(told.count(), 1);
+
+    player.setFileName(file);
+    player.play();
+    QVERIFY(told.wait(kEndTimeoutMs));
+    QCOMPARE(told.count(), 2);
 }
 
 void TestGstMediaPlayer::staleMessagesStayBehind_data()
