@@ -126,16 +126,18 @@ void registerIdentityVariant(const char* typeName, const char* factoryName, GCla
     gst_element_register(nullptr, factoryName, GST_RANK_NONE, type);
 }
 
-// Runs release after a while unless the test got there first, so a call
-// that blocks fails the test instead of hanging it.
+// Runs release after a while, and again every tenth of a second, until the
+// test gets there, so a call that blocks fails the test instead of hanging it.
 class Watchdog {
 public:
     Watchdog(std::chrono::seconds patience, std::function<void()> release)
         : thread_([this, patience, release = std::move(release)] {
             std::unique_lock<std::mutex> lock(mutex_);
-            if (!done_.wait_for(lock, patience, [this] { return finished_; })) {
+            auto wait = std::chrono::milliseconds(patience);
+            while (!done_.wait_for(lock, wait, [this] { return finished_; })) {
                 fired_ = true;
                 release();
+                wait = std::chrono::milliseconds(100);
             }
         })
     {
@@ -616,7 +618,8 @@ void TestGstMediaPlayer::stalledOpenIsLetGo()
     }
     {
         const std::lock_guard<std::mutex> lock(gStallMutex);
-        QVERIFY2(gStalled, "the reading thread was not held");
+        // Still held: the open did not wait for the read to be released.
+        QVERIFY2(gStalled, "the open waited until the stalled read was released");
     }
 
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
