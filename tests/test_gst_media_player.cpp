@@ -5,6 +5,7 @@
 #include "support/decoded_length.h"
 #include "support/pulse_null_sink.h"
 #include "support/recorded_playback.h"
+#include "support/scoped_variable.h"
 
 #include <QFile>
 #include <QProcess>
@@ -180,24 +181,6 @@ int bindSocket(const QByteArray& path)
     }
     return socket;
 }
-
-// Sets an environment variable for as long as it lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QByteArray& value)
-        : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedVariable() { wasSet_ ? qputenv(name_, saved_) : qunsetenv(name_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    QByteArray saved_;
-    bool wasSet_;
-};
 
 // A reader blocked opening the pipe goes on once a writer comes and goes.
 void unblockPipeReader(const QByteArray& fifo)

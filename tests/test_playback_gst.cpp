@@ -6,8 +6,10 @@
 #include "playlist/playlist_entries.h"
 #include "support/audio_fixtures.h"
 #include "support/recording_platform.h"
+#include "support/scoped_variable.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,17 +24,19 @@ namespace {
 constexpr int EndTimeoutMs = 20000;
 
 struct RealPlayer {
-    GstMediaPlayer player{QStringLiteral("fakesink sync=true")};
+    explicit RealPlayer(const QStringList& entries, const QString& output = QStringLiteral("fakesink sync=true"))
+        : player(output)
+    {
+        playlist::appendEntries(*form.List1, entries);
+        form.show();
+    }
+
+    GstMediaPlayer player;
     RecordingPlatform platform;
     TableRegistry registry;
     Form1 form{player, platform, registry};
     QSignalSpy ends{&player, &MediaPlayer::EndOfStream};
 
-    explicit RealPlayer(const QStringList& entries)
-    {
-        playlist::appendEntries(*form.List1, entries);
-        form.show();
-    }
     void playFirst()
     {
         form.List1->setCurrentRow(0);
@@ -47,6 +51,7 @@ private slots:
     void initTestCase();
     void resumeGoesOnWithTheNextEntry();
     void noneStopsAfterTheFirst();
+    void noSoundOutputIsToldAndTheClockRuns();
 
 private:
     std::unique_ptr<AudioFixtures> files_;
@@ -95,6 +100,25 @@ void TestPlaybackGst::noneStopsAfterTheFirst()
     QCOMPARE(f.form.Text1->text(), tracks_[0]);
     QCOMPARE(f.form.TxtTime->text(), QString("0:0"));
     QVERIFY(f.platform.messages.isEmpty());
+}
+
+// No sound server and no device: the system's output falls back to a fake one.
+void TestPlaybackGst::noSoundOutputIsToldAndTheClockRuns()
+{
+    if (QFile::exists(QStringLiteral("/dev/snd")))
+        QSKIP("this machine has a sound device");
+    const ScopedVariable noServer("PULSE_SERVER", "unix:" + QFile::encodeName(files_->path(QStringLiteral("none"))));
+    RealPlayer f(tracks_, QStringLiteral("autoaudiosink"));
+    f.playFirst();
+    QTRY_COMPARE_WITH_TIMEOUT(f.platform.messages.size(), 1, EndTimeoutMs);
+    QVERIFY2(f.platform.messages[0].text.startsWith(QLatin1String("No sound output is available: ")),
+             qPrintable(f.platform.messages[0].text));
+    QVERIFY(f.platform.messages[0].text.size() > 32);
+    QCOMPARE(f.platform.messages[0].style, 48);
+    QCOMPARE(f.platform.messages[0].title, QString("Error"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.form.TxtTime->text(), QString("0:1"), EndTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.ends.count(), 1, EndTimeoutMs);
+    QCOMPARE(f.platform.messages.size(), 1);
 }
 
 int main(int argc, char* argv[])
