@@ -13,6 +13,7 @@
 
 namespace {
 const QString kAsFastAsPossible = QStringLiteral("fakesink sync=false");
+const QString kRealTime = QStringLiteral("fakesink sync=true");
 constexpr int kEndTimeoutMs = 20000;
 constexpr int kToolTimeoutMs = 30000;
 
@@ -84,6 +85,8 @@ private slots:
     void initTestCase();
     void everyEncodingPlaysItsLength_data();
     void everyEncodingPlaysItsLength();
+    void seekLandsWhereAsked_data();
+    void seekLandsWhereAsked();
 
 private:
     // The file for a row and the length it must play.
@@ -160,6 +163,41 @@ void TestGstFormats::everyEncodingPlaysItsLength()
     QVERIFY(ends.wait(kEndTimeoutMs));
     QCOMPARE(errors.count(), 0);
     QVERIFY2(player.currentPosition() >= 0.95 * length, qPrintable(QString::number(player.currentPosition())));
+}
+
+void TestGstFormats::seekLandsWhereAsked_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("soxOptions");
+    const auto add = [](const char* row, const char* name, const char* options) {
+        QTest::newRow(row) << QString::fromLatin1(name) << QString::fromLatin1(options).split(QLatin1Char(' '));
+    };
+    add("wav pcm 16-bit", "seek-s16.wav", "-r 44100 -c 2 -b 16 -e signed-integer");
+    add("wav ima adpcm", "seek-ima.wav", "-r 22050 -c 1 -e ima-adpcm");
+    add("wav ms adpcm", "seek-ms.wav", "-r 22050 -c 1 -e ms-adpcm");
+    add("wav gsm 6.10", "seek-gsm.wav", "-r 8000 -c 1 -e gsm-full-rate");
+    add("au mu-law", "seek-ulaw.au", "-r 8000 -c 1 -e u-law");
+}
+
+// Playback goes on from the place asked for to the real end, neither
+// stuck there nor thrown to the end.
+void TestGstFormats::seekLandsWhereAsked()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, soxOptions);
+    const QString file = soxSine(files_->path(name), soxOptions, QStringLiteral("2"));
+    GstMediaPlayer player(kRealTime);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(file);
+    QVERIFY2(qAbs(player.duration() - 2.0) <= 0.02, qPrintable(QString::number(player.duration())));
+    player.setCurrentPosition(1.0);
+    QCOMPARE(player.currentPosition(), 1.0);
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 1.2, kEndTimeoutMs);
+    QVERIFY2(player.currentPosition() < 1.9, qPrintable(QString::number(player.currentPosition())));
+    QCOMPARE(ends.count(), 0);
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QVERIFY2(player.currentPosition() >= 1.9, qPrintable(QString::number(player.currentPosition())));
 }
 
 int main(int argc, char* argv[])

@@ -1,6 +1,7 @@
 #include "player/gst_media_player.h"
 
 #include "platform/locale_bytes.h"
+#include "player/adpcm_wave_timing.h"
 #include "player/audio_gain.h"
 #include "player/gst_error_text.h"
 #include "player/mp3_duration.h"
@@ -66,16 +67,11 @@ GstPadProbeReturn offerPushOnly(GstPad*, GstPadProbeInfo* info, gpointer)
     return GST_PAD_PROBE_HANDLED;
 }
 
-// wavparse stamps ADPCM from a byte rate twice the file's; the decoder's
-// own count of the samples gives the right times.
-constexpr gint64 kTrustSampleCount = G_MAXINT64;
-
 void setUpWaveReading(GstElement*, GstElement* element, gpointer)
 {
-    if (isMadeBy(GST_OBJECT(element), "adpcmdec"))
-        g_object_set(element, "tolerance", kTrustSampleCount, nullptr);
     if (!isMadeBy(GST_OBJECT(element), "wavparse"))
         return;
+    retimeAdpcmWave(element);
     const gst::Ptr<GstPad> input(gst_element_get_static_pad(element, "sink"));
     gst_pad_add_probe(input.get(), GST_PAD_PROBE_TYPE_QUERY_UPSTREAM, offerPushOnly, nullptr, nullptr);
 }
