@@ -87,7 +87,7 @@ bool containsElement(GstElement* bin, const char* factoryName)
     return found;
 }
 
-// autoaudiosink warns when it found no output that opens and plays into a
+// When no output opens, autoaudiosink warns with the reason and plays into a
 // fake sink instead.
 bool isFallbackOutput(GstObject* source)
 {

@@ -11,7 +11,9 @@
 // GUI thread through the bus's poll descriptor, so no GLib main loop is needed.
 // setFileName, play, pause, stop and setCurrentPosition throw MediaPlayerError
 // when the file or the audio output refuses them, and the file is then closed;
-// the other calls cannot fail.
+// the other calls cannot fail. Pipes, devices and sockets are never opened; a
+// file whose preroll does not finish in time is given up on a thread of its
+// own, so a read that never returns does not hold the caller.
 class GstMediaPlayer : public MediaPlayer {
     Q_OBJECT
 public:
