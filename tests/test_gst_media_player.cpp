@@ -2,10 +2,10 @@
 #include "player/gst_media_player.h"
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
-#include "support/piped_file.h"
 #include "support/pulse_null_sink.h"
 #include "support/recorded_playback.h"
-#include "support/refusing_element.h"
+#include "support/scoped_variable.h"
+#include "support/scripted_elements.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,7 +14,15 @@
 #include <QTest>
 #include <QThread>
 #include <gst/gst.h>
+#include <condition_variable>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <optional>
 #include <stdexcept>
 #include <cstdio>
@@ -23,6 +31,69 @@ namespace {
 const QString kRealTime = QStringLiteral("fakesink sync=true");
 const QString kAsFastAsPossible = QStringLiteral("fakesink sync=false");
 constexpr int kEndTimeoutMs = 20000;
+
+// Runs release after a while, and again every tenth of a second, until the
+// test gets there, so a call that blocks fails the test instead of hanging it.
+class Watchdog {
+public:
+    Watchdog(std::chrono::seconds patience, std::function<void()> release)
+        : thread_([this, patience, release = std::move(release)] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            auto wait = std::chrono::milliseconds(patience);
+            while (!done_.wait_for(lock, wait, [this] { return finished_; })) {
+                fired_ = true;
+                release();
+                wait = std::chrono::milliseconds(100);
+            }
+        })
+    {
+    }
+    ~Watchdog() { finish(); }
+
+    // True when the watchdog had to step in.
+    bool finish()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+        return fired_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    bool fired_ = false;
+    std::thread thread_;
+};
+
+// A bound Unix socket leaves a socket file at path; -1 on failure.
+int bindSocket(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof(address.sun_path))
+        return -1;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+// A reader blocked opening the pipe goes on once a writer comes and goes.
+void unblockPipeReader(const QByteArray& fifo)
+{
+    const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
+}
 }
 
 class TestGstMediaPlayer : public QObject {
@@ -49,6 +120,11 @@ private slots:
     void refusedCallThrowsAndCloses_data();
     void refusedCallThrowsAndCloses();
     void refusedMoveKeepsPlaying();
+    void specialFileRefusedUnopened_data();
+    void specialFileRefusedUnopened();
+    void nameWithNulRefused();
+    void stalledOpenIsLetGo();
+    void noSoundOutputIsToldOncePerFile();
     void staleMessagesStayBehind_data();
     void staleMessagesStayBehind();
     void outputLevels_data();
@@ -64,7 +140,7 @@ private:
 
 void TestGstMediaPlayer::initTestCase()
 {
-    registerRefuseOnce();
+    registerScriptedElements();
     files_ = std::make_unique<AudioFixtures>();
     files_->sineWav(QStringLiteral("two.wav"), 2);
     files_->sineMp3(QStringLiteral("two.mp3"), 2);
@@ -367,23 +443,142 @@ void TestGstMediaPlayer::refusedCallThrowsAndCloses()
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
 }
 
-// A pipe cannot be read twice: the move is refused and playback goes on.
+// A stream that cannot move refuses the move, and playback goes on.
 void TestGstMediaPlayer::refusedMoveKeepsPlaying()
 {
-    const PipedFile pipe(files_->path(QStringLiteral("two.wav")), files_->path(QStringLiteral("pipe.wav")));
-    GstMediaPlayer player(kRealTime);
-    player.setFileName(pipe.path());
+    GstMediaPlayer player(QStringLiteral("noseek ! fakesink sync=true"));
+    player.setFileName(files_->path(QStringLiteral("two.wav")));
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
     try {
         player.setCurrentPosition(1.5);
-        QFAIL("a move in a pipe was accepted");
+        QFAIL("a move in a stream that cannot move was accepted");
     } catch (const MediaPlayerError& error) {
         QCOMPARE(error.message(), QStringLiteral("Playback cannot move within this file."));
     }
     const double held = player.currentPosition();
     QVERIFY2(held < 1.0, qPrintable(QString::number(held)));
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= held + 0.2, kEndTimeoutMs);
+}
+
+void TestGstMediaPlayer::specialFileRefusedUnopened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << QStringLiteral("pipe");
+    QTest::newRow("link to a pipe") << QStringLiteral("link");
+    QTest::newRow("device") << QStringLiteral("device");
+    QTest::newRow("socket") << QStringLiteral("socket");
+}
+
+void TestGstMediaPlayer::specialFileRefusedUnopened()
+{
+    QFETCH(QString, kind);
+    const QString fifo = files_->path(QStringLiteral("%1-special.mp3").arg(kind));
+    const QByteArray fifoBytes = QFile::encodeName(fifo);
+    QString file = fifo;
+    if (kind == QLatin1String("pipe") || kind == QLatin1String("link"))
+        QCOMPARE(::mkfifo(fifoBytes.constData(), 0600), 0);
+    if (kind == QLatin1String("link")) {
+        file = files_->path(QStringLiteral("link.mp3"));
+        QVERIFY(QFile::link(fifo, file));
+    } else if (kind == QLatin1String("device")) {
+        file = QStringLiteral("/dev/zero");
+    } else if (kind == QLatin1String("socket")) {
+        const int socket = bindSocket(fifoBytes);
+        QVERIFY(socket >= 0);
+        ::close(socket);
+    }
+    GstMediaPlayer player(kAsFastAsPossible);
+    Watchdog watchdog(std::chrono::seconds(10), [fifoBytes] { unblockPipeReader(fifoBytes); });
+    try {
+        player.setFileName(file);
+        QFAIL("a special file was accepted");
+    } catch (const MediaPlayerError& error) {
+        QVERIFY2(error.message().contains(file), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QLatin1String("not a regular file")), qPrintable(error.message()));
+    }
+    QVERIFY2(!watchdog.finish(), "the pipe was opened");
+    QCOMPARE(player.duration(), 0.0);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(files_->path(QStringLiteral("one.wav")));
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+}
+
+// The name is not cut at the NUL: the file before it is not the one asked for.
+void TestGstMediaPlayer::nameWithNulRefused()
+{
+    const QString good = files_->path(QStringLiteral("one.wav"));
+    const QString name = good + QChar::Null + QStringLiteral("/etc/shadow");
+    GstMediaPlayer player(kAsFastAsPossible);
+    try {
+        player.setFileName(name);
+        QFAIL("a name with NUL was accepted");
+    } catch (const MediaPlayerError& error) {
+        QVERIFY2(error.message().contains(good + QStringLiteral("\\0/etc/shadow")), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QLatin1String("NUL")), qPrintable(error.message()));
+    }
+    QCOMPARE(player.duration(), 0.0);
+    QCOMPARE(player.currentPosition(), 0.0);
+}
+
+// The stuck pipeline cannot close while its reading thread is held; the
+// player gives up on it and the next file plays on a fresh one.
+void TestGstMediaPlayer::stalledOpenIsLetGo()
+{
+    GstMediaPlayer player(QStringLiteral("stallonce ! fakesink sync=false"));
+    player.setVolume(-1000);
+    armStall();
+    Watchdog watchdog(std::chrono::seconds(30), releaseStall);
+    const QString stalled = files_->path(QStringLiteral("two.wav"));
+    try {
+        player.setFileName(stalled);
+        QFAIL("a stalled open was accepted");
+    } catch (const MediaPlayerError& error) {
+        QVERIFY2(error.message().contains(stalled), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QLatin1String("took too long")), qPrintable(error.message()));
+    }
+    // Still held: the open did not wait for the read to be released.
+    QVERIFY2(isStalled(), "the open waited until the stalled read was released");
+
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(files_->path(QStringLiteral("one.wav")));
+    QVERIFY(player.duration() > 0.9);
+    QCOMPARE(player.volume(), -1000);
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QVERIFY2(!watchdog.finish(), "closing waited for the stalled thread");
+
+    // Released, the abandoned pipeline closes on its own thread.
+    releaseStall();
+    QVERIFY(waitUntilUnstalled(std::chrono::seconds(10)));
+}
+
+// With no sound server and no device, the file plays on a fake output in
+// real time, and the user is told once for each file opened.
+void TestGstMediaPlayer::noSoundOutputIsToldOncePerFile()
+{
+    if (QFile::exists(QStringLiteral("/dev/snd")))
+        QSKIP("this machine has a sound device");
+    const ScopedVariable noServer("PULSE_SERVER", "unix:" + QFile::encodeName(files_->path(QStringLiteral("none"))));
+    GstMediaPlayer player;
+    QSignalSpy told(&player, &MediaPlayer::NoSoundOutput);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    const QString file = files_->path(QStringLiteral("one.wav"));
+    player.setFileName(file);
+    player.play();
+    QVERIFY(told.wait(kEndTimeoutMs));
+    QVERIFY2(!told.first().first().toString().isEmpty(), "no reason given");
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
+    player.pause();
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QCOMPARE(told.count(), 1);
+
+    player.setFileName(file);
+    player.play();
+    QVERIFY(told.wait(kEndTimeoutMs));
+    QCOMPARE(told.count(), 2);
 }
 
 void TestGstMediaPlayer::staleMessagesStayBehind_data()

@@ -53,6 +53,7 @@ private slots:
     void playRoundsTheDurationIntoSliderMax();
     void playSkipsEachFailingStep_data();
     void playSkipsEachFailingStep();
+    void noSoundOutputIsToldOnceAndPlayGoesOn();
     void pauseButtonSequences_data();
     void pauseButtonSequences();
     void pauseDoesNothingWithoutACurrentFile_data();
@@ -270,6 +271,30 @@ void TestPlayback::playSkipsEachFailingStep()
     QCOMPARE(f.form->Slider1->maximum(), maximum);
     QVERIFY(f.form->CmdPause->isEnabled());
     QVERIFY(f.platform.messages.isEmpty());
+}
+
+// The reason is the player's, shown as it came; the command completes as
+// with sound, and Resume does not tell again.
+void TestPlayback::noSoundOutputIsToldOnceAndPlayGoesOn()
+{
+    Playlist f;
+    f.player.reportedDuration = 216;
+    f.player.noSoundOutputReason = QStringLiteral("Failed to connect: <b>Connection refused</b>");
+    f.select(0);
+    runRoute(*f.form, "button:CmdPlay");
+    QCOMPARE(f.player.calls, (QStringList{"setFileName(/music/one.mp3)", "play", "duration"}));
+    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.messages[0].text,
+             QStringLiteral("No sound output is available: Failed to connect: <b>Connection refused</b>"));
+    QCOMPARE(f.platform.messages[0].style, 48);
+    QCOMPARE(f.platform.messages[0].title, QString("Error"));
+    QCOMPARE(f.form->Slider1->maximum(), 216);
+    QCOMPARE(f.pauseState(), QString("enabled Pause"));
+    runRoute(*f.form, "button:CmdPause");
+    runRoute(*f.form, "button:CmdPause");
+    QCOMPARE(f.platform.messages.size(), 1);
+    runRoute(*f.form, "button:CmdPlay");
+    QCOMPARE(f.platform.messages.size(), 2);
 }
 
 // Each step is one of play:ROW, pause, stop; states lists "enabled|disabled caption"

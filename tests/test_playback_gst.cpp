@@ -5,11 +5,12 @@
 #include "player/gst_media_player.h"
 #include "playlist/playlist_entries.h"
 #include "support/audio_fixtures.h"
-#include "support/piped_file.h"
 #include "support/recording_platform.h"
-#include "support/refusing_element.h"
+#include "support/scripted_elements.h"
+#include "support/scoped_variable.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -72,6 +73,7 @@ private slots:
     void noneStopsAfterTheFirst();
     void refusalIsToldAndTheWindowStaysSound_data();
     void refusalIsToldAndTheWindowStaysSound();
+    void noSoundOutputIsToldAndTheClockRuns();
 
 private:
     std::unique_ptr<AudioFixtures> files_;
@@ -80,7 +82,7 @@ private:
 
 void TestPlaybackGst::initTestCase()
 {
-    registerRefuseOnce();
+    registerScriptedElements();
     files_ = std::make_unique<AudioFixtures>();
     tracks_ = {files_->sineWav("first.wav", 1), files_->sineMp3("second.mp3", 1)};
     files_->sineWav("long.wav", 4);
@@ -125,11 +127,11 @@ void TestPlaybackGst::noneStopsAfterTheFirst()
 }
 
 // Each message of a refused player call, over the real player. A refused state
-// change closes the file, so Play must open it again; a refused move in a pipe
+// change closes the file, so Play must open it again; a refused move in a stream that cannot move
 // leaves playback going on.
 void TestPlaybackGst::refusalIsToldAndTheWindowStaysSound_data()
 {
-    QTest::addColumn<bool>("piped");
+    QTest::addColumn<bool>("unseekable");
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<int>("refused"); // -1: no state change is refused
     QTest::addColumn<QString>("command");
@@ -152,7 +154,7 @@ void TestPlaybackGst::refusalIsToldAndTheWindowStaysSound_data()
     QTest::newRow("move while stopped")
         << false << QStringList{"play", "stop"} << int(GST_STATE_CHANGE_READY_TO_PAUSED) << "move"
         << "Could not move playback to 0:4: " << refusal << "disabled Pause" << false << true;
-    QTest::newRow("move within a pipe")
+    QTest::newRow("move in a stream that cannot move")
         << true << QStringList{"play"} << -1 << "move"
         << "Could not move playback to 0:4: " << "Playback cannot move within this file." << "enabled Pause"
         << true << false;
@@ -160,7 +162,7 @@ void TestPlaybackGst::refusalIsToldAndTheWindowStaysSound_data()
 
 void TestPlaybackGst::refusalIsToldAndTheWindowStaysSound()
 {
-    QFETCH(bool, piped);
+    QFETCH(bool, unseekable);
     QFETCH(QStringList, before);
     QFETCH(int, refused);
     QFETCH(QString, command);
@@ -169,12 +171,8 @@ void TestPlaybackGst::refusalIsToldAndTheWindowStaysSound()
     QFETCH(QString, pauseAfter);
     QFETCH(bool, entryShown);
     QFETCH(bool, closes);
-    const QString file = files_->path("long.wav");
-    std::unique_ptr<PipedFile> pipe;
-    if (piped)
-        pipe = std::make_unique<PipedFile>(file, files_->path("pipe.wav"));
-    const QString entry = piped ? pipe->path() : file;
-    RealPlayer f({entry}, QStringLiteral("refuseonce ! ") + kRealTime);
+    const QString entry = files_->path("long.wav");
+    RealPlayer f({entry}, (unseekable ? QStringLiteral("noseek ! ") : QStringLiteral("refuseonce ! ")) + kRealTime);
     for (const QString& step : before)
         f.act(step);
     // Played far enough to show on the slider, so a reset can be seen.
@@ -200,6 +198,24 @@ void TestPlaybackGst::refusalIsToldAndTheWindowStaysSound()
         f.playFirst();
     const double from = f.player.currentPosition();
     QTRY_VERIFY_WITH_TIMEOUT(f.player.currentPosition() >= from + 0.2, EndTimeoutMs);
+}
+
+// No sound server and no device: the system's output falls back to a fake one.
+void TestPlaybackGst::noSoundOutputIsToldAndTheClockRuns()
+{
+    if (QFile::exists(QStringLiteral("/dev/snd")))
+        QSKIP("this machine has a sound device");
+    const ScopedVariable noServer("PULSE_SERVER", "unix:" + QFile::encodeName(files_->path(QStringLiteral("none"))));
+    RealPlayer f(tracks_, QStringLiteral("autoaudiosink"));
+    f.playFirst();
+    QTRY_COMPARE_WITH_TIMEOUT(f.platform.messages.size(), 1, EndTimeoutMs);
+    QVERIFY2(f.platform.messages[0].text.startsWith(QLatin1String("No sound output is available: ")),
+             qPrintable(f.platform.messages[0].text));
+    QVERIFY(f.platform.messages[0].text.size() > 32);
+    QCOMPARE(f.platform.messages[0].style, 48);
+    QCOMPARE(f.platform.messages[0].title, QString("Error"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.form.TxtTime->text(), QString("0:1"), EndTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.ends.count(), 1, EndTimeoutMs);
     QCOMPARE(f.platform.messages.size(), 1);
 }
 

@@ -118,6 +118,7 @@ public:
     // End of track and playback failures: player/form1_end_of_track.cpp
     void MediaPlayer1_EndOfStream(int Result);
     void MediaPlayer1_PlaybackError(const QString& message);
+    void MediaPlayer1_NoSoundOutput(const QString& reason);
     // Audio controls: player/form1_audio_controls.cpp
     void Slider3_Scroll();
     void Slider2_Scroll();

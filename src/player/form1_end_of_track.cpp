@@ -1,4 +1,5 @@
-// Form1: what follows the end of a track (Random, Resume, None), and a failure while playing.
+// Form1: what follows the end of a track (Random, Resume, None), a failure while
+// playing, and a file that plays with no sound output.
 #include "player/form1.h"
 
 #include "platform/platform_services.h"
@@ -85,4 +86,11 @@ void Form1::selectEntry(int row)
 void Form1::MediaPlayer1_PlaybackError(const QString& message)
 {
     platform_.messageBox(message, kExclamation, kErrorTitle);
+}
+
+// The file plays on in silence with its clock running; nothing else changes.
+void Form1::MediaPlayer1_NoSoundOutput(const QString& reason)
+{
+    platform_.messageBox(QStringLiteral("No sound output is available: %1").arg(reason), kExclamation,
+                         kErrorTitle);
 }

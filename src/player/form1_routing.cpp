@@ -35,6 +35,8 @@ void Form1::routeEvents()
     connect(&MediaPlayer1, &MediaPlayer::EndOfStream, this, guardedSlot(this, &Form1::MediaPlayer1_EndOfStream));
     connect(&MediaPlayer1, &MediaPlayer::PlaybackError, this,
             guardedSlot(this, &Form1::MediaPlayer1_PlaybackError));
+    connect(&MediaPlayer1, &MediaPlayer::NoSoundOutput, this,
+            guardedSlot(this, &Form1::MediaPlayer1_NoSoundOutput));
     connect(Slider3, &FormsSlider::Scroll, this, guardedSlot(this, &Form1::Slider3_Scroll));
     connect(Slider2, &FormsSlider::Scroll, this, guardedSlot(this, &Form1::Slider2_Scroll));
     connect(CmdMute, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdMute_Click));

@@ -3,5 +3,5 @@
 #include <QString>
 #include <gst/gst.h>
 
-// GStreamer's human-readable reason from an ERROR message.
+// GStreamer's human-readable reason from an ERROR or WARNING message.
 QString gstErrorText(GstMessage* errorMessage);

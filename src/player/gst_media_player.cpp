@@ -1,13 +1,17 @@
 #include "player/gst_media_player.h"
 
 #include "platform/locale_bytes.h"
+#include "player/adpcm_wave_timing.h"
 #include "player/audio_gain.h"
 #include "player/gst_error_text.h"
 #include "player/mp3_duration.h"
+#include "player/track_file_check.h"
+#include "player/wave_duration.h"
 
 #include <QDir>
 #include <algorithm>
 #include <utility>
+#include <thread>
 
 namespace {
 
@@ -22,9 +26,11 @@ double toSeconds(GstClockTime time)
     return double(time) / GST_SECOND;
 }
 
+// A NUL in a name is shown, not taken as the end of the text.
 QString quoted(const QString& path)
 {
-    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+    return QLatin1Char('"') + QDir::toNativeSeparators(path).replace(QChar::Null, QStringLiteral("\\0"))
+        + QLatin1Char('"');
 }
 
 // The balance element sits before the sink and stays in place for every file.
@@ -42,6 +48,34 @@ gst::Ptr<GstElement> makeAudioSink(const QString& sinkDescription)
     return bin;
 }
 
+bool isMadeBy(GstObject* object, const char* factoryName)
+{
+    GstElementFactory* factory = GST_IS_ELEMENT(object) ? gst_element_get_factory(GST_ELEMENT(object)) : nullptr;
+    return factory && g_strcmp0(GST_OBJECT_NAME(factory), factoryName) == 0;
+}
+
+// Reading by pulls, wavparse stops at a data chunk of odd length whose pad
+// byte ends the file ("Couldn't pull header"); pushed, it reads the chunk as
+// its header gives it. Told that upstream can only push, it asks for that.
+GstPadProbeReturn offerPushOnly(GstPad*, GstPadProbeInfo* info, gpointer)
+{
+    GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+    if (GST_QUERY_TYPE(query) != GST_QUERY_SCHEDULING)
+        return GST_PAD_PROBE_OK;
+    gst_query_set_scheduling(query, GST_SCHEDULING_FLAG_SEEKABLE, 1, -1, 0);
+    gst_query_add_scheduling_mode(query, GST_PAD_MODE_PUSH);
+    return GST_PAD_PROBE_HANDLED;
+}
+
+void setUpWaveReading(GstElement*, GstElement* element, gpointer)
+{
+    if (!isMadeBy(GST_OBJECT(element), "wavparse"))
+        return;
+    retimeAdpcmWave(element);
+    const gst::Ptr<GstPad> input(gst_element_get_static_pad(element, "sink"));
+    gst_pad_add_probe(input.get(), GST_PAD_PROBE_TYPE_QUERY_UPSTREAM, offerPushOnly, nullptr, nullptr);
+}
+
 bool containsElement(GstElement* bin, const char* factoryName)
 {
     const gst::IteratorPtr children(
@@ -53,17 +87,36 @@ bool containsElement(GstElement* bin, const char* factoryName)
     return found;
 }
 
+// When no output opens, autoaudiosink warns with the reason and plays into a
+// fake sink instead.
+bool isFallbackOutput(GstObject* source)
+{
+    return isMadeBy(source, "autoaudiosink") && containsElement(GST_ELEMENT(source), "fakesink");
+}
+
 } // namespace
 
 GstMediaPlayer::GstMediaPlayer(const QString& sinkDescription, QObject* parent)
     : MediaPlayer(parent)
-    , playbin_(gst::adoptFloating(gst_element_factory_make("playbin", nullptr)))
+    , sinkDescription_(sinkDescription)
 {
-    if (!playbin_)
+    buildPipeline();
+}
+
+// A fresh pipeline takes the volume, balance and mute the user has set.
+void GstMediaPlayer::buildPipeline()
+{
+    auto playbin = gst::adoptFloating(gst_element_factory_make("playbin", nullptr));
+    if (!playbin)
         throw MediaPlayerError(tr("GStreamer's playbin is not installed."));
-    const auto sink = makeAudioSink(sinkDescription);
+    const auto sink = makeAudioSink(sinkDescription_);
+    playbin_ = std::move(playbin);
     panorama_.reset(gst_bin_get_by_name(GST_BIN(sink.get()), kPanoramaName));
     g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, "audio-sink", sink.get(), nullptr);
+    // A picture stream makes playbin try the system's video sinks, and some
+    // (DirectFB) bring the process down without a display of their own.
+    g_object_set(playbin_.get(), "video-sink", gst_element_factory_make("fakesink", nullptr), nullptr);
+    g_signal_connect(playbin_.get(), "element-setup", G_CALLBACK(setUpWaveReading), nullptr);
 
     bus_.reset(gst_element_get_bus(playbin_.get()));
     GPollFD pollFd{};
@@ -72,7 +125,7 @@ GstMediaPlayer::GstMediaPlayer(const QString& sinkDescription, QObject* parent)
     connect(busNotifier_.get(), &QSocketNotifier::activated, this, &GstMediaPlayer::readBus);
 
     setVolume(volume_);
-    setBalance(0);
+    setBalance(balance_);
     setMute(mute_);
 }
 
@@ -94,6 +147,27 @@ void GstMediaPlayer::close()
     // bus, but an element can refuse it and post its refusal.
     gst_element_set_state(playbin_.get(), GST_STATE_NULL);
     dropPendingMessages();
+    forgetFile();
+}
+
+// A streaming thread stuck in a read (a dead network mount) holds the change
+// to NULL for as long as the read lasts: that wait happens on a thread of its
+// own, and a fresh pipeline serves the next file.
+void GstMediaPlayer::abandonPipeline()
+{
+    busNotifier_.reset();
+    bus_.reset();
+    panorama_.reset();
+    std::thread([pipeline = playbin_.release()] {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+    }).detach();
+    buildPipeline();
+    forgetFile();
+}
+
+void GstMediaPlayer::forgetFile()
+{
     fileName_.clear();
     duration_ = 0;
     lastPosition_ = seekFloor_ = 0;
@@ -104,6 +178,9 @@ void GstMediaPlayer::close()
 
 void GstMediaPlayer::open(const QString& path)
 {
+    const QString refusal = trackFileRefusal(path);
+    if (!refusal.isEmpty())
+        throw MediaPlayerError(tr("Cannot open %1: %2").arg(quoted(path), refusal));
     GError* rawError = nullptr;
     const gst::CharPtr uri(gst_filename_to_uri(toLocaleBytes(path).constData(), &rawError));
     const gst::ErrorPtr error(rawError);
@@ -111,14 +188,20 @@ void GstMediaPlayer::open(const QString& path)
         throw MediaPlayerError(tr("Cannot open %1: %2")
                                    .arg(quoted(path), error ? QString::fromUtf8(error->message) : QString()));
     g_object_set(playbin_.get(), "uri", uri.get(), nullptr);
-    const QString failure = prerollFailure(settled(gst_element_set_state(playbin_.get(), GST_STATE_PAUSED)));
+    const GstStateChangeReturn preroll = settled(gst_element_set_state(playbin_.get(), GST_STATE_PAUSED));
+    const QString failure = prerollFailure(preroll);
     if (!failure.isEmpty()) {
-        close();
+        if (preroll == GST_STATE_CHANGE_ASYNC)
+            abandonPipeline();
+        else
+            close();
         throw MediaPlayerError(tr("Cannot open %1: %2").arg(quoted(path), failure));
     }
     fileName_ = path;
     state_ = State::Paused;
-    duration_ = measureDuration(path);
+    const GstClockTime counted =
+        containsElement(playbin_.get(), "wavparse") ? adpcmWaveDuration(toLocaleBytes(path)) : GST_CLOCK_TIME_NONE;
+    duration_ = GST_CLOCK_TIME_IS_VALID(counted) ? counted : measureDuration(path);
 }
 
 QString GstMediaPlayer::prerollFailure(GstStateChangeReturn result)
@@ -327,6 +410,7 @@ void GstMediaPlayer::setVolume(int hundredthsOfDb)
 
 void GstMediaPlayer::setBalance(int hundredthsOfDb)
 {
+    balance_ = hundredthsOfDb;
     g_object_set(panorama_.get(), "panorama", panoramaFor(hundredthsOfDb), nullptr);
 }
 
@@ -365,6 +449,10 @@ void GstMediaPlayer::handleMessage(GstMessage* message)
     case GST_MESSAGE_STATE_CHANGED:
         if (seekFlushed_ && gst_element_get_state(playbin_.get(), nullptr, nullptr, 0) != GST_STATE_CHANGE_ASYNC)
             seekCompleted();
+        break;
+    case GST_MESSAGE_WARNING:
+        if (state_ != State::Closed && isFallbackOutput(GST_MESSAGE_SRC(message)))
+            emit NoSoundOutput(gstErrorText(message));
         break;
     case GST_MESSAGE_ERROR: {
         if (state_ == State::Closed)

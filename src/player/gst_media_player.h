@@ -13,7 +13,9 @@
 // setFileName, play, pause, stop and setCurrentPosition throw MediaPlayerError
 // when the file or the audio output refuses them, and the file is then closed;
 // the other calls cannot fail. setCurrentPosition returns without waiting for
-// the pipeline to get there: a failure on the way comes as PlaybackError.
+// the pipeline to get there: a failure on the way comes as PlaybackError. Pipes, devices and sockets are never opened; a
+// file whose preroll does not finish in time is given up on a thread of its
+// own, so a read that never returns does not hold the caller.
 class GstMediaPlayer : public MediaPlayer {
     Q_OBJECT
 public:
@@ -40,7 +42,10 @@ public:
 private:
     enum class State { Closed, Stopped, Paused, Playing, Ended };
 
+    void buildPipeline();
     void close();
+    void abandonPipeline();
+    void forgetFile();
     void open(const QString& path);
     QString prerollFailure(GstStateChangeReturn result);
     GstClockTime measureDuration(const QString& path) const;
@@ -56,6 +61,7 @@ private:
     void readBus();
     void handleMessage(GstMessage* message);
 
+    QString sinkDescription_;
     gst::Ptr<GstElement> playbin_;
     gst::Ptr<GstElement> panorama_;
     gst::Ptr<GstBus> bus_;
@@ -70,5 +76,6 @@ private:
     std::optional<GstClockTime> queuedSeek_;
     State state_ = State::Closed;
     int volume_ = 0;
+    int balance_ = 0;
     bool mute_ = false;
 };

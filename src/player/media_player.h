@@ -48,4 +48,7 @@ signals:
     void EndOfStream(int result);
     // The open file failed while playing and has been stopped.
     void PlaybackError(const QString& message);
+    // No audio output could be opened for the open file, which plays on in
+    // silence with its clock running; reason is meant for the user.
+    void NoSoundOutput(const QString& reason);
 };

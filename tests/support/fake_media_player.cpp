@@ -1,5 +1,7 @@
 #include "support/fake_media_player.h"
 
+#include <utility>
+
 void FakeMediaPlayer::record(const QString& name, const QString& argument) const
 {
     calls.append(argument.isNull() ? name : QStringLiteral("%1(%2)").arg(name, argument));
@@ -11,9 +13,15 @@ void FakeMediaPlayer::setFileName(const QString& path)
 {
     record(QStringLiteral("setFileName"), path.isEmpty() ? QStringLiteral("") : path);
     fileName = path;
+    noSoundOutputTold_ = false;
 }
 
-void FakeMediaPlayer::play() { record(QStringLiteral("play")); }
+void FakeMediaPlayer::play()
+{
+    record(QStringLiteral("play"));
+    if (!noSoundOutputReason.isEmpty() && !std::exchange(noSoundOutputTold_, true))
+        emit NoSoundOutput(noSoundOutputReason);
+}
 void FakeMediaPlayer::pause() { record(QStringLiteral("pause")); }
 void FakeMediaPlayer::stop() { record(QStringLiteral("stop")); }
 

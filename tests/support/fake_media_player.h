@@ -17,6 +17,8 @@ public:
     bool muted = false;
     int balance = 0;
     QString fileName;
+    // When set, play() tells NoSoundOutput with it once for each file set.
+    QString noSoundOutputReason;
 
     void setFileName(const QString& path) override;
     void play() override;
@@ -33,4 +35,6 @@ public:
 
 private:
     void record(const QString& name, const QString& argument = {}) const;
+
+    bool noSoundOutputTold_ = false;
 };

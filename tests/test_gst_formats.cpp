@@ -1,0 +1,211 @@
+#include "player/gst_media_player.h"
+#include "support/audio_fixtures.h"
+#include "support/decoded_length.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <gst/gst.h>
+#include <memory>
+
+namespace {
+const QString kAsFastAsPossible = QStringLiteral("fakesink sync=false");
+const QString kRealTime = QStringLiteral("fakesink sync=true");
+constexpr int kEndTimeoutMs = 20000;
+constexpr int kToolTimeoutMs = 30000;
+
+QString runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(kToolTimeoutMs) || tool.exitStatus() != QProcess::NormalExit
+        || tool.exitCode() != 0)
+        throw std::runtime_error((program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(": ")
+                                  + QString::fromLocal8Bit(tool.readAllStandardError()))
+                                     .toStdString());
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+// A second of a sine in the encoding the options name, as sox writes it.
+QString soxSine(const QString& path, const QStringList& options, const QString& seconds)
+{
+    runTool(QStringLiteral("sox"), QStringList{QStringLiteral("-n")} + options
+                + QStringList{path, QStringLiteral("synth"), seconds, QStringLiteral("sine"), QStringLiteral("440")});
+    return path;
+}
+
+QByteArray littleEndian(std::initializer_list<std::pair<quint32, int>> fields)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    for (const auto& [value, width] : fields)
+        width == 2 ? out << quint16(value) : out << value;
+    return bytes;
+}
+
+QByteArray chunk(const QByteArray& id, const QByteArray& body)
+{
+    QByteArray padded = body;
+    if (padded.size() % 2)
+        padded.append('\0');
+    return id + littleEndian({{quint32(body.size()), 4}}) + padded;
+}
+
+// MPEG layer 3 frames of 128 kbit/s, 44.1 kHz stereo in a WAVE_FORMAT_MPEGLAYER3
+// file, as Windows' codecs write them.
+QByteArray mp3InWave(const QByteArray& frames)
+{
+    constexpr quint32 kMpegLayer3 = 0x0055;
+    constexpr quint32 kBytesPerSecond = 128000 / 8;
+    constexpr quint32 kFrameBytes = 418;
+    const QByteArray format = littleEndian({{kMpegLayer3, 2}, {2, 2}, {44100, 4}, {kBytesPerSecond, 4},
+                                            {1, 2}, {0, 2}, {12, 2}, // block align, bits, extra size
+                                            {1, 2}, {0, 4}, {kFrameBytes, 2}, {1, 2}, {0, 2}});
+    const QByteArray body = QByteArrayLiteral("WAVE") + chunk("fmt ", format) + chunk("data", frames);
+    return chunk("RIFF", body);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return file.readAll();
+}
+} // namespace
+
+class TestGstFormats : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyEncodingPlaysItsLength_data();
+    void everyEncodingPlaysItsLength();
+    void seekLandsWhereAsked_data();
+    void seekLandsWhereAsked();
+
+private:
+    // The file for a row and the length it must play.
+    std::pair<QString, double> fixture(const QString& name, const QStringList& soxOptions, const QString& seconds);
+
+    std::unique_ptr<AudioFixtures> files_;
+};
+
+void TestGstFormats::initTestCase()
+{
+    files_ = std::make_unique<AudioFixtures>();
+}
+
+void TestGstFormats::everyEncodingPlaysItsLength_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("soxOptions");
+    QTest::addColumn<QString>("seconds");
+    const QString second = QStringLiteral("1");
+    const auto add = [&](const char* row, const char* name, const QString& options, const QString& seconds) {
+        QTest::newRow(row) << QString::fromLatin1(name) << options.split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                           << seconds;
+    };
+    add("wav pcm 8-bit", "u8.wav", QStringLiteral("-r 8000 -c 1 -b 8 -e unsigned-integer"), second);
+    add("wav pcm 16-bit", "s16.wav", QStringLiteral("-r 44100 -c 2 -b 16 -e signed-integer"), second);
+    add("wav pcm 24-bit", "s24.wav", QStringLiteral("-r 44100 -c 2 -b 24 -e signed-integer"), second);
+    add("wav pcm 32-bit", "s32.wav", QStringLiteral("-r 44100 -c 2 -b 32 -e signed-integer"), second);
+    add("wav float", "float.wav", QStringLiteral("-r 44100 -c 2 -b 32 -e floating-point"), second);
+    add("wav a-law", "alaw.wav", QStringLiteral("-r 8000 -c 1 -e a-law"), second);
+    add("wav mu-law", "ulaw.wav", QStringLiteral("-r 8000 -c 1 -e u-law"), second);
+    add("wav ima adpcm", "ima.wav", QStringLiteral("-r 22050 -c 1 -e ima-adpcm"), second);
+    add("wav ms adpcm", "ms.wav", QStringLiteral("-r 22050 -c 1 -e ms-adpcm"), second);
+    add("wav gsm 6.10", "gsm.wav", QStringLiteral("-r 8000 -c 1 -e gsm-full-rate"), second);
+    // 8001 one-byte samples: the data chunk is followed by its pad byte.
+    add("wav odd data length", "odd.wav", QStringLiteral("-r 8000 -c 1 -b 8 -e unsigned-integer"),
+        QStringLiteral("1.000125"));
+    add("wav mpeg layer 3", "mp3.wav", QString(), second);
+    add("au mu-law", "ulaw.au", QStringLiteral("-r 8000 -c 1 -e u-law"), second);
+    add("au a-law", "alaw.au", QStringLiteral("-r 8000 -c 1 -e a-law"), second);
+    add("au linear 8-bit", "s8.au", QStringLiteral("-r 8000 -c 1 -b 8 -e signed-integer"), second);
+    add("au linear 16-bit", "s16.au", QStringLiteral("-r 44100 -c 2 -b 16 -e signed-integer"), second);
+    add("au linear 24-bit", "s24.au", QStringLiteral("-r 44100 -c 2 -b 24 -e signed-integer"), second);
+    add("au linear 32-bit", "s32.au", QStringLiteral("-r 44100 -c 2 -b 32 -e signed-integer"), second);
+    add("au float", "float.au", QStringLiteral("-r 44100 -c 2 -b 32 -e floating-point"), second);
+}
+
+std::pair<QString, double> TestGstFormats::fixture(const QString& name, const QStringList& soxOptions,
+                                                   const QString& seconds)
+{
+    // The samples written, not the blocks that hold them: the last block of
+    // ADPCM is padded out.
+    if (!soxOptions.isEmpty())
+        return {soxSine(files_->path(name), soxOptions, seconds), seconds.toDouble()};
+    // sox writes no MPEG in WAV: GStreamer's frames, wrapped by hand.
+    const QString mp3 = files_->sineMp3(name + QStringLiteral(".mp3"), seconds.toDouble());
+    return {files_->bytes(name, mp3InWave(readAll(mp3))), decodedSeconds(mp3)};
+}
+
+void TestGstFormats::everyEncodingPlaysItsLength()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, soxOptions);
+    QFETCH(QString, seconds);
+    const auto [file, length] = fixture(name, soxOptions, seconds);
+    QVERIFY2(length > 0.99 && length < 1.1, qPrintable(QString::number(length)));
+
+    GstMediaPlayer player(kAsFastAsPossible);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
+    player.setFileName(file);
+    QVERIFY2(qAbs(player.duration() - length) <= 0.01 * length,
+             qPrintable(QStringLiteral("%1 for %2").arg(player.duration()).arg(length)));
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QCOMPARE(errors.count(), 0);
+    QVERIFY2(player.currentPosition() >= 0.95 * length, qPrintable(QString::number(player.currentPosition())));
+}
+
+void TestGstFormats::seekLandsWhereAsked_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("soxOptions");
+    const auto add = [](const char* row, const char* name, const char* options) {
+        QTest::newRow(row) << QString::fromLatin1(name) << QString::fromLatin1(options).split(QLatin1Char(' '));
+    };
+    add("wav pcm 16-bit", "seek-s16.wav", "-r 44100 -c 2 -b 16 -e signed-integer");
+    add("wav ima adpcm", "seek-ima.wav", "-r 22050 -c 1 -e ima-adpcm");
+    add("wav ms adpcm", "seek-ms.wav", "-r 22050 -c 1 -e ms-adpcm");
+    add("wav gsm 6.10", "seek-gsm.wav", "-r 8000 -c 1 -e gsm-full-rate");
+    add("au mu-law", "seek-ulaw.au", "-r 8000 -c 1 -e u-law");
+}
+
+// Playback goes on from the place asked for to the real end, neither
+// stuck there nor thrown to the end.
+void TestGstFormats::seekLandsWhereAsked()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, soxOptions);
+    const QString file = soxSine(files_->path(name), soxOptions, QStringLiteral("2"));
+    GstMediaPlayer player(kRealTime);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(file);
+    QVERIFY2(qAbs(player.duration() - 2.0) <= 0.02, qPrintable(QString::number(player.duration())));
+    player.setCurrentPosition(1.0);
+    QCOMPARE(player.currentPosition(), 1.0);
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 1.2, kEndTimeoutMs);
+    QVERIFY2(player.currentPosition() < 1.9, qPrintable(QString::number(player.currentPosition())));
+    QCOMPARE(ends.count(), 0);
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QVERIFY2(player.currentPosition() >= 1.9, qPrintable(QString::number(player.currentPosition())));
+}
+
+int main(int argc, char* argv[])
+{
+    gst_init(&argc, &argv);
+    QGuiApplication app(argc, argv);
+    TestGstFormats test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_gst_formats.moc"
