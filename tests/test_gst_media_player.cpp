@@ -21,6 +21,7 @@
 #include <mutex>
 #include <thread>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <optional>
