@@ -11,6 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 using playlist::entriesOf;
 
@@ -36,6 +41,8 @@ private slots:
     void bytesRoundTrip_data();
     void bytesRoundTrip();
     void readerStopsAtLimit();
+    void readerInPieces_data();
+    void readerInPieces();
 
     void saveWritesNamedFile_data();
     void saveWritesNamedFile();
@@ -51,6 +58,9 @@ private slots:
     void loadFailureThenLoadAndSaveWork();
     void loadStopsAtLimit_data();
     void loadStopsAtLimit();
+    void loadRefusesSpecialFiles_data();
+    void loadRefusesSpecialFiles();
+    void loadFailureKeepsEntriesRead();
 
 private:
     void fillList(const QStringList& entries);
@@ -116,10 +126,31 @@ void TestPlaylistFiles::reader_data()
                                      << QStringList{QString::fromUtf8("/a\0b.mp3", 8)} << true;
     QTest::newRow("LF alone ends a line") << QByteArray("/a.mp3\n/b.mp3\n")
                                           << QStringList{"/a.mp3", "/b.mp3"} << false;
-    QTest::newRow("CR alone is kept") << QByteArray("/a.mp3\r/b.mp3\r")
-                                      << QStringList{"/a.mp3\r/b.mp3\r"} << false;
-    QTest::newRow("CR before CR LF is kept") << QByteArray("/a\r\r\n")
-                                             << QStringList{"/a\r"} << true;
+    QTest::newRow("CR alone ends a line") << QByteArray("/a.mp3\r/b.mp3\r")
+                                          << QStringList{"/a.mp3", "/b.mp3"} << false;
+    QTest::newRow("CR then CR LF end two lines") << QByteArray("/a\r\r\n")
+                                                 << QStringList{"/a", ""} << false;
+    QTest::newRow("LF CR ends two lines") << QByteArray("/a\n\r/b") << QStringList{"/a", "", "/b"}
+                                          << false;
+    QTest::newRow("binary garbage with lone CRs")
+        << QByteArray("\x80\x00\x01\xfe\r\r\r\n\xff\r\n", 11)
+        << QStringList{QStringView(u"\xDC80\0\x01\xDCFE", 4).toString(), "", "",
+                       QStringView(u"\xDCFF").toString()}
+        << false;
+    QTest::newRow("mark at the start is not an entry's")
+        << QByteArray("\xEF\xBB\xBF/a\r\n/b\r\n") << QStringList{"/a", "/b"} << false;
+    QTest::newRow("mark alone") << QByteArray("\xEF\xBB\xBF") << QStringList{} << false;
+    QTest::newRow("mark at the start of a later line is kept")
+        << QByteArray("/a\r\n\xEF\xBB\xBF/b\r\n\xEF\xBB\xBF\r\n")
+        << QStringList{"/a", QString(QChar(0xFEFF)) + "/b", QString(QChar(0xFEFF))} << true;
+    QTest::newRow("second mark at the start is the entry's")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF/a\r\n") << QStringList{QString(QChar(0xFEFF)) + "/a"}
+        << true;
+    QTest::newRow("mark after a foreign byte is kept")
+        << QByteArray("/\xE9\xEF\xBB\xBF.mp3\r\n")
+        << QStringList{QStringView(u"/\xDCE9\xFEFF.mp3").toString()} << true;
+    QTest::newRow("longest path after a mark kept") << "\xEF\xBB\xBF" + QByteArray(4095, 'p') + "\r\n"
+                                                    << QStringList{QString(4095, 'p')} << false;
     QTest::newRow("longest path kept") << QByteArray(4095, 'p') + "\r\n"
                                        << QStringList{QString(4095, 'p')} << true;
     QTest::newRow("longer line left out") << "/a\r\n" + QByteArray(4096, 'p') + "\r\n/b"
@@ -149,7 +180,8 @@ void TestPlaylistFiles::bytesRoundTrip_data()
     QTest::newRow("overlong slash") << QByteArray("/\xc0\xaf.mp3\r\n");
     QTest::newRow("beyond U+10FFFF") << QByteArray("/\xf4\x90\x80\x80\r\n");
     QTest::newRow("escape-looking UTF-8") << QByteArray("/\xee\xb3\xa9 and \xf0\x9f\x8e\xb5\r\n");
-    QTest::newRow("binary garbage") << QByteArray("\x80\x00\x01\xfe\r\x0d\x0d\r\n\xff", 11) + "\r\n";
+    QTest::newRow("binary garbage") << QByteArray("\x80\x00\x01\xfe\x0b\x0c\x7f\r\n\xff", 11) + "\r\n";
+    QTest::newRow("start of a mark") << QByteArray("\xEF\xBB\r\n\xEF\r\n");
 }
 
 void TestPlaylistFiles::bytesRoundTrip()
@@ -161,6 +193,41 @@ void TestPlaylistFiles::bytesRoundTrip()
 void TestPlaylistFiles::readerStopsAtLimit()
 {
     QCOMPARE(playlist::readPlaylist("/a\r\n/b\r\n/c\r\n", 2), (QStringList{"/a", "/b"}));
+}
+
+// However the file's bytes arrive, split at any point or one at a time, the
+// entries are those of the whole.
+void TestPlaylistFiles::readerInPieces_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("CR LF") << QByteArray("/a\r\n/b\r\n");
+    QTest::newRow("lone CRs and LFs") << QByteArray("/a\r/b\n\r\r\n/c\n\n\r");
+    QTest::newRow("mark at the start") << QByteArray("\xEF\xBB\xBF/a\r\n\xEF\xBB\xBF/b");
+    QTest::newRow("start of a mark") << QByteArray("\xEF\xBB");
+    QTest::newRow("two-byte UTF-8 and a foreign byte") << QByteArray("/caf\xc3\xa9\xe9\r\n");
+    QTest::newRow("longest path, then one byte more")
+        << QByteArray(4095, 'p') + "\r\n" + QByteArray(4096, 'q') + "\r\n/z";
+    QTest::newRow("NUL bytes") << QByteArray("\0\r\n/a\0\r", 7);
+}
+
+void TestPlaylistFiles::readerInPieces()
+{
+    QFETCH(QByteArray, bytes);
+    int wholeLeftOut = 0;
+    const QStringList whole = playlist::readPlaylist(bytes, playlist::kNoLimit, &wholeLeftOut);
+    for (qsizetype split = 0; split <= bytes.size(); ++split) {
+        playlist::PlaylistReader reader;
+        reader.feed(QByteArrayView(bytes).first(split));
+        reader.feed(QByteArrayView(bytes).sliced(split));
+        reader.finish();
+        QCOMPARE(reader.entries(), whole);
+        QCOMPARE(reader.leftOut(), wholeLeftOut);
+    }
+    playlist::PlaylistReader byteByByte;
+    for (const char byte : bytes)
+        byteByByte.feed(QByteArrayView(&byte, 1));
+    byteByByte.finish();
+    QCOMPARE(byteByByte.entries(), whole);
 }
 
 void TestPlaylistFiles::saveWritesNamedFile_data()
@@ -389,6 +456,10 @@ void TestPlaylistFiles::loadStopsAtLimit_data()
     QTest::newRow("long lines do not count toward the limit")
         << almostFull << QByteArray(5000, 'p') + "\n/x\n" + QByteArray(5000, 'q') + "\n/y\n/z" << 2
         << QStringList{leftOut.arg(2), full};
+    QTest::newRow("CR-only file of 50 paths") << 0 << QByteArray("/music/a track.mp3\r").repeated(50) << 50
+                                              << QStringList{};
+    QTest::newRow("300 MB, two entries ahead of a full list")
+        << almostFull << "/x\r\n/y\r\n/z\r\n" + QByteArray(300 << 20, 'p') << 2 << QStringList{full};
 }
 
 void TestPlaylistFiles::loadStopsAtLimit()
@@ -409,6 +480,60 @@ void TestPlaylistFiles::loadStopsAtLimit()
     for (const auto& message : fixture_->platform.messages)
         shown.append(message.text);
     QCOMPARE(shown, messages);
+}
+
+// Opening a FIFO for reading blocks until a writer comes; a device or a socket
+// is no list either. Each is refused before it is opened, also through a link.
+void TestPlaylistFiles::loadRefusesSpecialFiles_data()
+{
+    QTest::addColumn<QString>("chosen"); // under the temporary folder
+    QTest::newRow("FIFO") << "fifo.mlt";
+    QTest::newRow("link to a FIFO") << "link-to-fifo.mlt";
+    QTest::newRow("character device") << "zero.mlt";
+    QTest::newRow("socket") << "socket.mlt";
+}
+
+void TestPlaylistFiles::loadRefusesSpecialFiles()
+{
+    QFETCH(QString, chosen);
+    const QByteArray fifo = QFile::encodeName(dir_->filePath("fifo.mlt"));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    QVERIFY(QFile::link(dir_->filePath("fifo.mlt"), dir_->filePath("link-to-fifo.mlt")));
+    QVERIFY(QFile::link("/dev/zero", dir_->filePath("zero.mlt")));
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(socketFd >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(dir_->filePath("socket.mlt"));
+    QVERIFY(socketPath.size() < qsizetype(sizeof address.sun_path));
+    qstrcpy(address.sun_path, socketPath.constData());
+    QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fillList({"/l/a.mp3"});
+
+    loadFrom(dir_->filePath(chosen));
+    ::close(socketFd);
+
+    QCOMPARE(fixture_->platform.messages.size(), 1);
+    QCOMPARE(fixture_->platform.messages[0].text, FileNotFound);
+    QCOMPARE(fixture_->platform.messages[0].style, 0);
+    QCOMPARE(entriesOf(*list_), QStringList{"/l/a.mp3"});
+}
+
+// Reading stops at 256 MiB without a full list; what was read stays.
+void TestPlaylistFiles::loadFailureKeepsEntriesRead()
+{
+    const QString path = dir_->filePath("runaway.mlt");
+    writeBytes(path, "/a.mp3\r\n/b.mp3\r\n");
+    QVERIFY(QFile::resize(path, (qint64(256) << 20) + 1)); // sparse: NULs of one endless line
+    fillList({"/l/a.mp3"});
+
+    loadFrom(path);
+
+    QCOMPARE(entriesOf(*list_), (QStringList{"/l/a.mp3", "/a.mp3", "/b.mp3"}));
+    QCOMPARE(fixture_->platform.messages.size(), 1);
+    QCOMPARE(fixture_->platform.messages[0].text, FileNotFound);
+    QCOMPARE(fixture_->platform.messages[0].style, 0);
+    QCOMPARE(fixture_->platform.messages[0].title, QStringLiteral("Error"));
 }
 
 QTEST_MAIN(TestPlaylistFiles)
