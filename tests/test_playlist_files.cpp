@@ -28,6 +28,17 @@ QStringList numbered(const QString& stem, int count)
 }
 
 const QString FileNotFound = QStringLiteral("File Not Found");
+
+int modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+bool setMode(const QString& path, int mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
+}
 }
 
 class TestPlaylistFiles : public QObject {
@@ -51,6 +62,10 @@ private slots:
     void saveRefusesSeparator();
     void saveFailureKeepsOldFile_data();
     void saveFailureKeepsOldFile();
+    void saveRefusesReadOnlyFile_data();
+    void saveRefusesReadOnlyFile();
+    void saveWritesThroughLinks_data();
+    void saveWritesThroughLinks();
     void saveThenLoadRoundTrip();
     void loadAppendsAfterExistingEntries();
     void loadCancelChangesNothing();
@@ -357,6 +372,87 @@ void TestPlaylistFiles::saveFailureKeepsOldFile()
     QCOMPARE(readBytes(dir_->filePath("file")), QByteArray("not a folder"));
     QCOMPARE(folderContents(dir_->path()), before); // no temporary file left behind
     QCOMPARE(entriesOf(*list_), entries);
+}
+
+void TestPlaylistFiles::saveRefusesReadOnlyFile_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("read-only file") << false << 0444;
+    QTest::newRow("writable by the group only") << false << 0464;
+    QTest::newRow("link to a read-only file") << true << 0400;
+}
+
+// As opening it for writing would fail, and for root too, who could write it.
+void TestPlaylistFiles::saveRefusesReadOnlyFile()
+{
+    QFETCH(bool, throughLink);
+    QFETCH(int, mode);
+    const QByteArray old("/old.mp3\r\n");
+    QTemporaryDir elsewhere;
+    const QString file = throughLink ? elsewhere.filePath("kept.mlt") : dir_->filePath("mix.mlt");
+    writeBytes(file, old);
+    if (throughLink)
+        QVERIFY(QFile::link(file, dir_->filePath("mix.mlt")));
+    QVERIFY(setMode(file, mode));
+    const QStringList before = folderContents(dir_->path());
+    fillList({"/new.mp3"});
+
+    saveAs("mix");
+
+    QCOMPARE(fixture_->platform.messages.size(), 2);
+    QCOMPARE(fixture_->platform.messages[1].text,
+             QStringLiteral("Could not save the playlist to %1: The file is read-only. Nothing was changed.")
+                 .arg(dir_->filePath("mix.mlt")));
+    QCOMPARE(fixture_->platform.messages[1].style, 48);
+    QCOMPARE(readBytes(file), old);
+    QCOMPARE(modeOf(file), mode);
+    QCOMPARE(folderContents(dir_->path()), before);
+    QCOMPARE(folderContents(elsewhere.path()), throughLink ? QStringList{"kept.mlt"} : QStringList{});
+}
+
+void TestPlaylistFiles::saveWritesThroughLinks_data()
+{
+    QTest::addColumn<QStringList>("links"); // each one to the next; the last to "target"
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("absolute link") << QStringList{"ABS"} << true;
+    QTest::newRow("relative link") << QStringList{"../elsewhere/target.mlt"} << true;
+    QTest::newRow("chain of links") << QStringList{"ABS:hop.mlt", "ABS"} << true;
+    QTest::newRow("dangling link") << QStringList{"ABS"} << false;
+}
+
+// The link stays a link, and the file it leads to gets the new content.
+void TestPlaylistFiles::saveWritesThroughLinks()
+{
+    QFETCH(QStringList, links);
+    QFETCH(bool, targetExists);
+    const QString elsewhere = dir_->filePath("elsewhere");
+    QVERIFY(QDir().mkdir(elsewhere));
+    const QString program = dir_->filePath("program");
+    QVERIFY(QDir().mkdir(program));
+    fixture_->platform.folder = program;
+    const QString target = elsewhere + "/target.mlt";
+    if (targetExists) {
+        writeBytes(target, "/old.mp3\r\n");
+        QVERIFY(setMode(target, 0604));
+    }
+    QString link = program + "/mix.mlt";
+    for (const QString& to : links) {
+        const QString next = to == "ABS" ? target : to.startsWith("ABS:") ? elsewhere + '/' + to.mid(4) : to;
+        QVERIFY(QFile::link(next, link));
+        link = next;
+    }
+    fillList({"/new.mp3", "/newer.mp3"});
+
+    saveAs("mix");
+
+    QCOMPARE(fixture_->platform.messages.size(), 1); // the question alone
+    QVERIFY(QFileInfo(program + "/mix.mlt").isSymLink());
+    QCOMPARE(readBytes(target), QByteArray("/new.mp3\r\n/newer.mp3\r\n"));
+    if (targetExists)
+        QCOMPARE(modeOf(target), 0604);
+    QCOMPARE(folderContents(program), QStringList{"mix.mlt"});
+    QCOMPARE(folderContents(elsewhere).filter(".mlt-"), QStringList{});
 }
 
 void TestPlaylistFiles::saveThenLoadRoundTrip()
