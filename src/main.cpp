@@ -1,3 +1,4 @@
+#include "platform/file_size_signal.h"
 #include "platform/qt_platform_services.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
@@ -29,6 +30,7 @@ std::unique_ptr<GstMediaPlayer> makePlayer(PlatformServices& platform)
 
 int main(int argc, char* argv[])
 {
+    ignoreFileSizeSignal();
     gst_init(&argc, &argv);
     QApplication app(argc, argv);
     // The title of message boxes that have none of their own.
