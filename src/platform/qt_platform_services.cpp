@@ -1,16 +1,20 @@
 #include "platform/qt_platform_services.h"
 
 #include "platform/file_filter.h"
+#include "platform/playlist_folder.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTime>
+#include <QUrl>
 
 #include <cstring>
 
@@ -18,6 +22,12 @@ namespace {
 QString titleOrApplication(const QString& title)
 {
     return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+}
+
+QString chosenPlaylistFolder()
+{
+    return playlistFolderFor(QCoreApplication::applicationDirPath(),
+                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 }
 
@@ -46,6 +56,8 @@ PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, 
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(toQtNameFilter(filter));
     dialog.selectFile(QString());
+    // So a saved list is found wherever Save List put it.
+    dialog.setSidebarUrls(dialog.sidebarUrls() << QUrl::fromLocalFile(chosenPlaylistFolder()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString path = dialog.selectedFiles().constFirst();
@@ -66,6 +78,13 @@ bool QtPlatformServices::startProgram(const QString& path)
 QString QtPlatformServices::programFolder()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+QString QtPlatformServices::playlistFolder()
+{
+    const QString folder = chosenPlaylistFolder();
+    QDir().mkpath(folder);
+    return folder;
 }
 
 bool QtPlatformServices::fileExists(const QString& path)

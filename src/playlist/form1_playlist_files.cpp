@@ -13,7 +13,7 @@ namespace {
 QString separatorRefusal(const QString& answer, const QString& folder)
 {
     return QStringLiteral("The playlist was not saved: the name \"%1\" holds a \"/\", but a "
-                          "playlist is saved only in the program's folder (%2). Nothing was changed.")
+                          "playlist is saved only in the playlist folder (%2). Nothing was changed.")
         .arg(answer, folder);
 }
 
@@ -53,8 +53,8 @@ void Form1::CmdLoadList_Click()
 void Form1::CmdSaveList_Click()
 {
     const QString answer = platform().inputBox(QStringLiteral("Name of the list?"), QStringLiteral("ListName"));
-    const QString folder = platform().programFolder();
-    // A separator would let the answer write outside the program's folder.
+    const QString folder = platform().playlistFolder();
+    // A separator would let the answer write outside that folder.
     if (answer.contains(QLatin1Char('/'))) {
         platform().messageBox(separatorRefusal(answer, folder), kExclamation, kErrorTitle);
         return;
