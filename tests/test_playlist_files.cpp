@@ -3,11 +3,13 @@
 #include "playlist/playlist_file.h"
 #include "support/file_bytes.h"
 #include "support/form1_fixture.h"
+#include "support/playlist_round_trip.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +37,34 @@ int modeOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
+// Bytes that reach the reader's corners often: line ends, marks, NULs, bytes
+// that are no UTF-8, and lines around the longest path.
+QByteArray randomPlaylistBytes(QRandomGenerator& random)
+{
+    static const QByteArrayList pieces{"\r", "\n", "\r\n", "\xEF\xBB\xBF", "\xEF", QByteArray(1, '\0'),
+                                       "/m/a.mp3", "\xc3\xa9", "\xe2\x82", "\xf0\x9f\x8e\xb5", "\xed\xb3\xa9"};
+    QByteArray bytes;
+    const int count = random.bounded(40);
+    for (int i = 0; i < count; ++i) {
+        const int kind = random.bounded(20);
+        if (kind == 0)
+            bytes += QByteArray(4090 + random.bounded(10), 'p');
+        else if (kind < 4)
+            bytes += char(random.bounded(256));
+        else
+            bytes += pieces[random.bounded(pieces.size())];
+    }
+    return bytes;
+}
+
+// Lines of filler up to `at`, then `tail`, so that tail starts at that offset.
+QByteArray withTailAt(qsizetype at, const QByteArray& tail)
+{
+    QByteArray bytes = QByteArray("/q\r\n").repeated((at - 100) / 4);
+    bytes += QByteArray(at - bytes.size(), 'r');
+    return bytes + tail;
+}
+
 bool setMode(const QString& path, int mode)
 {
     return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
@@ -54,6 +84,11 @@ private slots:
     void readerStopsAtLimit();
     void readerInPieces_data();
     void readerInPieces();
+    void randomBytesKeepTheRules();
+    void edgeCasesKeepTheRules_data();
+    void edgeCasesKeepTheRules();
+    void fileReadInChunksAsWhole_data();
+    void fileReadInChunksAsWhole();
 
     void saveWritesNamedFile_data();
     void saveWritesNamedFile();
@@ -243,6 +278,70 @@ void TestPlaylistFiles::readerInPieces()
         byteByByte.feed(QByteArrayView(&byte, 1));
     byteByByte.finish();
     QCOMPARE(byteByByte.entries(), whole);
+}
+
+void TestPlaylistFiles::randomBytesKeepTheRules()
+{
+    for (quint32 seed = 1; seed <= 3000; ++seed) {
+        QRandomGenerator random(seed);
+        const QByteArray bytes = randomPlaylistBytes(random);
+        const qsizetype split = random.bounded(int(bytes.size()) + 1);
+        const QString fault = playlistRoundTripFault(bytes, split);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(fault)));
+    }
+}
+
+// The corpus of the fuzz target is here too, so what it found stays checked.
+void TestPlaylistFiles::edgeCasesKeepTheRules_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("marks at the start") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF/a");
+    QTest::newRow("longest first entry behind a kept mark")
+        << "\xEF\xBB\xBF\xEF\xBB\xBF" + QByteArray(4092, 'p') + "\r\n";
+    QTest::newRow("one byte longer behind a kept mark") << "\xEF\xBB\xBF\xEF\xBB\xBF" + QByteArray(4093, 'p');
+    QTest::newRow("NULs and lone CRs") << QByteArray("\0\r\0\r\r\n\0", 7);
+    QTest::newRow("foreign bytes at line ends") << QByteArray("\xe2\x82\r\xc3\n\xff\r\n\xef\xbb");
+    const QDir corpus(QStringLiteral(PLAYLIST_CORPUS_DIR));
+    const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString& name : names)
+        QTest::newRow(qPrintable("corpus " + name)) << readBytes(corpus.filePath(name));
+}
+
+void TestPlaylistFiles::edgeCasesKeepTheRules()
+{
+    QFETCH(QByteArray, bytes);
+    for (qsizetype split = 0; split <= bytes.size(); split += 1 + bytes.size() / 64) {
+        const QString fault = playlistRoundTripFault(bytes, split);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+}
+
+// The file is read in chunks of 1 MiB: what meets at their boundary reads as in one piece.
+void TestPlaylistFiles::fileReadInChunksAsWhole_data()
+{
+    constexpr qsizetype chunk = 1 << 20;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("CR LF split") << withTailAt(chunk - 1, "\r\n/z");
+    QTest::newRow("lone CR at the end of a chunk") << withTailAt(chunk - 1, "\r/z");
+    QTest::newRow("LF CR split") << withTailAt(chunk - 1, "\n\r/z");
+    QTest::newRow("long line across") << withTailAt(chunk - 2000, "\r\n" + QByteArray(5000, 'p') + "\r\n/z");
+    QTest::newRow("longest path across") << withTailAt(chunk - 2000, "\r\n" + QByteArray(4095, 'p') + "\n");
+    QTest::newRow("UTF-8 sequence split") << withTailAt(chunk - 1, "\xc3\xa9\r\n");
+}
+
+void TestPlaylistFiles::fileReadInChunksAsWhole()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = dir_->filePath("chunks.mlt");
+    writeBytes(path, bytes);
+    int leftOut = 0;
+    const QStringList whole = playlist::readPlaylist(bytes, playlist::kNoLimit, &leftOut);
+    const playlist::PlaylistFileContents read = playlist::readPlaylistFile(path, playlist::kNoLimit);
+    QVERIFY(!read.failed);
+    QCOMPARE(read.entries.size(), whole.size());
+    QVERIFY(read.entries == whole);
+    QCOMPARE(read.leftOut, leftOut);
 }
 
 void TestPlaylistFiles::saveWritesNamedFile_data()
