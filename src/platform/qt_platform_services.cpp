@@ -24,10 +24,9 @@ QString titleOrApplication(const QString& title)
     return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
 }
 
-QString chosenPlaylistFolder()
+QString userDataFolder()
 {
-    return playlistFolderFor(QCoreApplication::applicationDirPath(),
-                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 }
 
@@ -57,7 +56,8 @@ PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, 
     dialog.setNameFilter(toQtNameFilter(filter));
     dialog.selectFile(QString());
     // So a saved list is found wherever Save List put it.
-    dialog.setSidebarUrls(dialog.sidebarUrls() << QUrl::fromLocalFile(chosenPlaylistFolder()));
+    const QString playlists = playlistFolderFor(programFolder(), userDataFolder());
+    dialog.setSidebarUrls(dialog.sidebarUrls() << QUrl::fromLocalFile(playlists));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString path = dialog.selectedFiles().constFirst();
@@ -82,7 +82,7 @@ QString QtPlatformServices::programFolder()
 
 QString QtPlatformServices::playlistFolder()
 {
-    const QString folder = chosenPlaylistFolder();
+    const QString folder = playlistFolderFor(programFolder(), userDataFolder());
     QDir().mkpath(folder);
     return folder;
 }
