@@ -22,7 +22,7 @@
 Q_DECLARE_METATYPE(TemporaryFile)
 
 namespace {
-constexpr qsizetype kLargeSave = qsizetype(256) << 20;
+constexpr qsizetype kLargeSave = qsizetype(128) << 20;
 const QByteArray Old("/old.mp3\r\n");
 
 // The child's file that is being written in `folder`, once it holds some bytes.

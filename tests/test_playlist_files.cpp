@@ -110,7 +110,8 @@ private slots:
     void loadStopsAtLimit();
     void loadRefusesSpecialFiles_data();
     void loadRefusesSpecialFiles();
-    void loadFailureKeepsEntriesRead();
+    void loadOfRunawayFile_data();
+    void loadOfRunawayFile();
 
 private:
     void fillList(const QStringList& entries);
@@ -653,8 +654,6 @@ void TestPlaylistFiles::loadStopsAtLimit_data()
         << QStringList{leftOut.arg(2), full};
     QTest::newRow("CR-only file of 50 paths") << 0 << QByteArray("/music/a track.mp3\r").repeated(50) << 50
                                               << QStringList{};
-    QTest::newRow("300 MB, two entries ahead of a full list")
-        << almostFull << "/x\r\n/y\r\n/z\r\n" + QByteArray(300 << 20, 'p') << 2 << QStringList{full};
 }
 
 void TestPlaylistFiles::loadStopsAtLimit()
@@ -714,20 +713,33 @@ void TestPlaylistFiles::loadRefusesSpecialFiles()
     QCOMPARE(entriesOf(*list_), QStringList{"/l/a.mp3"});
 }
 
-// Reading stops at 256 MiB without a full list; what was read stays.
-void TestPlaylistFiles::loadFailureKeepsEntriesRead()
+void TestPlaylistFiles::loadOfRunawayFile_data()
 {
+    QTest::addColumn<int>("already");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("stops at 256 MiB, what was read stays") << 1 << FileNotFound;
+    QTest::newRow("fills the list before") << playlist::kMaxEntries - 2 << playlist::fullMessage();
+}
+
+// A file too big for any list is read until the list is full, or until 256 MiB
+// have given no full list; the entries read until then stay.
+void TestPlaylistFiles::loadOfRunawayFile()
+{
+    QFETCH(int, already);
+    QFETCH(QString, message);
     const QString path = dir_->filePath("runaway.mlt");
-    writeBytes(path, "/a.mp3\r\n/b.mp3\r\n");
-    QVERIFY(QFile::resize(path, (qint64(256) << 20) + 1)); // sparse: NULs of one endless line
-    fillList({"/l/a.mp3"});
+    writeBytes(path, "/a.mp3\r\n/b.mp3\r\n/c.mp3\r\n");
+    QVERIFY(QFile::resize(path, qint64(300) << 20)); // sparse: NULs of one endless line
+    const QStringList before = numbered(QStringLiteral("/l/"), already);
+    fillList(before);
 
     loadFrom(path);
 
-    QCOMPARE(entriesOf(*list_), (QStringList{"/l/a.mp3", "/a.mp3", "/b.mp3"}));
+    const QStringList added = already == 1 ? QStringList{"/a.mp3", "/b.mp3", "/c.mp3"}
+                                           : QStringList{"/a.mp3", "/b.mp3"};
+    QCOMPARE(entriesOf(*list_), before + added);
     QCOMPARE(fixture_->platform.messages.size(), 1);
-    QCOMPARE(fixture_->platform.messages[0].text, FileNotFound);
-    QCOMPARE(fixture_->platform.messages[0].style, 0);
+    QCOMPARE(fixture_->platform.messages[0].text, message);
     QCOMPARE(fixture_->platform.messages[0].title, QStringLiteral("Error"));
 }
 

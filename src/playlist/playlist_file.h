@@ -48,6 +48,7 @@ private:
     bool afterCarriageReturn_ = false; // an LF now completes a CR LF already ended
 };
 
+// The entries of a whole file's bytes, as the reader gives them.
 QStringList readPlaylist(QByteArrayView bytes, int limit = kNoLimit, int* leftOut = nullptr);
 
 struct PlaylistFileContents {
