@@ -1,4 +1,5 @@
 #include "platform/mpris_service.h"
+#include "platform/file_size_signal.h"
 #include "platform/qt_platform_services.h"
 #include "platform/qt_translations.h"
 #include "platform/table_registry.h"
@@ -33,6 +34,7 @@ std::unique_ptr<GstMediaPlayer> makePlayer(PlatformServices& platform)
 
 int main(int argc, char* argv[])
 {
+    ignoreFileSizeSignal();
     gst_init(&argc, &argv);
     QApplication app(argc, argv);
     // The title of message boxes that have none of their own.

@@ -47,6 +47,9 @@ void TestLocaleBytes::bothWays_data()
                                                      << units(u"\U00010080");
     QTest::newRow("pair beside an escape") << QByteArray("\xf0\x90\x82\x80\x80")
                                            << units(u"\U00010080\xDC80");
+    QTest::newRow("byte-order mark kept") << QByteArray("\xef\xbb\xbf/a") << units(u"\uFEFF/a");
+    QTest::newRow("mark after a foreign byte kept") << QByteArray("\xe9\xef\xbb\xbf\xef\xbb\xbf")
+                                                   << units(u"\xDCE9\uFEFF\uFEFF");
     QTest::newRow("binary garbage") << QByteArray("\x80\x00\x01\xfe\r\n", 6)
                                     << units(u"\xDC80\0\x01\xDCFE\r\n", 6);
 }

@@ -78,6 +78,7 @@ private slots:
     void changesAreTold();
     void whoItIsAndRaise();
     void goesOnWithoutABus();
+    void playerNoticesReachTheWindow();
 
     void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&);
 
@@ -381,6 +382,23 @@ void TestMediaKeys::goesOnWithoutABus()
     f.form.List1->setCurrentRow(0);
     f.keys.play();
     QCOMPARE(f.commands(), (QStringList{"setFileName(/music/a.mp3)", "play"}));
+    QDBusConnection::disconnectFromBus("none");
+}
+
+// The window sees the player through the watch, as main() builds it: what the
+// player tells must reach the window's handlers unchanged.
+void TestMediaKeys::playerNoticesReachTheWindow()
+{
+    const QDBusConnection none = QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "none");
+    MediaKeysFixture f(none);
+    f.player.noSoundOutputReason = QStringLiteral("Failed to connect");
+    f.form.List1->setCurrentRow(0);
+    f.form.CmdPlay->click();
+    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.messages[0].text, QString("No sound output is available: Failed to connect"));
+    emit f.player.PlaybackError(QStringLiteral("Playing failed"));
+    QCOMPARE(f.platform.messages.size(), 2);
+    QCOMPARE(f.platform.messages[1].text, QString("Playing failed"));
     QDBusConnection::disconnectFromBus("none");
 }
 

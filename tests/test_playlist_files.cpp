@@ -3,13 +3,20 @@
 #include "playlist/playlist_file.h"
 #include "support/file_bytes.h"
 #include "support/form1_fixture.h"
+#include "support/playlist_round_trip.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 using playlist::entriesOf;
@@ -23,6 +30,45 @@ QStringList numbered(const QString& stem, int count)
 }
 
 const QString FileNotFound = QStringLiteral("File Not Found");
+
+int modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// Bytes that reach the reader's corners often: line ends, marks, NULs, bytes
+// that are no UTF-8, and lines around the longest path.
+QByteArray randomPlaylistBytes(QRandomGenerator& random)
+{
+    static const QByteArrayList pieces{"\r", "\n", "\r\n", "\xEF\xBB\xBF", "\xEF", QByteArray(1, '\0'),
+                                       "/m/a.mp3", "\xc3\xa9", "\xe2\x82", "\xf0\x9f\x8e\xb5", "\xed\xb3\xa9"};
+    QByteArray bytes;
+    const int count = random.bounded(40);
+    for (int i = 0; i < count; ++i) {
+        const int kind = random.bounded(20);
+        if (kind == 0)
+            bytes += QByteArray(4090 + random.bounded(10), 'p');
+        else if (kind < 4)
+            bytes += char(random.bounded(256));
+        else
+            bytes += pieces[random.bounded(pieces.size())];
+    }
+    return bytes;
+}
+
+// Lines of filler up to `at`, then `tail`, so that tail starts at that offset.
+QByteArray withTailAt(qsizetype at, const QByteArray& tail)
+{
+    QByteArray bytes = QByteArray("/q\r\n").repeated((at - 100) / 4);
+    bytes += QByteArray(at - bytes.size(), 'r');
+    return bytes + tail;
+}
+
+bool setMode(const QString& path, int mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
+}
 }
 
 class TestPlaylistFiles : public QObject {
@@ -36,6 +82,13 @@ private slots:
     void bytesRoundTrip_data();
     void bytesRoundTrip();
     void readerStopsAtLimit();
+    void readerInPieces_data();
+    void readerInPieces();
+    void randomBytesKeepTheRules();
+    void edgeCasesKeepTheRules_data();
+    void edgeCasesKeepTheRules();
+    void fileReadInChunksAsWhole_data();
+    void fileReadInChunksAsWhole();
 
     void saveWritesNamedFile_data();
     void saveWritesNamedFile();
@@ -44,6 +97,10 @@ private slots:
     void saveRefusesSeparator();
     void saveFailureKeepsOldFile_data();
     void saveFailureKeepsOldFile();
+    void saveRefusesReadOnlyFile_data();
+    void saveRefusesReadOnlyFile();
+    void saveWritesThroughLinks_data();
+    void saveWritesThroughLinks();
     void saveThenLoadRoundTrip();
     void loadAppendsAfterExistingEntries();
     void loadCancelChangesNothing();
@@ -51,6 +108,10 @@ private slots:
     void loadFailureThenLoadAndSaveWork();
     void loadStopsAtLimit_data();
     void loadStopsAtLimit();
+    void loadRefusesSpecialFiles_data();
+    void loadRefusesSpecialFiles();
+    void loadOfRunawayFile_data();
+    void loadOfRunawayFile();
 
 private:
     void fillList(const QStringList& entries);
@@ -116,10 +177,31 @@ void TestPlaylistFiles::reader_data()
                                      << QStringList{QString::fromUtf8("/a\0b.mp3", 8)} << true;
     QTest::newRow("LF alone ends a line") << QByteArray("/a.mp3\n/b.mp3\n")
                                           << QStringList{"/a.mp3", "/b.mp3"} << false;
-    QTest::newRow("CR alone is kept") << QByteArray("/a.mp3\r/b.mp3\r")
-                                      << QStringList{"/a.mp3\r/b.mp3\r"} << false;
-    QTest::newRow("CR before CR LF is kept") << QByteArray("/a\r\r\n")
-                                             << QStringList{"/a\r"} << true;
+    QTest::newRow("CR alone ends a line") << QByteArray("/a.mp3\r/b.mp3\r")
+                                          << QStringList{"/a.mp3", "/b.mp3"} << false;
+    QTest::newRow("CR then CR LF end two lines") << QByteArray("/a\r\r\n")
+                                                 << QStringList{"/a", ""} << false;
+    QTest::newRow("LF CR ends two lines") << QByteArray("/a\n\r/b") << QStringList{"/a", "", "/b"}
+                                          << false;
+    QTest::newRow("binary garbage with lone CRs")
+        << QByteArray("\x80\x00\x01\xfe\r\r\r\n\xff\r\n", 11)
+        << QStringList{QStringView(u"\xDC80\0\x01\xDCFE", 4).toString(), "", "",
+                       QStringView(u"\xDCFF").toString()}
+        << false;
+    QTest::newRow("mark at the start is not an entry's")
+        << QByteArray("\xEF\xBB\xBF/a\r\n/b\r\n") << QStringList{"/a", "/b"} << false;
+    QTest::newRow("mark alone") << QByteArray("\xEF\xBB\xBF") << QStringList{} << false;
+    QTest::newRow("mark at the start of a later line is kept")
+        << QByteArray("/a\r\n\xEF\xBB\xBF/b\r\n\xEF\xBB\xBF\r\n")
+        << QStringList{"/a", QString(QChar(0xFEFF)) + "/b", QString(QChar(0xFEFF))} << true;
+    QTest::newRow("second mark at the start is the entry's")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF/a\r\n") << QStringList{QString(QChar(0xFEFF)) + "/a"}
+        << true;
+    QTest::newRow("mark after a foreign byte is kept")
+        << QByteArray("/\xE9\xEF\xBB\xBF.mp3\r\n")
+        << QStringList{QStringView(u"/\xDCE9\xFEFF.mp3").toString()} << true;
+    QTest::newRow("longest path after a mark kept") << "\xEF\xBB\xBF" + QByteArray(4095, 'p') + "\r\n"
+                                                    << QStringList{QString(4095, 'p')} << false;
     QTest::newRow("longest path kept") << QByteArray(4095, 'p') + "\r\n"
                                        << QStringList{QString(4095, 'p')} << true;
     QTest::newRow("longer line left out") << "/a\r\n" + QByteArray(4096, 'p') + "\r\n/b"
@@ -149,7 +231,8 @@ void TestPlaylistFiles::bytesRoundTrip_data()
     QTest::newRow("overlong slash") << QByteArray("/\xc0\xaf.mp3\r\n");
     QTest::newRow("beyond U+10FFFF") << QByteArray("/\xf4\x90\x80\x80\r\n");
     QTest::newRow("escape-looking UTF-8") << QByteArray("/\xee\xb3\xa9 and \xf0\x9f\x8e\xb5\r\n");
-    QTest::newRow("binary garbage") << QByteArray("\x80\x00\x01\xfe\r\x0d\x0d\r\n\xff", 11) + "\r\n";
+    QTest::newRow("binary garbage") << QByteArray("\x80\x00\x01\xfe\x0b\x0c\x7f\r\n\xff", 11) + "\r\n";
+    QTest::newRow("start of a mark") << QByteArray("\xEF\xBB\r\n\xEF\r\n");
 }
 
 void TestPlaylistFiles::bytesRoundTrip()
@@ -161,6 +244,105 @@ void TestPlaylistFiles::bytesRoundTrip()
 void TestPlaylistFiles::readerStopsAtLimit()
 {
     QCOMPARE(playlist::readPlaylist("/a\r\n/b\r\n/c\r\n", 2), (QStringList{"/a", "/b"}));
+}
+
+// However the file's bytes arrive, split at any point or one at a time, the
+// entries are those of the whole.
+void TestPlaylistFiles::readerInPieces_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("CR LF") << QByteArray("/a\r\n/b\r\n");
+    QTest::newRow("lone CRs and LFs") << QByteArray("/a\r/b\n\r\r\n/c\n\n\r");
+    QTest::newRow("mark at the start") << QByteArray("\xEF\xBB\xBF/a\r\n\xEF\xBB\xBF/b");
+    QTest::newRow("start of a mark") << QByteArray("\xEF\xBB");
+    QTest::newRow("two-byte UTF-8 and a foreign byte") << QByteArray("/caf\xc3\xa9\xe9\r\n");
+    QTest::newRow("longest path, then one byte more")
+        << QByteArray(4095, 'p') + "\r\n" + QByteArray(4096, 'q') + "\r\n/z";
+    QTest::newRow("NUL bytes") << QByteArray("\0\r\n/a\0\r", 7);
+}
+
+void TestPlaylistFiles::readerInPieces()
+{
+    QFETCH(QByteArray, bytes);
+    int wholeLeftOut = 0;
+    const QStringList whole = playlist::readPlaylist(bytes, playlist::kNoLimit, &wholeLeftOut);
+    for (qsizetype split = 0; split <= bytes.size(); ++split) {
+        playlist::PlaylistReader reader;
+        reader.feed(QByteArrayView(bytes).first(split));
+        reader.feed(QByteArrayView(bytes).sliced(split));
+        reader.finish();
+        QCOMPARE(reader.entries(), whole);
+        QCOMPARE(reader.leftOut(), wholeLeftOut);
+    }
+    playlist::PlaylistReader byteByByte;
+    for (const char byte : bytes)
+        byteByByte.feed(QByteArrayView(&byte, 1));
+    byteByByte.finish();
+    QCOMPARE(byteByByte.entries(), whole);
+}
+
+void TestPlaylistFiles::randomBytesKeepTheRules()
+{
+    for (quint32 seed = 1; seed <= 3000; ++seed) {
+        QRandomGenerator random(seed);
+        const QByteArray bytes = randomPlaylistBytes(random);
+        const qsizetype split = random.bounded(int(bytes.size()) + 1);
+        const QString fault = playlistRoundTripFault(bytes, split);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(fault)));
+    }
+}
+
+// The corpus of the fuzz target is here too, so what it found stays checked.
+void TestPlaylistFiles::edgeCasesKeepTheRules_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("marks at the start") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF/a");
+    QTest::newRow("longest first entry behind a kept mark")
+        << "\xEF\xBB\xBF\xEF\xBB\xBF" + QByteArray(4092, 'p') + "\r\n";
+    QTest::newRow("one byte longer behind a kept mark") << "\xEF\xBB\xBF\xEF\xBB\xBF" + QByteArray(4093, 'p');
+    QTest::newRow("NULs and lone CRs") << QByteArray("\0\r\0\r\r\n\0", 7);
+    QTest::newRow("foreign bytes at line ends") << QByteArray("\xe2\x82\r\xc3\n\xff\r\n\xef\xbb");
+    const QDir corpus(QStringLiteral(PLAYLIST_CORPUS_DIR));
+    const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString& name : names)
+        QTest::newRow(qPrintable("corpus " + name)) << readBytes(corpus.filePath(name));
+}
+
+void TestPlaylistFiles::edgeCasesKeepTheRules()
+{
+    QFETCH(QByteArray, bytes);
+    for (qsizetype split = 0; split <= bytes.size(); split += 1 + bytes.size() / 64) {
+        const QString fault = playlistRoundTripFault(bytes, split);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+}
+
+// The file is read in chunks of 1 MiB: what meets at their boundary reads as in one piece.
+void TestPlaylistFiles::fileReadInChunksAsWhole_data()
+{
+    constexpr qsizetype chunk = 1 << 20;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("CR LF split") << withTailAt(chunk - 1, "\r\n/z");
+    QTest::newRow("lone CR at the end of a chunk") << withTailAt(chunk - 1, "\r/z");
+    QTest::newRow("LF CR split") << withTailAt(chunk - 1, "\n\r/z");
+    QTest::newRow("long line across") << withTailAt(chunk - 2000, "\r\n" + QByteArray(5000, 'p') + "\r\n/z");
+    QTest::newRow("longest path across") << withTailAt(chunk - 2000, "\r\n" + QByteArray(4095, 'p') + "\n");
+    QTest::newRow("UTF-8 sequence split") << withTailAt(chunk - 1, "\xc3\xa9\r\n");
+}
+
+void TestPlaylistFiles::fileReadInChunksAsWhole()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = dir_->filePath("chunks.mlt");
+    writeBytes(path, bytes);
+    int leftOut = 0;
+    const QStringList whole = playlist::readPlaylist(bytes, playlist::kNoLimit, &leftOut);
+    const playlist::PlaylistFileContents read = playlist::readPlaylistFile(path, playlist::kNoLimit);
+    QVERIFY(!read.failed);
+    QCOMPARE(read.entries.size(), whole.size());
+    QVERIFY(read.entries == whole);
+    QCOMPARE(read.leftOut, leftOut);
 }
 
 void TestPlaylistFiles::saveWritesNamedFile_data()
@@ -292,6 +474,87 @@ void TestPlaylistFiles::saveFailureKeepsOldFile()
     QCOMPARE(entriesOf(*list_), entries);
 }
 
+void TestPlaylistFiles::saveRefusesReadOnlyFile_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("read-only file") << false << 0444;
+    QTest::newRow("writable by the group only") << false << 0464;
+    QTest::newRow("link to a read-only file") << true << 0400;
+}
+
+// As opening it for writing would fail, and for root too, who could write it.
+void TestPlaylistFiles::saveRefusesReadOnlyFile()
+{
+    QFETCH(bool, throughLink);
+    QFETCH(int, mode);
+    const QByteArray old("/old.mp3\r\n");
+    QTemporaryDir elsewhere;
+    const QString file = throughLink ? elsewhere.filePath("kept.mlt") : dir_->filePath("mix.mlt");
+    writeBytes(file, old);
+    if (throughLink)
+        QVERIFY(QFile::link(file, dir_->filePath("mix.mlt")));
+    QVERIFY(setMode(file, mode));
+    const QStringList before = folderContents(dir_->path());
+    fillList({"/new.mp3"});
+
+    saveAs("mix");
+
+    QCOMPARE(fixture_->platform.messages.size(), 2);
+    QCOMPARE(fixture_->platform.messages[1].text,
+             QStringLiteral("Could not save the playlist to %1: The file is read-only. Nothing was changed.")
+                 .arg(dir_->filePath("mix.mlt")));
+    QCOMPARE(fixture_->platform.messages[1].style, 48);
+    QCOMPARE(readBytes(file), old);
+    QCOMPARE(modeOf(file), mode);
+    QCOMPARE(folderContents(dir_->path()), before);
+    QCOMPARE(folderContents(elsewhere.path()), throughLink ? QStringList{"kept.mlt"} : QStringList{});
+}
+
+void TestPlaylistFiles::saveWritesThroughLinks_data()
+{
+    QTest::addColumn<QStringList>("links"); // each one to the next; the last to "target"
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("absolute link") << QStringList{"ABS"} << true;
+    QTest::newRow("relative link") << QStringList{"../elsewhere/target.mlt"} << true;
+    QTest::newRow("chain of links") << QStringList{"ABS:hop.mlt", "ABS"} << true;
+    QTest::newRow("dangling link") << QStringList{"ABS"} << false;
+}
+
+// The link stays a link, and the file it leads to gets the new content.
+void TestPlaylistFiles::saveWritesThroughLinks()
+{
+    QFETCH(QStringList, links);
+    QFETCH(bool, targetExists);
+    const QString elsewhere = dir_->filePath("elsewhere");
+    QVERIFY(QDir().mkdir(elsewhere));
+    const QString program = dir_->filePath("program");
+    QVERIFY(QDir().mkdir(program));
+    fixture_->platform.folder = program;
+    const QString target = elsewhere + "/target.mlt";
+    if (targetExists) {
+        writeBytes(target, "/old.mp3\r\n");
+        QVERIFY(setMode(target, 0604));
+    }
+    QString link = program + "/mix.mlt";
+    for (const QString& to : links) {
+        const QString next = to == "ABS" ? target : to.startsWith("ABS:") ? elsewhere + '/' + to.mid(4) : to;
+        QVERIFY(QFile::link(next, link));
+        link = next;
+    }
+    fillList({"/new.mp3", "/newer.mp3"});
+
+    saveAs("mix");
+
+    QCOMPARE(fixture_->platform.messages.size(), 1); // the question alone
+    QVERIFY(QFileInfo(program + "/mix.mlt").isSymLink());
+    QCOMPARE(readBytes(target), QByteArray("/new.mp3\r\n/newer.mp3\r\n"));
+    if (targetExists)
+        QCOMPARE(modeOf(target), 0604);
+    QCOMPARE(folderContents(program), QStringList{"mix.mlt"});
+    QCOMPARE(folderContents(elsewhere).filter(".mlt-"), QStringList{});
+}
+
 void TestPlaylistFiles::saveThenLoadRoundTrip()
 {
     const QByteArray foreign("/m/caf\xe9.mp3\r\n");
@@ -389,6 +652,8 @@ void TestPlaylistFiles::loadStopsAtLimit_data()
     QTest::newRow("long lines do not count toward the limit")
         << almostFull << QByteArray(5000, 'p') + "\n/x\n" + QByteArray(5000, 'q') + "\n/y\n/z" << 2
         << QStringList{leftOut.arg(2), full};
+    QTest::newRow("CR-only file of 50 paths") << 0 << QByteArray("/music/a track.mp3\r").repeated(50) << 50
+                                              << QStringList{};
 }
 
 void TestPlaylistFiles::loadStopsAtLimit()
@@ -409,6 +674,73 @@ void TestPlaylistFiles::loadStopsAtLimit()
     for (const auto& message : fixture_->platform.messages)
         shown.append(message.text);
     QCOMPARE(shown, messages);
+}
+
+// Opening a FIFO for reading blocks until a writer comes; a device or a socket
+// is no list either. Each is refused before it is opened, also through a link.
+void TestPlaylistFiles::loadRefusesSpecialFiles_data()
+{
+    QTest::addColumn<QString>("chosen"); // under the temporary folder
+    QTest::newRow("FIFO") << "fifo.mlt";
+    QTest::newRow("link to a FIFO") << "link-to-fifo.mlt";
+    QTest::newRow("character device") << "zero.mlt";
+    QTest::newRow("socket") << "socket.mlt";
+}
+
+void TestPlaylistFiles::loadRefusesSpecialFiles()
+{
+    QFETCH(QString, chosen);
+    const QByteArray fifo = QFile::encodeName(dir_->filePath("fifo.mlt"));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    QVERIFY(QFile::link(dir_->filePath("fifo.mlt"), dir_->filePath("link-to-fifo.mlt")));
+    QVERIFY(QFile::link("/dev/zero", dir_->filePath("zero.mlt")));
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(socketFd >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(dir_->filePath("socket.mlt"));
+    QVERIFY(socketPath.size() < qsizetype(sizeof address.sun_path));
+    qstrcpy(address.sun_path, socketPath.constData());
+    QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fillList({"/l/a.mp3"});
+
+    loadFrom(dir_->filePath(chosen));
+    ::close(socketFd);
+
+    QCOMPARE(fixture_->platform.messages.size(), 1);
+    QCOMPARE(fixture_->platform.messages[0].text, FileNotFound);
+    QCOMPARE(fixture_->platform.messages[0].style, 0);
+    QCOMPARE(entriesOf(*list_), QStringList{"/l/a.mp3"});
+}
+
+void TestPlaylistFiles::loadOfRunawayFile_data()
+{
+    QTest::addColumn<int>("already");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("stops at 256 MiB, what was read stays") << 1 << FileNotFound;
+    QTest::newRow("fills the list before") << playlist::kMaxEntries - 2 << playlist::fullMessage();
+}
+
+// A file too big for any list is read until the list is full, or until 256 MiB
+// have given no full list; the entries read until then stay.
+void TestPlaylistFiles::loadOfRunawayFile()
+{
+    QFETCH(int, already);
+    QFETCH(QString, message);
+    const QString path = dir_->filePath("runaway.mlt");
+    writeBytes(path, "/a.mp3\r\n/b.mp3\r\n/c.mp3\r\n");
+    QVERIFY(QFile::resize(path, qint64(300) << 20)); // sparse: NULs of one endless line
+    const QStringList before = numbered(QStringLiteral("/l/"), already);
+    fillList(before);
+
+    loadFrom(path);
+
+    const QStringList added = already == 1 ? QStringList{"/a.mp3", "/b.mp3", "/c.mp3"}
+                                           : QStringList{"/a.mp3", "/b.mp3"};
+    QCOMPARE(entriesOf(*list_), before + added);
+    QCOMPARE(fixture_->platform.messages.size(), 1);
+    QCOMPARE(fixture_->platform.messages[0].text, message);
+    QCOMPARE(fixture_->platform.messages[0].title, QStringLiteral("Error"));
 }
 
 QTEST_MAIN(TestPlaylistFiles)

@@ -1,6 +1,7 @@
 #include "platform/locale_bytes.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace {
 constexpr char16_t kEscapeBase = 0xDC00;
@@ -39,6 +40,14 @@ qsizetype sequenceLength(QByteArrayView bytes, qsizetype at)
     return 0;
 }
 
+// Qt's plain decoding drops a byte-order mark at the start of every piece it is
+// given; here the mark is text like any other.
+QString decodeUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 QString decodeWithEscapes(QByteArrayView bytes)
 {
     QString text;
@@ -51,11 +60,11 @@ QString decodeWithEscapes(QByteArrayView bytes)
             at += length;
             continue;
         }
-        text += QString::fromUtf8(bytes.sliced(runStart, at - runStart));
+        text += decodeUtf8(bytes.sliced(runStart, at - runStart));
         text += QChar(char16_t(kEscapeBase + static_cast<uchar>(bytes[at])));
         runStart = ++at;
     }
-    text += QString::fromUtf8(bytes.sliced(runStart));
+    text += decodeUtf8(bytes.sliced(runStart));
     return text;
 }
 
@@ -69,7 +78,7 @@ bool isEscape(QStringView text, qsizetype at)
 QString fromLocaleBytes(QByteArrayView bytes)
 {
     if (bytes.isValidUtf8())
-        return QFile::decodeName(bytes.toByteArray());
+        return decodeUtf8(bytes);
     return decodeWithEscapes(bytes);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/qt_platform_services.h"
 
 #include "platform/file_filter.h"
+#include "platform/playlist_folder.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,7 +13,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTime>
+#include <QUrl>
 
 #include <cstring>
 
@@ -20,6 +23,11 @@ namespace {
 QString titleOrApplication(const QString& title)
 {
     return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+}
+
+QString userDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 }
 
@@ -52,6 +60,9 @@ PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, 
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(toQtNameFilter(filter));
     dialog.selectFile(QString());
+    // So a saved list is found wherever Save List put it.
+    const QString playlists = playlistFolderFor(programFolder(), userDataFolder());
+    dialog.setSidebarUrls(dialog.sidebarUrls() << QUrl::fromLocalFile(playlists));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString path = dialog.selectedFiles().constFirst();
@@ -75,6 +86,13 @@ bool QtPlatformServices::startProgram(const QString& path, const QStringList& ar
 QString QtPlatformServices::programFolder()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+QString QtPlatformServices::playlistFolder()
+{
+    const QString folder = playlistFolderFor(programFolder(), userDataFolder());
+    QDir().mkpath(folder);
+    return folder;
 }
 
 bool QtPlatformServices::fileExists(const QString& path)

@@ -12,6 +12,7 @@ public:
     void showModal(QDialog& dialog) override;
     bool startProgram(const QString& path, const QStringList& arguments) override;
     QString programFolder() override;
+    QString playlistFolder() override;
     bool fileExists(const QString& path) override;
     double secondsSinceMidnight() override;
     void randomize(float seed) override;

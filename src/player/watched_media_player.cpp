@@ -4,6 +4,7 @@ WatchedMediaPlayer::WatchedMediaPlayer(MediaPlayer& player) : player_(player)
 {
     connect(&player_, &MediaPlayer::EndOfStream, this, &WatchedMediaPlayer::endOfStream);
     connect(&player_, &MediaPlayer::PlaybackError, this, &WatchedMediaPlayer::playbackError);
+    connect(&player_, &MediaPlayer::NoSoundOutput, this, &MediaPlayer::NoSoundOutput);
 }
 
 // A failing open leaves no file open.

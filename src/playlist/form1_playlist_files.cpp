@@ -13,7 +13,7 @@ namespace {
 QString separatorRefusal(const QString& answer, const QString& folder)
 {
     return QStringLiteral("The playlist was not saved: the name \"%1\" holds a \"/\", but a "
-                          "playlist is saved only in the program's folder (%2). Nothing was changed.")
+                          "playlist is saved only in the playlist folder (%2). Nothing was changed.")
         .arg(answer, folder);
 }
 
@@ -38,25 +38,23 @@ void Form1::CmdLoadList_Click()
     if (chosen.fileName.isEmpty())
         return;
     // One entry past the room left tells whether the file held more than fits.
-    const int wanted = playlist::roomLeft(*List1) + 1;
-    const std::optional<QByteArray> bytes = playlist::readPlaylistBytes(chosen.fileName, wanted);
-    if (!bytes) {
+    const playlist::PlaylistFileContents read =
+        playlist::readPlaylistFile(chosen.fileName, playlist::roomLeft(*List1) + 1);
+    // What was read before a failure stays, as the entries appended before it would.
+    const bool full = playlist::appendEntries(*List1, read.entries) < read.entries.size();
+    if (read.leftOut > 0)
+        platform().messageBox(tooLongMessage(read.leftOut), kExclamation, kErrorTitle);
+    if (read.failed)
         platform().messageBox(QStringLiteral("File Not Found"), kOkOnly, kErrorTitle);
-        return;
-    }
-    int tooLong = 0;
-    const QStringList entries = playlist::readPlaylist(*bytes, wanted, &tooLong);
-    if (tooLong > 0)
-        platform().messageBox(tooLongMessage(tooLong), kExclamation, kErrorTitle);
-    if (playlist::appendEntries(*List1, entries) < entries.size())
+    else if (full)
         platform().messageBox(playlist::fullMessage(), kExclamation, kErrorTitle);
 }
 
 void Form1::CmdSaveList_Click()
 {
     const QString answer = platform().inputBox(QStringLiteral("Name of the list?"), QStringLiteral("ListName"));
-    const QString folder = platform().programFolder();
-    // A separator would let the answer write outside the program's folder.
+    const QString folder = platform().playlistFolder();
+    // A separator would let the answer write outside that folder.
     if (answer.contains(QLatin1Char('/'))) {
         platform().messageBox(separatorRefusal(answer, folder), kExclamation, kErrorTitle);
         return;

@@ -1,49 +1,34 @@
 #include "playlist/playlist_file.h"
 
 #include "platform/locale_bytes.h"
+#include "platform/regular_file.h"
 
-#include <QFile>
+#include <algorithm>
 
 namespace playlist {
 
 namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
-constexpr qint64 kChunkBytes = 1 << 20;
-// Twice a full list of the longest paths: more is a device or a runaway file,
-// refused rather than read until memory runs out.
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+constexpr qsizetype kChunkBytes = 1 << 20;
+// Twice a full list of the longest paths: a file that has not filled the list by
+// then is a runaway, and reading stops rather than going on for ever.
 constexpr qint64 kMaxBytes = qint64(256) << 20;
 
-// The bytes of the line from `lineStart` to the LF at `lf` (or the end), less a CR before that LF.
-qsizetype lineContentLength(QByteArrayView bytes, qsizetype lineStart, qsizetype lf)
+bool isLineEnd(char byte)
 {
-    if (lf < 0)
-        return bytes.size() - lineStart;
-    return lf > lineStart && bytes[lf - 1] == kCarriageReturn ? lf - 1 - lineStart : lf - lineStart;
+    return byte == kCarriageReturn || byte == kLineFeed;
 }
-
-// Counts the entries that the lines ended in bytes[from..] will give.
-class EntryCounter {
-public:
-    qsizetype count() const { return count_; }
-    void addLinesEndedIn(const QByteArray& bytes, qsizetype from)
-    {
-        for (qsizetype lf = bytes.indexOf(kLineFeed, from); lf >= 0; lf = bytes.indexOf(kLineFeed, lf + 1)) {
-            if (lineContentLength(bytes, lineStart_, lf) <= kMaxEntryBytes)
-                ++count_;
-            lineStart_ = lf + 1;
-        }
-    }
-
-private:
-    qsizetype count_ = 0;
-    qsizetype lineStart_ = 0;
-};
 }
 
 QByteArray writePlaylist(const QStringList& entries)
 {
     QByteArray bytes;
+    // The reader drops a mark at the start of the file, so a first entry that
+    // begins with one gets another in front to come back whole.
+    if (!entries.isEmpty() && entries.constFirst().startsWith(QChar(0xFEFF)))
+        bytes += kByteOrderMark;
     for (const QString& entry : entries) {
         bytes += toLocaleBytes(entry);
         bytes += kCarriageReturn;
@@ -52,43 +37,100 @@ QByteArray writePlaylist(const QStringList& entries)
     return bytes;
 }
 
-QStringList readPlaylist(QByteArrayView bytes, int limit, int* leftOut)
+void PlaylistReader::feed(QByteArrayView bytes)
 {
-    QStringList entries;
-    int tooLong = 0;
-    qsizetype lineStart = 0;
-    while (lineStart < bytes.size() && entries.size() < limit) {
-        const qsizetype lf = bytes.indexOf(kLineFeed, lineStart);
-        const qsizetype length = lineContentLength(bytes, lineStart, lf);
-        if (length > kMaxEntryBytes)
-            ++tooLong;
-        else
-            entries.append(fromLocaleBytes(bytes.sliced(lineStart, length)));
-        lineStart = lf < 0 ? bytes.size() : lf + 1;
+    if (!pastStart_) {
+        const qsizetype taken = std::min(kByteOrderMark.size() - start_.size(), bytes.size());
+        start_ += bytes.first(taken);
+        bytes = bytes.sliced(taken);
+        if (kByteOrderMark.startsWith(start_) && start_.size() < kByteOrderMark.size())
+            return;
+        pastStart_ = true;
+        if (start_ != kByteOrderMark)
+            feedLines(start_);
+        start_.clear();
     }
-    if (leftOut)
-        *leftOut = tooLong;
-    return entries;
+    feedLines(bytes);
 }
 
-std::optional<QByteArray> readPlaylistBytes(const QString& path, int entryLimit)
+void PlaylistReader::finish()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes;
-    EntryCounter entries;
-    while (entries.count() < entryLimit) {
-        const QByteArray chunk = file.read(kChunkBytes);
-        if (file.error() != QFileDevice::NoError || bytes.size() + chunk.size() > kMaxBytes)
-            return std::nullopt;
-        if (chunk.isEmpty())
-            break;
-        const qsizetype from = bytes.size();
-        bytes += chunk;
-        entries.addLinesEndedIn(bytes, from);
+    if (!pastStart_) {
+        pastStart_ = true;
+        feedLines(start_);
     }
-    return bytes;
+    if (lineLength_ > 0)
+        endLine();
+}
+
+void PlaylistReader::feedLines(QByteArrayView bytes)
+{
+    const char* at = bytes.begin();
+    while (at != bytes.end() && !isFull()) {
+        if (afterCarriageReturn_ && *at == kLineFeed) {
+            afterCarriageReturn_ = false;
+            ++at;
+            continue;
+        }
+        afterCarriageReturn_ = false;
+        const char* end = std::find_if(at, bytes.end(), isLineEnd);
+        appendToLine(QByteArrayView(at, end));
+        if (end == bytes.end())
+            return;
+        afterCarriageReturn_ = *end == kCarriageReturn;
+        endLine();
+        at = end + 1;
+    }
+}
+
+void PlaylistReader::appendToLine(QByteArrayView bytes)
+{
+    lineLength_ += bytes.size();
+    if (lineLength_ <= kMaxEntryBytes)
+        line_ += bytes;
+    else
+        line_.clear();
+}
+
+void PlaylistReader::endLine()
+{
+    if (lineLength_ > kMaxEntryBytes)
+        ++leftOut_;
+    else
+        entries_.append(fromLocaleBytes(line_));
+    line_.clear();
+    lineLength_ = 0;
+}
+
+QStringList readPlaylist(QByteArrayView bytes, int limit, int* leftOut)
+{
+    PlaylistReader reader(limit);
+    reader.feed(bytes);
+    reader.finish();
+    if (leftOut)
+        *leftOut = reader.leftOut();
+    return reader.entries();
+}
+
+PlaylistFileContents readPlaylistFile(const QString& path, int limit)
+{
+    RegularFileReader file(path);
+    PlaylistReader reader(limit);
+    bool failed = !file.isOpen();
+    qint64 total = 0;
+    while (!failed && !reader.isFull()) {
+        const std::optional<QByteArray> chunk = file.read(kChunkBytes);
+        total += chunk ? chunk->size() : 0;
+        failed = !chunk || total > kMaxBytes;
+        if (failed)
+            break;
+        if (chunk->isEmpty()) {
+            reader.finish();
+            break;
+        }
+        reader.feed(*chunk);
+    }
+    return {reader.entries(), reader.leftOut(), failed};
 }
 
 }

@@ -33,6 +33,7 @@ bool RecordingPlatform::startProgram(const QString& path, const QStringList& arg
 }
 
 QString RecordingPlatform::programFolder() { return folder; }
+QString RecordingPlatform::playlistFolder() { return folder; }
 bool RecordingPlatform::fileExists(const QString& path) { return existingFiles.contains(path); }
 double RecordingPlatform::secondsSinceMidnight() { return clock; }
 void RecordingPlatform::randomize(float seed) { seeds.append(seed); }
