@@ -96,7 +96,7 @@ void TestForm1::designState_data()
     row("CmdPause", "QPushButton", "Pause", {108, 24, 113, 25}, {}, {}, false);
     row("CmdPlay", "QPushButton", "&Play", {0, 24, 113, 25});
     row("Slider1", "FormsSlider", "", {36, 76, 297, 21});
-    row("List1", "QListWidget", "", {0, 96, 333, 106}, Grey, Green);
+    row("List1", "FormsListBox", "", {0, 96, 333, 106}, Grey, Green);
     row("Text1", "QLineEdit", "", {0, 0, 333, 25}, DarkGrey, Green, false);
     row("Check3", "QCheckBox", "Keep On Top", {320, 280, 97, 13}, DarkGrey, Green);
     row("CmdMute", "QPushButton", "&Mute", {8, 100, 98, 25});

@@ -227,7 +227,7 @@ void TestPlaylistEditing::remWithNothingSelectedSaysSo_data()
 {
     QTest::addColumn<QString>("before");
     QTest::newRow("never selected") << "";
-    QTest::newRow("selection cleared with a click below the entries") << "click below";
+    QTest::newRow("the list took the focus") << "focus";
 }
 
 void TestPlaylistEditing::remWithNothingSelectedSaysSo()
@@ -236,8 +236,8 @@ void TestPlaylistEditing::remWithNothingSelectedSaysSo()
     Playlist f(Five);
     QListWidget* list = f.form->List1;
     if (!before.isEmpty()) {
-        list->setCurrentRow(1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 3));
+        f.form->CmdStop->setFocus();
+        list->setFocus(Qt::TabFocusReason);
     }
     f.form->Text1->setText("/a/kept.mp3");
     QTest::mouseClick(f.form->CmdRem, Qt::LeftButton);

@@ -2,6 +2,7 @@
 #include "player/form1.h"
 
 #include "platform/form_colours_and_fonts.h"
+#include "platform/forms_list_box.h"
 #include "platform/forms_slider.h"
 #include "platform/forms_timer.h"
 #include "platform/twips.h"
@@ -114,8 +115,7 @@ void Form1::createControls()
     CmdPlay = button(surface, "CmdPlay", QStringLiteral("&Play"), 0, 360, 1700, 375);
     Slider1 = design::placed<FormsSlider>(surface, "Slider1", 540, 1140, 4455, 315, 0, 10);
 
-    List1 = design::placed<QListWidget>(surface, "List1", 0, 1440, 4995, 1584);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1 = design::placed<FormsListBox>(surface, "List1", 0, 1440, 4995, 1584);
     List1->setSortingEnabled(false);
     List1->setUniformItemSizes(true);
     List1->setFont(design::font(QStringLiteral("MS Serif"), 7.8, QFont::Serif));

@@ -26,7 +26,9 @@ void Form1::routeEvents()
 {
     connect(CmdPlay, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdPlay_Click));
     connect(List1, &QListWidget::itemDoubleClicked, this, guardedSlot(this, &Form1::List1_DblClick));
-    connect(List1, &QListWidget::currentRowChanged, this, guardedSlot(this, &Form1::List1_Click));
+    // The selection, not Qt's cursor, is what the rule copies: the cursor moves
+    // alone when the list takes the focus.
+    connect(List1, &QListWidget::itemSelectionChanged, this, guardedSlot(this, &Form1::List1_Click));
     connect(CmdPause, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdPause_Click));
     connect(CmdStop, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdStop_Click));
     connect(Command1, &QPushButton::clicked, this, guardedSlot(this, &Form1::Command1_Click));
