@@ -4,6 +4,7 @@
 #include "platform/table_registry.h"
 #include "support/form1_fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -65,6 +66,9 @@ private slots:
     void slidersScrollOnlyWhenTheUserMovesThem();
     void minimizeLeavesPlaybackAlone();
     void handlerFailureIsShownAndProgramGoesOn();
+    void screenReaderNames_data();
+    void screenReaderNames();
+    void muteStateIsDescribed();
 };
 
 void TestForm1::designState_data()
@@ -438,6 +442,44 @@ void TestForm1::handlerFailureIsShownAndProgramGoesOn()
     QVERIFY(f.platform.messages[0].text.contains("the device went away"));
     QCOMPARE(f.platform.messages[0].title, QString("Error"));
     QVERIFY(f.form->isVisible());
+}
+
+void TestForm1::screenReaderNames_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Slider1") << "Slider1" << "Position";
+    QTest::newRow("TxtTime") << "TxtTime" << "Elapsed time";
+    QTest::newRow("Text1") << "Text1" << "Current file";
+    QTest::newRow("List1") << "List1" << "Playlist";
+    QTest::newRow("Slider3") << "Slider3" << "Volume";
+    QTest::newRow("Slider2") << "Slider2" << "Balance";
+    QTest::newRow("Check3") << "Check3" << "Keep on top";
+}
+
+void TestForm1::screenReaderNames()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    Form1Fixture f;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(f.named<QWidget>(control));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+}
+
+void TestForm1::muteStateIsDescribed()
+{
+    Form1Fixture f;
+    QAccessibleInterface* mute = QAccessible::queryAccessibleInterface(f.form->CmdMute);
+    QVERIFY(mute);
+    QCOMPARE(mute->text(QAccessible::Description), QString("Not muted"));
+    for (const QString expected : {"Muted", "Not muted", "Muted"}) {
+        QTest::mouseClick(f.form->CmdMute, Qt::LeftButton);
+        QCOMPARE(mute->text(QAccessible::Description), expected);
+    }
+    f.form->mnuMute->trigger();
+    QCOMPARE(mute->text(QAccessible::Description), QString("Not muted"));
+    QCOMPARE(f.form->CmdMute->text(), QString("&Mute"));
 }
 
 QTEST_MAIN(TestForm1)

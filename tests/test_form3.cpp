@@ -9,6 +9,7 @@
 #include "support/folder_tree.h"
 #include "support/form1_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -69,6 +70,8 @@ private slots:
     void driveNotReadyLeavesFolderList_data();
     void driveNotReadyLeavesFolderList();
     void readyDriveOpensItsRoot();
+    void screenReaderNames_data();
+    void screenReaderNames();
 
 private:
     QString music(const QString& below = {}) const;
@@ -405,6 +408,32 @@ void TestForm3::readyDriveOpensItsRoot()
     dialog_->Drive1->setCurrentIndex(root);
     QCOMPARE(dialog_->Dir1->path(), QStringLiteral("/"));
     QVERIFY(fixture_->platform.messages.isEmpty());
+}
+
+void TestForm3::screenReaderNames_data()
+{
+    QTest::addColumn<QString>("control"); // empty: the dialog itself
+    QTest::addColumn<QString>("name");
+    QTest::newRow("dialog") << "" << "Add folder";
+    QTest::newRow("Drive1") << "Drive1" << "Drive";
+    QTest::newRow("Dir1") << "Dir1" << "Folder";
+}
+
+void TestForm3::screenReaderNames()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    openDialogOn(music());
+    QWidget* widget = control.isEmpty() ? dialog_.get() : dialog_->findChild<QWidget*>(control);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    // Qt's combo box on Unix answers its current text as its name (a label is
+    // meant to name it), so the name it is given is read from the widget.
+    if (qobject_cast<QComboBox*>(widget))
+        QCOMPARE(widget->accessibleName(), name);
+    else
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(dialog_->windowTitle(), QString("Form3"));
 }
 
 QTEST_MAIN(TestForm3)

@@ -52,6 +52,19 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, doub
     return widget;
 }
 
+// Names for screen readers where a control shows no text of its own; the
+// sliders would otherwise both take "Options" from their frame.
+void nameForScreenReaders(Form1& form)
+{
+    form.Slider1->setAccessibleName(QStringLiteral("Position"));
+    form.TxtTime->setAccessibleName(QStringLiteral("Elapsed time"));
+    form.Text1->setAccessibleName(QStringLiteral("Current file"));
+    form.List1->setAccessibleName(QStringLiteral("Playlist"));
+    form.Slider3->setAccessibleName(QStringLiteral("Volume"));
+    form.Slider2->setAccessibleName(QStringLiteral("Balance"));
+    form.Check3->setAccessibleName(QStringLiteral("Keep on top"));
+}
+
 constexpr double kClientWidth = 6720, kClientHeight = 4644;
 constexpr double kClientLeft = 2532, kClientTop = 2436;
 }
@@ -131,11 +144,14 @@ void Form1::createControls()
 
     createOptionsFrame();
     createPlaylistFrame();
+    nameForScreenReaders(*this);
 }
 
 void Form1::createOptionsFrame()
 {
     CmdMute = button(Frame1, "CmdMute", QStringLiteral("&Mute"), 120, 1500, 1470, 375);
+    // The player opens with its sound on.
+    describeMuteState(false);
     Slider3 = design::placed<FormsSlider>(Frame1, "Slider3", 60, 1080, 1515, 315, kVolumeSliderMin,
                                           kVolumeSliderMax);
     Slider2 = design::placed<FormsSlider>(Frame1, "Slider2", 60, 420, 1515, 315, kBalanceSliderMin,

@@ -43,6 +43,8 @@ Form3::Form3(Form1& main)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Form3"));
+    // The caption says nothing of what the dialog is for.
+    setAccessibleName(QStringLiteral("Add folder"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -57,8 +59,10 @@ void Form3::createControls()
 {
     Drive1 = design::placed<QComboBox>(this, "Drive1", 0, 0, 1815, 315);
     design::setColours(*Drive1, design::kDarkGrey, design::kGreen);
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
     Dir1 = design::placed<FolderList>(this, "Dir1", 0, 300, 1875, 3690);
     design::setColours(*Dir1, design::kDarkGrey, design::kGreen);
+    Dir1->setAccessibleName(QStringLiteral("Folder"));
     CmdOk = button(this, "CmdOk", QStringLiteral("Ok"), 60);
     CmdCancel = button(this, "CmdCancel", QStringLiteral("Cancel"), 900);
     File1 = design::placed<FileList>(this, "File1", 180, 2340, 1455, 1032, QStringLiteral("*.mp3"));
