@@ -69,13 +69,21 @@ private slots:
     void cancelAndClosingAddNothing();
     void driveNotReadyLeavesFolderList_data();
     void driveNotReadyLeavesFolderList();
-    void readyDriveOpensItsRoot();
+    void anotherVolumeStartsAtItsRoot();
+    void volumeKeepsItsCurrentFolder_data();
+    void volumeKeepsItsCurrentFolder();
+    void currentFolderGoneGivesTheRoot();
+    void escapeLeavesTheDialogOpen();
+    void everyRefusedFileIsNamed_data();
+    void everyRefusedFileIsNamed();
     void screenReaderNames_data();
     void screenReaderNames();
 
 private:
     QString music(const QString& below = {}) const;
     void openDialogOn(const QString& folder);
+    QString otherReadyVolume(const QString& root);
+    void switchDrive(const QString& root);
 
     QTemporaryDir tree_;
     QString startFolder_;
@@ -361,7 +369,6 @@ void TestForm3::cancelAndClosingAddNothing_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("Cancel") << "cancel";
     QTest::newRow("window closed") << "close";
-    QTest::newRow("Escape") << "escape";
 }
 
 void TestForm3::cancelAndClosingAddNothing()
@@ -370,10 +377,8 @@ void TestForm3::cancelAndClosingAddNothing()
     openDialogOn(music());
     if (how == "cancel")
         QTest::mouseClick(dialog_->CmdCancel, Qt::LeftButton);
-    else if (how == "close")
-        dialog_->close();
     else
-        QTest::keyClick(dialog_.get(), Qt::Key_Escape);
+        dialog_->close();
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(fixture_->form->List1->count(), 0);
     QVERIFY(fixture_->platform.messages.isEmpty());
@@ -399,15 +404,133 @@ void TestForm3::driveNotReadyLeavesFolderList()
     QVERIFY(fixture_->platform.messages.isEmpty());
 }
 
-void TestForm3::readyDriveOpensItsRoot()
+// A ready volume other than `root`, listed in the drive list; empty when the machine has none.
+QString TestForm3::otherReadyVolume(const QString& root)
+{
+    QStringList candidates = mountedVolumeRoots();
+    candidates << "/" << "/dev/shm" << "/run";
+    for (const QString& candidate : candidates) {
+        if (candidate == root || !volumeIsReady(candidate))
+            continue;
+        if (dialog_->Drive1->findData(candidate) < 0)
+            dialog_->Drive1->addItem(candidate, candidate);
+        return candidate;
+    }
+    return {};
+}
+
+void TestForm3::switchDrive(const QString& root)
+{
+    dialog_->Drive1->setCurrentIndex(dialog_->Drive1->findData(root));
+}
+
+void TestForm3::anotherVolumeStartsAtItsRoot()
 {
     openDialogOn(music());
-    const int root = dialog_->Drive1->findData("/");
-    QVERIFY(root >= 0);
-    dialog_->Drive1->setCurrentIndex(dialog_->Drive1->currentIndex() == root ? -1 : root);
-    dialog_->Drive1->setCurrentIndex(root);
-    QCOMPARE(dialog_->Dir1->path(), QStringLiteral("/"));
+    const QString other = otherReadyVolume(volumeRootOf(music()));
+    if (other.isEmpty())
+        QSKIP("no second ready volume on this machine");
+    switchDrive(other);
+    QCOMPARE(dialog_->Dir1->path(), other);
     QVERIFY(fixture_->platform.messages.isEmpty());
+}
+
+void TestForm3::volumeKeepsItsCurrentFolder_data()
+{
+    QTest::addColumn<QString>("opened"); // in the dialog before the switch; empty: none
+    QTest::addColumn<QString>("shown");  // on switching back
+    QTest::newRow("the process's current folder") << "" << music();
+    QTest::newRow("a folder opened in the dialog") << music("sub") << music("sub");
+    QTest::newRow("the folder above, opened in the dialog") << tree_.path() << tree_.path();
+}
+
+void TestForm3::volumeKeepsItsCurrentFolder()
+{
+    QFETCH(QString, opened);
+    QFETCH(QString, shown);
+    openDialogOn(music());
+    if (!opened.isEmpty())
+        doubleClick(*dialog_->Dir1, folderItem(*dialog_->Dir1, opened));
+    const QString root = volumeRootOf(music());
+    const QString other = otherReadyVolume(root);
+    if (other.isEmpty())
+        QSKIP("no second ready volume on this machine");
+    switchDrive(other);
+    switchDrive(root);
+    QCOMPARE(dialog_->Dir1->path(), shown);
+    QCOMPARE(dialog_->Drive1->currentData().toString(), root);
+    // The next opening starts again from the process's current folder.
+    dialog_ = std::make_unique<Form3>(*fixture_->form);
+    QCOMPARE(dialog_->Dir1->path(), music());
+}
+
+void TestForm3::currentFolderGoneGivesTheRoot()
+{
+    QTemporaryDir scratch;
+    makeTree(scratch.path(), {"gone/"});
+    openDialogOn(scratch.filePath("gone"));
+    const QString root = volumeRootOf(scratch.path());
+    const QString other = otherReadyVolume(root);
+    if (other.isEmpty())
+        QSKIP("no second ready volume on this machine");
+    switchDrive(other);
+    QVERIFY(QDir(scratch.filePath("gone")).removeRecursively());
+    switchDrive(root);
+    QCOMPARE(dialog_->Dir1->path(), root);
+    QVERIFY(fixture_->platform.messages.isEmpty());
+}
+
+void TestForm3::escapeLeavesTheDialogOpen()
+{
+    openDialogOn(music());
+    dialog_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
+    for (QWidget* focused : {static_cast<QWidget*>(dialog_->Dir1), static_cast<QWidget*>(dialog_->CmdOk),
+                             static_cast<QWidget*>(dialog_->Drive1)}) {
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QVERIFY(dialog_->isVisible());
+    }
+    QCOMPARE(dialog_->result(), 0);
+    QCOMPARE(fixture_->form->List1->count(), 0);
+}
+
+void TestForm3::everyRefusedFileIsNamed_data()
+{
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<QString>("more");
+    QTest::newRow("one") << 1 << QStringList{"x\\n1.mp3"} << "";
+    QTest::newRow("three") << 3 << QStringList{"x\\n1.mp3", "x\\n2.mp3", "x\\r3.mp3"} << "";
+    QStringList ten;
+    for (int i = 1; i <= 10; ++i)
+        ten << QStringLiteral("x\\n%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+    QTest::newRow("twelve: ten named, the rest counted") << 12 << ten << "and 2 more";
+}
+
+void TestForm3::everyRefusedFileIsNamed()
+{
+    QFETCH(int, refused);
+    QFETCH(QStringList, named);
+    QFETCH(QString, more);
+    QTemporaryDir scratch;
+    QStringList files{"good.mp3"};
+    for (int i = 1; i <= refused; ++i) {
+        const QString number = refused > 9 ? QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')) : QString::number(i);
+        files << (i == 3 && refused == 3 ? "x\r" : "x\n") + number + ".mp3";
+    }
+    makeTree(scratch.path(), files);
+    openDialogOn(scratch.path());
+    dialog_->CmdOk->click();
+    QCOMPARE(entriesOf(*fixture_->form->List1), QStringList{scratch.filePath("good.mp3")});
+    QCOMPARE(fixture_->platform.messages.size(), 1);
+    const QString text = fixture_->platform.messages[0].text;
+    for (const QString& name : named)
+        QVERIFY2(text.contains(scratch.path() + "/" + name), qPrintable(text));
+    if (refused > 1)
+        QVERIFY2(text.startsWith(QString::number(refused) + " files were not added"), qPrintable(text));
+    QCOMPARE(text.endsWith(more), true);
+    QCOMPARE(text.count(scratch.path()), named.size());
 }
 
 void TestForm3::screenReaderNames_data()

@@ -40,6 +40,7 @@ QString FolderList::setPath(const QString& folder)
     setCurrentRow(count() - 1);
     for (const QString& name : subfolderNames(opened))
         addFolderItem(name, pathInFolder(opened, name), parts.size() + 1);
+    emit folderOpened(opened);
     return {};
 }
 
