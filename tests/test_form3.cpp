@@ -1,5 +1,6 @@
 // The add-folder dialog on a temporary folder tree.
 #include "platform/folder_path.h"
+#include "platform/locale_bytes.h"
 #include "platform/twips.h"
 #include "playlist/file_list.h"
 #include "playlist/folder_list.h"
@@ -19,7 +20,50 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
+// Makes an empty file or a folder under a name given as raw bytes, which
+// QString paths cannot always express.
+bool makeRawEntry(const QByteArray& path, bool folder)
+{
+    if (folder)
+        return ::mkdir(path.constData(), 0755) == 0;
+    const int file = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+    return file >= 0 && ::close(file) == 0;
+}
+
+// Removes raw-byte entries at the end of a test: QTemporaryDir reads names as
+// UTF-8 and cannot remove those that are not.
+struct RawEntriesRemoved {
+    QList<QByteArray> paths; // innermost first
+    ~RawEntriesRemoved()
+    {
+        for (const QByteArray& path : paths)
+            ::remove(path.constData());
+    }
+};
+
+bool makeSocket(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (socket >= 0)
+        ::close(socket);
+    return bound;
+}
+
 const QColor Green(0, 255, 0), DarkGrey(64, 64, 64);
 const QString NoFiles = QStringLiteral("No files were found in specific folder");
 
@@ -76,6 +120,9 @@ private slots:
     void escapeLeavesTheDialogOpen();
     void everyRefusedFileIsNamed_data();
     void everyRefusedFileIsNamed();
+    void namesThatAreNotUtf8AreAdded_data();
+    void namesThatAreNotUtf8AreAdded();
+    void onlyRegularFilesAreListed();
     void screenReaderNames_data();
     void screenReaderNames();
 
@@ -531,6 +578,56 @@ void TestForm3::everyRefusedFileIsNamed()
         QVERIFY2(text.startsWith(QString::number(refused) + " files were not added"), qPrintable(text));
     QCOMPARE(text.endsWith(more), true);
     QCOMPARE(text.count(scratch.path()), named.size());
+}
+
+void TestForm3::namesThatAreNotUtf8AreAdded_data()
+{
+    QTest::addColumn<QByteArray>("folder"); // below the scratch folder; empty: itself
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("Latin-1 file name") << QByteArray() << QByteArray("caf\xE9.mp3");
+    QTest::newRow("Latin-1 extension") << QByteArray() << QByteArray("song.MP\xB3.mp3");
+    QTest::newRow("Latin-1 folder name") << QByteArray("d\xE9j\xE0") << QByteArray("x.mp3");
+    QTest::newRow("cut UTF-8 sequence") << QByteArray("\xC3") << QByteArray("\xE2\x82.mp3");
+}
+
+void TestForm3::namesThatAreNotUtf8AreAdded()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, file);
+    QTemporaryDir scratch;
+    const QByteArray root = QFile::encodeName(scratch.path());
+    const QByteArray below = folder.isEmpty() ? root : root + '/' + folder;
+    RawEntriesRemoved removed{{below + '/' + file, folder.isEmpty() ? QByteArray() : below}};
+    if (!folder.isEmpty())
+        QVERIFY(makeRawEntry(below, true));
+    QVERIFY(makeRawEntry(below + '/' + file, false));
+    openDialogOn(scratch.path());
+    if (!folder.isEmpty()) {
+        QListWidgetItem* item = folderItem(*dialog_->Dir1, fromLocaleBytes(below));
+        QVERIFY(item);
+        doubleClick(*dialog_->Dir1, item);
+    }
+    dialog_->CmdOk->click();
+    QVERIFY(fixture_->platform.messages.isEmpty());
+    const QStringList entries = entriesOf(*fixture_->form->List1);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(toLocaleBytes(entries[0]), below + '/' + file);
+}
+
+void TestForm3::onlyRegularFilesAreListed()
+{
+    QTemporaryDir scratch;
+    makeTree(scratch.path(), {"real.mp3", "pipe.mp3|"});
+    const QByteArray root = QFile::encodeName(scratch.path());
+    QVERIFY(QFile::link(scratch.filePath("real.mp3"), scratch.filePath("link.mp3")));
+    QVERIFY(QFile::link("/dev/null", scratch.filePath("device.mp3")));
+    QVERIFY(QFile::link(scratch.filePath("missing.mp3"), scratch.filePath("broken.mp3")));
+    QVERIFY(QFile::link(scratch.filePath("pipe.mp3"), scratch.filePath("pipelink.mp3")));
+    QVERIFY(makeSocket(root + "/socket.mp3"));
+    openDialogOn(scratch.path());
+    dialog_->CmdOk->click();
+    QCOMPARE(entriesOf(*fixture_->form->List1),
+             (QStringList{scratch.filePath("link.mp3"), scratch.filePath("real.mp3")}));
 }
 
 void TestForm3::screenReaderNames_data()
