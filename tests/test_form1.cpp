@@ -66,6 +66,11 @@ private slots:
     void slidersScrollOnlyWhenTheUserMovesThem();
     void minimizeLeavesPlaybackAlone();
     void handlerFailureIsShownAndProgramGoesOn();
+    void enterClicksTheFocusedButton_data();
+    void enterClicksTheFocusedButton();
+    void menuBarTakesTheKeyboard_data();
+    void menuBarTakesTheKeyboard();
+    void altWithAnotherKeyLeavesTheMenuBar();
     void screenReaderNames_data();
     void screenReaderNames();
     void muteStateIsDescribed();
@@ -343,7 +348,9 @@ void TestForm1::addButtonIgnoresTheKeyboard()
     QTest::keyClick(f.form->List1, Qt::Key_A, Qt::AltModifier);
     f.form->CmdAdd->setFocus();
     QTest::keyClick(f.form->CmdAdd, Qt::Key_Space);
-    QTest::qWait(50);
+    QTest::keyClick(f.form->CmdAdd, Qt::Key_Return);
+    QTest::keyClick(f.form->CmdAdd, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::qWait(200);
     QVERIFY(!f.form->addmenu->isVisible());
 }
 
@@ -442,6 +449,78 @@ void TestForm1::handlerFailureIsShownAndProgramGoesOn()
     QVERIFY(f.platform.messages[0].text.contains("the device went away"));
     QCOMPARE(f.platform.messages[0].title, QString("Error"));
     QVERIFY(f.form->isVisible());
+}
+
+void TestForm1::enterClicksTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const QStringList buttons{"CmdPlay", "CmdStop", "Cmdvol", "CmdAbout", "Command1", "CmdMute",
+                              "CmdClear", "CmdRem", "CmdLoadList", "CmdSaveList", "CmdSysinfo", "CmdOnTop"};
+    for (const QString& button : buttons) {
+        QTest::newRow(qPrintable(button + " Return")) << button << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow(qPrintable(button + " keypad Enter")) << button << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+}
+
+void TestForm1::enterClicksTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Form1Fixture f;
+    auto* focused = f.named<QPushButton>(button);
+    QSignalSpy clicked(focused, &QPushButton::clicked);
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(clicked.count(), 1);
+    QTest::qWait(150);
+    QCOMPARE(clicked.count(), 1);
+}
+
+void TestForm1::menuBarTakesTheKeyboard_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("opening");
+    QTest::newRow("Alt tap, Down") << "Alt" << int(Qt::Key_Down);
+    QTest::newRow("Alt tap, Enter") << "Alt" << int(Qt::Key_Return);
+    QTest::newRow("F10, Down") << "F10" << int(Qt::Key_Down);
+    QTest::newRow("F10, Enter") << "F10" << int(Qt::Key_Return);
+}
+
+// The hidden Add popup's menu comes first in the bar; the first one shown is File.
+void TestForm1::menuBarTakesTheKeyboard()
+{
+    QFETCH(QString, how);
+    QFETCH(int, opening);
+    Form1Fixture f;
+    QMenuBar* bar = f.form->menuBar();
+    f.form->List1->setFocus();
+    if (how == "Alt") {
+        QTest::keyPress(f.form->List1, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(f.form->List1, Qt::Key_Alt);
+    } else {
+        QTest::keyClick(f.form->List1, Qt::Key_F10);
+    }
+    QCOMPARE(bar->activeAction(), f.form->mnufile->menuAction());
+    QVERIFY(bar->hasFocus());
+    QVERIFY(!f.form->mnufile->isVisible());
+    QTest::keyClick(bar, Qt::Key(opening));
+    QTRY_VERIFY(f.form->mnufile->isVisible());
+    QVERIFY(f.platform.messages.isEmpty());
+    f.form->mnufile->close();
+}
+
+void TestForm1::altWithAnotherKeyLeavesTheMenuBar()
+{
+    Form1Fixture f;
+    f.form->List1->setFocus();
+    QTest::keyPress(f.form->List1, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(f.form->List1, Qt::Key_Q, Qt::AltModifier);
+    QTest::keyRelease(f.form->List1, Qt::Key_Alt);
+    QCOMPARE(f.form->menuBar()->activeAction(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), f.form->List1);
 }
 
 void TestForm1::screenReaderNames_data()

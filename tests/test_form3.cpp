@@ -118,6 +118,8 @@ private slots:
     void volumeKeepsItsCurrentFolder();
     void currentFolderGoneGivesTheRoot();
     void escapeLeavesTheDialogOpen();
+    void enterClicksTheFocusedButton_data();
+    void enterClicksTheFocusedButton();
     void everyRefusedFileIsNamed_data();
     void everyRefusedFileIsNamed();
     void namesThatAreNotUtf8AreAdded_data();
@@ -540,6 +542,31 @@ void TestForm3::escapeLeavesTheDialogOpen()
     }
     QCOMPARE(dialog_->result(), 0);
     QCOMPARE(fixture_->form->List1->count(), 0);
+}
+
+void TestForm3::enterClicksTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("added");
+    QTest::newRow("Ok, Return") << "CmdOk" << int(Qt::Key_Return) << 1;
+    QTest::newRow("Ok, keypad Enter") << "CmdOk" << int(Qt::Key_Enter) << 1;
+    QTest::newRow("Cancel, Return") << "CmdCancel" << int(Qt::Key_Return) << 0;
+    QTest::newRow("Cancel, keypad Enter") << "CmdCancel" << int(Qt::Key_Enter) << 0;
+}
+
+void TestForm3::enterClicksTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, added);
+    openDialogOn(music("sub"));
+    auto* focused = dialog_->findChild<QPushButton*>(button);
+    focused->setFocus();
+    const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(focused, Qt::Key(key), modifiers);
+    QTRY_VERIFY(!dialog_->isVisible());
+    QCOMPARE(fixture_->form->List1->count(), added);
 }
 
 void TestForm3::everyRefusedFileIsNamed_data()
