@@ -21,11 +21,8 @@
 #include <QTest>
 
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -49,20 +46,6 @@ struct RawEntriesRemoved {
             ::remove(path.constData());
     }
 };
-
-bool makeSocket(const QByteArray& path)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= qsizetype(sizeof address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, path.constData(), path.size());
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    if (socket >= 0)
-        ::close(socket);
-    return bound;
-}
 
 const QColor Green(0, 255, 0), DarkGrey(64, 64, 64);
 const QString NoFiles = QStringLiteral("No files were found in specific folder");
@@ -644,13 +627,11 @@ void TestForm3::namesThatAreNotUtf8AreAdded()
 void TestForm3::onlyRegularFilesAreListed()
 {
     QTemporaryDir scratch;
-    makeTree(scratch.path(), {"real.mp3", "pipe.mp3|"});
-    const QByteArray root = QFile::encodeName(scratch.path());
+    makeTree(scratch.path(), {"real.mp3", "pipe.mp3|", "socket.mp3="});
     QVERIFY(QFile::link(scratch.filePath("real.mp3"), scratch.filePath("link.mp3")));
     QVERIFY(QFile::link("/dev/null", scratch.filePath("device.mp3")));
     QVERIFY(QFile::link(scratch.filePath("missing.mp3"), scratch.filePath("broken.mp3")));
     QVERIFY(QFile::link(scratch.filePath("pipe.mp3"), scratch.filePath("pipelink.mp3")));
-    QVERIFY(makeSocket(root + "/socket.mp3"));
     openDialogOn(scratch.path());
     dialog_->CmdOk->click();
     QCOMPARE(entriesOf(*fixture_->form->List1),

@@ -3,6 +3,7 @@
 #include "platform/qt_platform_services.h"
 #include "playlist/playlist_entries.h"
 #include "support/playlist_fixture.h"
+#include "support/folder_tree.h"
 #include "support/modal_driver.h"
 #include "support/user_routes.h"
 
@@ -107,6 +108,7 @@ private slots:
     void realFileDialogTitleFilterAndCase_data();
     void realFileDialogTitleFilterAndCase();
     void realFileDialogChoiceIsAddedAndNotCarriedOver();
+    void realFileDialogListsOnlyRegularFiles();
     void addFolderShowsForm3Modally_data();
     void addFolderShowsForm3Modally();
 };
@@ -377,6 +379,27 @@ void TestPlaylistEditing::realFileDialogChoiceIsAddedAndNotCarriedOver()
     QCOMPARE(seen.nameField, QString());
     QCOMPARE(f.form.List1->count(), 1);
     QCOMPARE(f.form.Text1->text(), path);
+}
+
+// A pipe, a socket or a device would block or fail the player when opened.
+void TestPlaylistEditing::realFileDialogListsOnlyRegularFiles()
+{
+    QTemporaryDir folder;
+    makeTree(folder.path(), {"a.mp3", "pipe.mp3|", "socket.mp3=", "sub/"});
+    QVERIFY(QFile::link(folder.filePath("a.mp3"), folder.filePath("link.mp3")));
+    QVERIFY(QFile::link("/dev/null", folder.filePath("device.mp3")));
+    QVERIFY(QFile::link(folder.filePath("pipe.mp3"), folder.filePath("pipelink.mp3")));
+    RealDialogs f;
+    SeenFileDialog seen;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+            inspectFileDialog(*dialog, folder.path(), 3, seen);
+            dialog->reject();
+        }
+    });
+    runRoute(f.form, "menu:mnuaddfile2");
+    QCOMPARE(seen.shown, (QStringList{"a.mp3", "link.mp3", "sub"}));
+    QCOMPARE(f.form.List1->count(), 0);
 }
 
 void TestPlaylistEditing::addFolderShowsForm3Modally_data()

@@ -39,8 +39,10 @@ MenuBarKeyboard::MenuBarKeyboard(QMenuBar& bar, QObject* parent)
 
 bool MenuBarKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!isPlainF10(*event))
+        return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != bar_.window() || !isPlainF10(*event))
+    if (!widget || widget->window() != bar_.window())
         return false;
     tapAlt();
     return true;
