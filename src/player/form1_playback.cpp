@@ -79,8 +79,8 @@ void Form1::CmdStop_Click()
         reportPlayerFailure(QStringLiteral("stop"), *failure);
 }
 
-// Qt's cursor (the current row) can stand where nothing is selected: after the
-// list takes the focus, or after Rem. The selection counts; the cursor is brought to it.
+// Qt's cursor (the current row) and the selection can part as entries come and
+// go. The selection counts; the cursor is brought to it.
 int Form1::selectionIndex()
 {
     const int selected = selectedRow();
