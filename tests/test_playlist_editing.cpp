@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -109,6 +110,8 @@ private slots:
     void realFileDialogTitleFilterAndCase();
     void realFileDialogChoiceIsAddedAndNotCarriedOver();
     void realFileDialogListsOnlyRegularFiles();
+    void realFileDialogRefusesATypedSpecialFile_data();
+    void realFileDialogRefusesATypedSpecialFile();
     void addFolderShowsForm3Modally_data();
     void addFolderShowsForm3Modally();
 };
@@ -340,7 +343,7 @@ void TestPlaylistEditing::realFileDialogTitleFilterAndCase()
         }
     });
     runRoute(f.form, route);
-    QCOMPARE(lastModalClass(), QString("QFileDialog"));
+    QCOMPARE(lastModalClass(), QString("RegularFileDialog"));
     QCOMPARE(seen.title, Title);
     QCOMPARE(seen.filters, QStringList{qtFilter});
     QCOMPARE(seen.nameField, QString());
@@ -400,6 +403,50 @@ void TestPlaylistEditing::realFileDialogListsOnlyRegularFiles()
     runRoute(f.form, "menu:mnuaddfile2");
     QCOMPARE(seen.shown, (QStringList{"a.mp3", "link.mp3", "sub"}));
     QCOMPARE(f.form.List1->count(), 0);
+}
+
+void TestPlaylistEditing::realFileDialogRefusesATypedSpecialFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("pipe") << "pipe.mp3";
+    QTest::newRow("socket") << "socket.mp3";
+    QTest::newRow("link to a device") << "device.mp3";
+}
+
+void TestPlaylistEditing::realFileDialogRefusesATypedSpecialFile()
+{
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    makeTree(folder.path(), {"pipe.mp3|", "socket.mp3="});
+    QVERIFY(QFile::link("/dev/null", folder.filePath("device.mp3")));
+    RealDialogs f;
+    QString warning;
+    bool stayedOpen = false;
+    whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (!dialog)
+            return;
+        dialog->setDirectory(folder.path());
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+        // The refusal is a box of its own, opened while the dialog waits.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warning = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answer.start(20);
+        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+        stayedOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    f.form.mnuaddfile2->trigger();
+    QCOMPARE(warning, folder.filePath(name) + "\nis not a regular file (it is a pipe, a device or a socket) "
+                                               "and cannot be opened. Choose another file.");
+    QVERIFY(stayedOpen);
+    QCOMPARE(f.form.List1->count(), 0);
+    QVERIFY(f.form.Text1->text().isEmpty());
 }
 
 void TestPlaylistEditing::addFolderShowsForm3Modally_data()

@@ -1,6 +1,7 @@
 #include "platform/qt_platform_services.h"
 
 #include "platform/file_filter.h"
+#include "platform/regular_file_dialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -40,7 +41,7 @@ QString QtPlatformServices::inputBox(const QString& prompt, const QString& title
 PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, const QString& filter)
 {
     // Qt's own dialog: the same on every desktop, and its filters ignore case.
-    QFileDialog dialog(QApplication::activeWindow(), title);
+    RegularFileDialog dialog(QApplication::activeWindow(), title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
