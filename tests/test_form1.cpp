@@ -13,10 +13,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 const QColor Red(255, 0, 0), Green(0, 255, 0), DarkGrey(64, 64, 64), Grey(128, 128, 128);
@@ -33,6 +37,26 @@ QString captionOf(QWidget* widget)
         return edit->text();
     return {};
 }
+
+// A style that leaves the Alt tap to the platform, as some desktop styles do.
+class NoAltKeyNavigationStyle : public QProxyStyle {
+public:
+    NoAltKeyNavigationStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The application's style for one test, the previous one back afterwards.
+struct ApplicationStyle {
+    QString previous = QApplication::style()->name();
+    explicit ApplicationStyle(QStyle* style) { QApplication::setStyle(style); }
+    ~ApplicationStyle() { QApplication::setStyle(QStyleFactory::create(previous)); }
+};
 
 // Every widget of the window that can hold the keyboard focus.
 QStringList focusableNames()
@@ -483,10 +507,14 @@ void TestForm1::menuBarTakesTheKeyboard_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("opening");
-    QTest::newRow("Alt tap, Down") << "Alt" << int(Qt::Key_Down);
-    QTest::newRow("Alt tap, Enter") << "Alt" << int(Qt::Key_Return);
-    QTest::newRow("F10, Down") << "F10" << int(Qt::Key_Down);
-    QTest::newRow("F10, Enter") << "F10" << int(Qt::Key_Return);
+    QTest::addColumn<bool>("styleWithoutAltTap");
+    for (const bool plain : {false, true}) {
+        const QString style = plain ? QStringLiteral(", style without Alt navigation") : QString();
+        QTest::newRow(qPrintable("Alt tap, Down" + style)) << "Alt" << int(Qt::Key_Down) << plain;
+        QTest::newRow(qPrintable("Alt tap, Enter" + style)) << "Alt" << int(Qt::Key_Return) << plain;
+        QTest::newRow(qPrintable("F10, Down" + style)) << "F10" << int(Qt::Key_Down) << plain;
+        QTest::newRow(qPrintable("F10, Enter" + style)) << "F10" << int(Qt::Key_Return) << plain;
+    }
 }
 
 // The hidden Add popup's menu comes first in the bar; the first one shown is File.
@@ -494,6 +522,10 @@ void TestForm1::menuBarTakesTheKeyboard()
 {
     QFETCH(QString, how);
     QFETCH(int, opening);
+    QFETCH(bool, styleWithoutAltTap);
+    std::optional<ApplicationStyle> style;
+    if (styleWithoutAltTap)
+        style.emplace(new NoAltKeyNavigationStyle);
     Form1Fixture f;
     QMenuBar* bar = f.form->menuBar();
     f.form->List1->setFocus();
