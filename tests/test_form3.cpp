@@ -586,7 +586,7 @@ void TestForm3::everyRefusedFileIsNamed()
         QVERIFY2(text.contains(scratch.path() + "/" + name), qPrintable(text));
     if (refused > 1)
         QVERIFY2(text.startsWith(QString::number(refused) + " files were not added"), qPrintable(text));
-    QCOMPARE(text.endsWith(more), true);
+    QVERIFY2(text.endsWith(more), qPrintable(text));
     QCOMPARE(text.count(scratch.path()), named.size());
 }
 
