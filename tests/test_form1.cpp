@@ -4,6 +4,7 @@
 #include "platform/table_registry.h"
 #include "support/form1_fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,10 +13,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 const QColor Red(255, 0, 0), Green(0, 255, 0), DarkGrey(64, 64, 64), Grey(128, 128, 128);
@@ -32,6 +37,26 @@ QString captionOf(QWidget* widget)
         return edit->text();
     return {};
 }
+
+// A style that leaves the Alt tap to the platform, as some desktop styles do.
+class NoAltKeyNavigationStyle : public QProxyStyle {
+public:
+    NoAltKeyNavigationStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The application's style for one test, the previous one back afterwards.
+struct ApplicationStyle {
+    QString previous = QApplication::style()->name();
+    explicit ApplicationStyle(QStyle* style) { QApplication::setStyle(style); }
+    ~ApplicationStyle() { QApplication::setStyle(QStyleFactory::create(previous)); }
+};
 
 // Every widget of the window that can hold the keyboard focus.
 QStringList focusableNames()
@@ -65,6 +90,14 @@ private slots:
     void slidersScrollOnlyWhenTheUserMovesThem();
     void minimizeLeavesPlaybackAlone();
     void handlerFailureIsShownAndProgramGoesOn();
+    void enterClicksTheFocusedButton_data();
+    void enterClicksTheFocusedButton();
+    void menuBarTakesTheKeyboard_data();
+    void menuBarTakesTheKeyboard();
+    void altWithAnotherKeyLeavesTheMenuBar();
+    void screenReaderNames_data();
+    void screenReaderNames();
+    void muteStateIsDescribed();
 };
 
 void TestForm1::designState_data()
@@ -96,7 +129,7 @@ void TestForm1::designState_data()
     row("CmdPause", "QPushButton", "Pause", {108, 24, 113, 25}, {}, {}, false);
     row("CmdPlay", "QPushButton", "&Play", {0, 24, 113, 25});
     row("Slider1", "FormsSlider", "", {36, 76, 297, 21});
-    row("List1", "QListWidget", "", {0, 96, 333, 106}, Grey, Green);
+    row("List1", "FormsListBox", "", {0, 96, 333, 106}, Grey, Green);
     row("Text1", "QLineEdit", "", {0, 0, 333, 25}, DarkGrey, Green, false);
     row("Check3", "QCheckBox", "Keep On Top", {320, 280, 97, 13}, DarkGrey, Green);
     row("CmdMute", "QPushButton", "&Mute", {8, 100, 98, 25});
@@ -339,7 +372,9 @@ void TestForm1::addButtonIgnoresTheKeyboard()
     QTest::keyClick(f.form->List1, Qt::Key_A, Qt::AltModifier);
     f.form->CmdAdd->setFocus();
     QTest::keyClick(f.form->CmdAdd, Qt::Key_Space);
-    QTest::qWait(50);
+    QTest::keyClick(f.form->CmdAdd, Qt::Key_Return);
+    QTest::keyClick(f.form->CmdAdd, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::qWait(200);
     QVERIFY(!f.form->addmenu->isVisible());
 }
 
@@ -438,6 +473,124 @@ void TestForm1::handlerFailureIsShownAndProgramGoesOn()
     QVERIFY(f.platform.messages[0].text.contains("the device went away"));
     QCOMPARE(f.platform.messages[0].title, QString("Error"));
     QVERIFY(f.form->isVisible());
+}
+
+void TestForm1::enterClicksTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const QStringList buttons{"CmdPlay", "CmdStop", "Cmdvol", "CmdAbout", "Command1", "CmdMute",
+                              "CmdClear", "CmdRem", "CmdLoadList", "CmdSaveList", "CmdSysinfo", "CmdOnTop"};
+    for (const QString& button : buttons) {
+        QTest::newRow(qPrintable(button + " Return")) << button << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow(qPrintable(button + " keypad Enter")) << button << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+}
+
+void TestForm1::enterClicksTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Form1Fixture f;
+    auto* focused = f.named<QPushButton>(button);
+    QSignalSpy clicked(focused, &QPushButton::clicked);
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(clicked.count(), 1);
+    QTest::qWait(150);
+    QCOMPARE(clicked.count(), 1);
+}
+
+void TestForm1::menuBarTakesTheKeyboard_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("opening");
+    QTest::addColumn<bool>("styleWithoutAltTap");
+    for (const bool plain : {false, true}) {
+        const QString style = plain ? QStringLiteral(", style without Alt navigation") : QString();
+        QTest::newRow(qPrintable("Alt tap, Down" + style)) << "Alt" << int(Qt::Key_Down) << plain;
+        QTest::newRow(qPrintable("Alt tap, Enter" + style)) << "Alt" << int(Qt::Key_Return) << plain;
+        QTest::newRow(qPrintable("F10, Down" + style)) << "F10" << int(Qt::Key_Down) << plain;
+        QTest::newRow(qPrintable("F10, Enter" + style)) << "F10" << int(Qt::Key_Return) << plain;
+    }
+}
+
+// The hidden Add popup's menu comes first in the bar; the first one shown is File.
+void TestForm1::menuBarTakesTheKeyboard()
+{
+    QFETCH(QString, how);
+    QFETCH(int, opening);
+    QFETCH(bool, styleWithoutAltTap);
+    std::optional<ApplicationStyle> style;
+    if (styleWithoutAltTap)
+        style.emplace(new NoAltKeyNavigationStyle);
+    Form1Fixture f;
+    QMenuBar* bar = f.form->menuBar();
+    f.form->List1->setFocus();
+    if (how == "Alt") {
+        QTest::keyPress(f.form->List1, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(f.form->List1, Qt::Key_Alt);
+    } else {
+        QTest::keyClick(f.form->List1, Qt::Key_F10);
+    }
+    QCOMPARE(bar->activeAction(), f.form->mnufile->menuAction());
+    QVERIFY(bar->hasFocus());
+    QVERIFY(!f.form->mnufile->isVisible());
+    QTest::keyClick(bar, Qt::Key(opening));
+    QTRY_VERIFY(f.form->mnufile->isVisible());
+    QVERIFY(f.platform.messages.isEmpty());
+    f.form->mnufile->close();
+}
+
+void TestForm1::altWithAnotherKeyLeavesTheMenuBar()
+{
+    Form1Fixture f;
+    f.form->List1->setFocus();
+    QTest::keyPress(f.form->List1, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(f.form->List1, Qt::Key_Q, Qt::AltModifier);
+    QTest::keyRelease(f.form->List1, Qt::Key_Alt);
+    QCOMPARE(f.form->menuBar()->activeAction(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), f.form->List1);
+}
+
+void TestForm1::screenReaderNames_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Slider1") << "Slider1" << "Position";
+    QTest::newRow("TxtTime") << "TxtTime" << "Elapsed time";
+    QTest::newRow("Text1") << "Text1" << "Current file";
+    QTest::newRow("List1") << "List1" << "Playlist";
+    QTest::newRow("Slider3") << "Slider3" << "Volume";
+    QTest::newRow("Slider2") << "Slider2" << "Balance";
+    QTest::newRow("Check3") << "Check3" << "Keep on top";
+}
+
+void TestForm1::screenReaderNames()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    Form1Fixture f;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(f.named<QWidget>(control));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+}
+
+void TestForm1::muteStateIsDescribed()
+{
+    Form1Fixture f;
+    QAccessibleInterface* mute = QAccessible::queryAccessibleInterface(f.form->CmdMute);
+    QVERIFY(mute);
+    QCOMPARE(mute->text(QAccessible::Description), QString("Not muted"));
+    for (const QString expected : {"Muted", "Not muted", "Muted"}) {
+        QTest::mouseClick(f.form->CmdMute, Qt::LeftButton);
+        QCOMPARE(mute->text(QAccessible::Description), expected);
+    }
+    f.form->mnuMute->trigger();
+    QCOMPARE(mute->text(QAccessible::Description), QString("Not muted"));
+    QCOMPARE(f.form->CmdMute->text(), QString("&Mute"));
 }
 
 QTEST_MAIN(TestForm1)

@@ -1,5 +1,6 @@
 // The add-folder dialog on a temporary folder tree.
 #include "platform/folder_path.h"
+#include "platform/locale_bytes.h"
 #include "platform/twips.h"
 #include "playlist/file_list.h"
 #include "playlist/folder_list.h"
@@ -9,6 +10,7 @@
 #include "support/folder_tree.h"
 #include "support/form1_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -18,7 +20,33 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+// Makes an empty file or a folder under a name given as raw bytes, which
+// QString paths cannot always express.
+bool makeRawEntry(const QByteArray& path, bool folder)
+{
+    if (folder)
+        return ::mkdir(path.constData(), 0755) == 0;
+    const int file = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+    return file >= 0 && ::close(file) == 0;
+}
+
+// Removes raw-byte entries at the end of a test: QTemporaryDir reads names as
+// UTF-8 and cannot remove those that are not.
+struct RawEntriesRemoved {
+    QList<QByteArray> paths; // innermost first
+    ~RawEntriesRemoved()
+    {
+        for (const QByteArray& path : paths)
+            ::remove(path.constData());
+    }
+};
+
 const QColor Green(0, 255, 0), DarkGrey(64, 64, 64);
 const QString NoFiles = QStringLiteral("No files were found in specific folder");
 
@@ -68,11 +96,26 @@ private slots:
     void cancelAndClosingAddNothing();
     void driveNotReadyLeavesFolderList_data();
     void driveNotReadyLeavesFolderList();
-    void readyDriveOpensItsRoot();
+    void anotherVolumeStartsAtItsRoot();
+    void volumeKeepsItsCurrentFolder_data();
+    void volumeKeepsItsCurrentFolder();
+    void currentFolderGoneGivesTheRoot();
+    void escapeLeavesTheDialogOpen();
+    void enterClicksTheFocusedButton_data();
+    void enterClicksTheFocusedButton();
+    void everyRefusedFileIsNamed_data();
+    void everyRefusedFileIsNamed();
+    void namesThatAreNotUtf8AreAdded_data();
+    void namesThatAreNotUtf8AreAdded();
+    void onlyRegularFilesAreListed();
+    void screenReaderNames_data();
+    void screenReaderNames();
 
 private:
     QString music(const QString& below = {}) const;
     void openDialogOn(const QString& folder);
+    QString otherReadyVolume(const QString& root);
+    void switchDrive(const QString& root);
 
     QTemporaryDir tree_;
     QString startFolder_;
@@ -358,7 +401,6 @@ void TestForm3::cancelAndClosingAddNothing_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("Cancel") << "cancel";
     QTest::newRow("window closed") << "close";
-    QTest::newRow("Escape") << "escape";
 }
 
 void TestForm3::cancelAndClosingAddNothing()
@@ -367,10 +409,8 @@ void TestForm3::cancelAndClosingAddNothing()
     openDialogOn(music());
     if (how == "cancel")
         QTest::mouseClick(dialog_->CmdCancel, Qt::LeftButton);
-    else if (how == "close")
-        dialog_->close();
     else
-        QTest::keyClick(dialog_.get(), Qt::Key_Escape);
+        dialog_->close();
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(fixture_->form->List1->count(), 0);
     QVERIFY(fixture_->platform.messages.isEmpty());
@@ -396,15 +436,232 @@ void TestForm3::driveNotReadyLeavesFolderList()
     QVERIFY(fixture_->platform.messages.isEmpty());
 }
 
-void TestForm3::readyDriveOpensItsRoot()
+// A ready volume other than `root`, listed in the drive list; empty when the machine has none.
+QString TestForm3::otherReadyVolume(const QString& root)
+{
+    QStringList candidates = mountedVolumeRoots();
+    candidates << "/" << "/dev/shm" << "/run";
+    for (const QString& candidate : candidates) {
+        if (candidate == root || !volumeIsReady(candidate))
+            continue;
+        if (dialog_->Drive1->findData(candidate) < 0)
+            dialog_->Drive1->addItem(candidate, candidate);
+        return candidate;
+    }
+    return {};
+}
+
+void TestForm3::switchDrive(const QString& root)
+{
+    dialog_->Drive1->setCurrentIndex(dialog_->Drive1->findData(root));
+}
+
+void TestForm3::anotherVolumeStartsAtItsRoot()
 {
     openDialogOn(music());
-    const int root = dialog_->Drive1->findData("/");
-    QVERIFY(root >= 0);
-    dialog_->Drive1->setCurrentIndex(dialog_->Drive1->currentIndex() == root ? -1 : root);
-    dialog_->Drive1->setCurrentIndex(root);
-    QCOMPARE(dialog_->Dir1->path(), QStringLiteral("/"));
+    const QString other = otherReadyVolume(volumeRootOf(music()));
+    if (other.isEmpty())
+        QSKIP("no second ready volume on this machine");
+    switchDrive(other);
+    QCOMPARE(dialog_->Dir1->path(), other);
     QVERIFY(fixture_->platform.messages.isEmpty());
+}
+
+void TestForm3::volumeKeepsItsCurrentFolder_data()
+{
+    QTest::addColumn<QString>("opened"); // in the dialog before the switch; empty: none
+    QTest::addColumn<QString>("shown");  // on switching back
+    QTest::newRow("the process's current folder") << "" << music();
+    QTest::newRow("a folder opened in the dialog") << music("sub") << music("sub");
+    QTest::newRow("the folder above, opened in the dialog") << tree_.path() << tree_.path();
+}
+
+void TestForm3::volumeKeepsItsCurrentFolder()
+{
+    QFETCH(QString, opened);
+    QFETCH(QString, shown);
+    openDialogOn(music());
+    if (!opened.isEmpty())
+        doubleClick(*dialog_->Dir1, folderItem(*dialog_->Dir1, opened));
+    const QString root = volumeRootOf(music());
+    const QString other = otherReadyVolume(root);
+    if (other.isEmpty())
+        QSKIP("no second ready volume on this machine");
+    switchDrive(other);
+    switchDrive(root);
+    QCOMPARE(dialog_->Dir1->path(), shown);
+    QCOMPARE(dialog_->Drive1->currentData().toString(), root);
+    // The next opening starts again from the process's current folder.
+    dialog_ = std::make_unique<Form3>(*fixture_->form);
+    QCOMPARE(dialog_->Dir1->path(), music());
+}
+
+void TestForm3::currentFolderGoneGivesTheRoot()
+{
+    QTemporaryDir scratch;
+    makeTree(scratch.path(), {"gone/"});
+    openDialogOn(scratch.filePath("gone"));
+    const QString root = volumeRootOf(scratch.path());
+    const QString other = otherReadyVolume(root);
+    if (other.isEmpty())
+        QSKIP("no second ready volume on this machine");
+    switchDrive(other);
+    QVERIFY(QDir(scratch.filePath("gone")).removeRecursively());
+    switchDrive(root);
+    QCOMPARE(dialog_->Dir1->path(), root);
+    QVERIFY(fixture_->platform.messages.isEmpty());
+}
+
+void TestForm3::escapeLeavesTheDialogOpen()
+{
+    openDialogOn(music());
+    dialog_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
+    for (QWidget* focused : {static_cast<QWidget*>(dialog_->Dir1), static_cast<QWidget*>(dialog_->CmdOk),
+                             static_cast<QWidget*>(dialog_->Drive1)}) {
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QVERIFY(dialog_->isVisible());
+    }
+    QCOMPARE(dialog_->result(), 0);
+    QCOMPARE(fixture_->form->List1->count(), 0);
+}
+
+void TestForm3::enterClicksTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("added");
+    QTest::newRow("Ok, Return") << "CmdOk" << int(Qt::Key_Return) << 1;
+    QTest::newRow("Ok, keypad Enter") << "CmdOk" << int(Qt::Key_Enter) << 1;
+    QTest::newRow("Cancel, Return") << "CmdCancel" << int(Qt::Key_Return) << 0;
+    QTest::newRow("Cancel, keypad Enter") << "CmdCancel" << int(Qt::Key_Enter) << 0;
+}
+
+void TestForm3::enterClicksTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, added);
+    openDialogOn(music("sub"));
+    auto* focused = dialog_->findChild<QPushButton*>(button);
+    focused->setFocus();
+    const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(focused, Qt::Key(key), modifiers);
+    QTRY_VERIFY(!dialog_->isVisible());
+    QCOMPARE(fixture_->form->List1->count(), added);
+}
+
+void TestForm3::everyRefusedFileIsNamed_data()
+{
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<QString>("more");
+    QTest::newRow("one") << 1 << QStringList{"x\\n1.mp3"} << "";
+    QTest::newRow("three") << 3 << QStringList{"x\\n1.mp3", "x\\n2.mp3", "x\\r3.mp3"} << "";
+    QStringList ten;
+    for (int i = 1; i <= 10; ++i)
+        ten << QStringLiteral("x\\n%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+    QTest::newRow("twelve: ten named, the rest counted") << 12 << ten << "and 2 more";
+}
+
+void TestForm3::everyRefusedFileIsNamed()
+{
+    QFETCH(int, refused);
+    QFETCH(QStringList, named);
+    QFETCH(QString, more);
+    QTemporaryDir scratch;
+    QStringList files{"good.mp3"};
+    for (int i = 1; i <= refused; ++i) {
+        const QString number = refused > 9 ? QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')) : QString::number(i);
+        files << (i == 3 && refused == 3 ? "x\r" : "x\n") + number + ".mp3";
+    }
+    makeTree(scratch.path(), files);
+    openDialogOn(scratch.path());
+    dialog_->CmdOk->click();
+    QCOMPARE(entriesOf(*fixture_->form->List1), QStringList{scratch.filePath("good.mp3")});
+    QCOMPARE(fixture_->platform.messages.size(), 1);
+    const QString text = fixture_->platform.messages[0].text;
+    for (const QString& name : named)
+        QVERIFY2(text.contains(scratch.path() + "/" + name), qPrintable(text));
+    if (refused > 1)
+        QVERIFY2(text.startsWith(QString::number(refused) + " files were not added"), qPrintable(text));
+    QVERIFY2(text.endsWith(more), qPrintable(text));
+    QCOMPARE(text.count(scratch.path()), named.size());
+}
+
+void TestForm3::namesThatAreNotUtf8AreAdded_data()
+{
+    QTest::addColumn<QByteArray>("folder"); // below the scratch folder; empty: itself
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("Latin-1 file name") << QByteArray() << QByteArray("caf\xE9.mp3");
+    QTest::newRow("Latin-1 extension") << QByteArray() << QByteArray("song.MP\xB3.mp3");
+    QTest::newRow("Latin-1 folder name") << QByteArray("d\xE9j\xE0") << QByteArray("x.mp3");
+    QTest::newRow("cut UTF-8 sequence") << QByteArray("\xC3") << QByteArray("\xE2\x82.mp3");
+}
+
+void TestForm3::namesThatAreNotUtf8AreAdded()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, file);
+    QTemporaryDir scratch;
+    const QByteArray root = QFile::encodeName(scratch.path());
+    const QByteArray below = folder.isEmpty() ? root : root + '/' + folder;
+    RawEntriesRemoved removed{{below + '/' + file, folder.isEmpty() ? QByteArray() : below}};
+    if (!folder.isEmpty())
+        QVERIFY(makeRawEntry(below, true));
+    QVERIFY(makeRawEntry(below + '/' + file, false));
+    openDialogOn(scratch.path());
+    if (!folder.isEmpty()) {
+        QListWidgetItem* item = folderItem(*dialog_->Dir1, fromLocaleBytes(below));
+        QVERIFY(item);
+        doubleClick(*dialog_->Dir1, item);
+    }
+    dialog_->CmdOk->click();
+    QVERIFY(fixture_->platform.messages.isEmpty());
+    const QStringList entries = entriesOf(*fixture_->form->List1);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(toLocaleBytes(entries[0]), below + '/' + file);
+}
+
+void TestForm3::onlyRegularFilesAreListed()
+{
+    QTemporaryDir scratch;
+    makeTree(scratch.path(), {"real.mp3", "pipe.mp3|", "socket.mp3="});
+    QVERIFY(QFile::link(scratch.filePath("real.mp3"), scratch.filePath("link.mp3")));
+    QVERIFY(QFile::link("/dev/null", scratch.filePath("device.mp3")));
+    QVERIFY(QFile::link(scratch.filePath("missing.mp3"), scratch.filePath("broken.mp3")));
+    QVERIFY(QFile::link(scratch.filePath("pipe.mp3"), scratch.filePath("pipelink.mp3")));
+    openDialogOn(scratch.path());
+    dialog_->CmdOk->click();
+    QCOMPARE(entriesOf(*fixture_->form->List1),
+             (QStringList{scratch.filePath("link.mp3"), scratch.filePath("real.mp3")}));
+}
+
+void TestForm3::screenReaderNames_data()
+{
+    QTest::addColumn<QString>("control"); // empty: the dialog itself
+    QTest::addColumn<QString>("name");
+    QTest::newRow("dialog") << "" << "Add folder";
+    QTest::newRow("Drive1") << "Drive1" << "Drive";
+    QTest::newRow("Dir1") << "Dir1" << "Folder";
+}
+
+void TestForm3::screenReaderNames()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    openDialogOn(music());
+    QWidget* widget = control.isEmpty() ? dialog_.get() : dialog_->findChild<QWidget*>(control);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    // Qt's combo box on Unix answers its current text as its name (a label is
+    // meant to name it), so the name it is given is read from the widget.
+    if (qobject_cast<QComboBox*>(widget))
+        QCOMPARE(widget->accessibleName(), name);
+    else
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(dialog_->windowTitle(), QString("Form3"));
 }
 
 QTEST_MAIN(TestForm3)

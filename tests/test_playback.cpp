@@ -42,8 +42,10 @@ private slots:
     void selectionRuleCopiesTheEntry_data();
     void selectionRuleCopiesTheEntry();
     void listTakingTheFocusSelectsNothing();
-    void selectionClearedByTheUserCounts_data();
-    void selectionClearedByTheUserCounts();
+    void userCannotClearTheSelection_data();
+    void userCannotClearTheSelection();
+    void onlyTheLeftButtonSelects_data();
+    void onlyTheLeftButtonSelects();
     void playStartsTheSelectedEntry_data();
     void playStartsTheSelectedEntry();
     void doubleClickSelectsThenPlays();
@@ -130,35 +132,65 @@ void TestPlayback::listTakingTheFocusSelectsNothing()
     QCOMPARE(f.platform.messages[0].text, NoFileToPlay);
 }
 
-void TestPlayback::selectionClearedByTheUserCounts_data()
+void TestPlayback::userCannotClearTheSelection_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("click below the entries") << "click";
+    QTest::newRow("click below the entries") << "click below";
+    QTest::newRow("Ctrl+click on the selected entry") << "Ctrl+click";
     QTest::newRow("Ctrl+Space") << "Ctrl+Space";
 }
 
-// Qt keeps its cursor on the entry; what the user sees (nothing selected) counts.
-void TestPlayback::selectionClearedByTheUserCounts()
+// As in the list box it stands for, only commands leave nothing selected, so the
+// shown path and the selection never disagree.
+void TestPlayback::userCannotClearTheSelection()
 {
     QFETCH(QString, how);
     Playlist f;
     QListWidget* list = f.form->List1;
     f.select(1);
     list->setFocus();
-    if (how == "click")
+    if (how == "click below")
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 3));
+    else if (how == "Ctrl+click")
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->item(1)).center());
     else
         QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
-    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(1)});
+    QCOMPARE(f.form->Text1->text(), Three[1]);
     runRoute(*f.form, "button:CmdPlay");
-    QCOMPARE(f.player.calls, QStringList{"setFileName()"});
-    QCOMPARE(f.platform.messages.value(0).text, NoFileToPlay);
-    QCOMPARE(list->currentRow(), -1);
-    // Resume then starts from the top, as with nothing selected.
-    f.form->OptRes->setChecked(true);
-    f.endTrack();
-    QCOMPARE(list->currentRow(), 0);
-    QCOMPARE(f.player.calls.value(0), "setFileName(" + Three[0] + ")");
+    QCOMPARE(f.player.calls.value(0), "setFileName(" + Three[1] + ")");
+    QVERIFY(f.platform.messages.isEmpty());
+}
+
+void TestPlayback::onlyTheLeftButtonSelects_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("right click") << int(Qt::RightButton) << false;
+    QTest::newRow("middle click") << int(Qt::MiddleButton) << false;
+    QTest::newRow("right double click") << int(Qt::RightButton) << true;
+    QTest::newRow("middle double click") << int(Qt::MiddleButton) << true;
+}
+
+void TestPlayback::onlyTheLeftButtonSelects()
+{
+    QFETCH(int, button);
+    QFETCH(bool, doubleClick);
+    Playlist f;
+    QListWidget* list = f.form->List1;
+    f.select(0);
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+    const auto pressed = Qt::MouseButton(button);
+    QTest::mouseClick(list->viewport(), pressed, {}, second);
+    if (doubleClick) {
+        QTest::mousePress(list->viewport(), pressed, {}, second);
+        QTest::mouseDClick(list->viewport(), pressed, {}, second);
+        QTest::mouseRelease(list->viewport(), pressed, {}, second);
+    }
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
+    QCOMPARE(f.form->Text1->text(), Three[0]);
+    QVERIFY(f.player.calls.isEmpty());
 }
 
 void TestPlayback::playStartsTheSelectedEntry_data()

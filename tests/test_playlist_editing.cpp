@@ -3,6 +3,7 @@
 #include "platform/qt_platform_services.h"
 #include "playlist/playlist_entries.h"
 #include "support/playlist_fixture.h"
+#include "support/folder_tree.h"
 #include "support/modal_driver.h"
 #include "support/user_routes.h"
 
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -107,6 +109,9 @@ private slots:
     void realFileDialogTitleFilterAndCase_data();
     void realFileDialogTitleFilterAndCase();
     void realFileDialogChoiceIsAddedAndNotCarriedOver();
+    void realFileDialogListsOnlyRegularFiles();
+    void realFileDialogRefusesATypedSpecialFile_data();
+    void realFileDialogRefusesATypedSpecialFile();
     void addFolderShowsForm3Modally_data();
     void addFolderShowsForm3Modally();
 };
@@ -227,7 +232,7 @@ void TestPlaylistEditing::remWithNothingSelectedSaysSo_data()
 {
     QTest::addColumn<QString>("before");
     QTest::newRow("never selected") << "";
-    QTest::newRow("selection cleared with a click below the entries") << "click below";
+    QTest::newRow("the list took the focus") << "focus";
 }
 
 void TestPlaylistEditing::remWithNothingSelectedSaysSo()
@@ -236,8 +241,8 @@ void TestPlaylistEditing::remWithNothingSelectedSaysSo()
     Playlist f(Five);
     QListWidget* list = f.form->List1;
     if (!before.isEmpty()) {
-        list->setCurrentRow(1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 3));
+        f.form->CmdStop->setFocus();
+        list->setFocus(Qt::TabFocusReason);
     }
     f.form->Text1->setText("/a/kept.mp3");
     QTest::mouseClick(f.form->CmdRem, Qt::LeftButton);
@@ -338,7 +343,7 @@ void TestPlaylistEditing::realFileDialogTitleFilterAndCase()
         }
     });
     runRoute(f.form, route);
-    QCOMPARE(lastModalClass(), QString("QFileDialog"));
+    QCOMPARE(lastModalClass(), QString("RegularFileDialog"));
     QCOMPARE(seen.title, Title);
     QCOMPARE(seen.filters, QStringList{qtFilter});
     QCOMPARE(seen.nameField, QString());
@@ -377,6 +382,71 @@ void TestPlaylistEditing::realFileDialogChoiceIsAddedAndNotCarriedOver()
     QCOMPARE(seen.nameField, QString());
     QCOMPARE(f.form.List1->count(), 1);
     QCOMPARE(f.form.Text1->text(), path);
+}
+
+// A pipe, a socket or a device would block or fail the player when opened.
+void TestPlaylistEditing::realFileDialogListsOnlyRegularFiles()
+{
+    QTemporaryDir folder;
+    makeTree(folder.path(), {"a.mp3", "pipe.mp3|", "socket.mp3=", "sub/"});
+    QVERIFY(QFile::link(folder.filePath("a.mp3"), folder.filePath("link.mp3")));
+    QVERIFY(QFile::link("/dev/null", folder.filePath("device.mp3")));
+    QVERIFY(QFile::link(folder.filePath("pipe.mp3"), folder.filePath("pipelink.mp3")));
+    RealDialogs f;
+    SeenFileDialog seen;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+            inspectFileDialog(*dialog, folder.path(), 3, seen);
+            dialog->reject();
+        }
+    });
+    runRoute(f.form, "menu:mnuaddfile2");
+    QCOMPARE(seen.shown, (QStringList{"a.mp3", "link.mp3", "sub"}));
+    QCOMPARE(f.form.List1->count(), 0);
+}
+
+void TestPlaylistEditing::realFileDialogRefusesATypedSpecialFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("pipe") << "pipe.mp3";
+    QTest::newRow("socket") << "socket.mp3";
+    QTest::newRow("link to a device") << "device.mp3";
+}
+
+void TestPlaylistEditing::realFileDialogRefusesATypedSpecialFile()
+{
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    makeTree(folder.path(), {"pipe.mp3|", "socket.mp3="});
+    QVERIFY(QFile::link("/dev/null", folder.filePath("device.mp3")));
+    RealDialogs f;
+    QString warning;
+    bool stayedOpen = false;
+    whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (!dialog)
+            return;
+        dialog->setDirectory(folder.path());
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+        // The refusal is a box of its own, opened while the dialog waits.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warning = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answer.start(20);
+        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+        stayedOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    f.form.mnuaddfile2->trigger();
+    QCOMPARE(warning, folder.filePath(name) + "\nis not a regular file (it is a pipe, a device or a socket) "
+                                               "and cannot be opened. Choose another file.");
+    QVERIFY(stayedOpen);
+    QCOMPARE(f.form.List1->count(), 0);
+    QVERIFY(f.form.Text1->text().isEmpty());
 }
 
 void TestPlaylistEditing::addFolderShowsForm3Modally_data()

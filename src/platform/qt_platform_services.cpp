@@ -2,6 +2,7 @@
 
 #include "platform/file_filter.h"
 #include "platform/playlist_folder.h"
+#include "platform/regular_file_dialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -54,7 +55,7 @@ QString QtPlatformServices::inputBox(const QString& prompt, const QString& title
 PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, const QString& filter)
 {
     // Qt's own dialog: the same on every desktop, and its filters ignore case.
-    QFileDialog dialog(QApplication::activeWindow(), title);
+    RegularFileDialog dialog(QApplication::activeWindow(), title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -203,6 +203,9 @@ private:
     void showPosition();
     void showElapsedTime();
 
+    // Audio controls: player/form1_audio_controls.cpp
+    void describeMuteState(bool muted);
+
     // End of track: player/form1_end_of_track.cpp
     void followPlayMode();
     bool playRandomEntry();

@@ -9,6 +9,7 @@
 #include "player/volume_control_programs.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 void setTextColour(QLabel& label, const QColor& text)
@@ -43,7 +44,15 @@ void Form1::Slider2_Scroll()
 
 void Form1::CmdMute_Click()
 {
-    MediaPlayer1.setMute(!MediaPlayer1.mute());
+    const bool muted = !MediaPlayer1.mute();
+    MediaPlayer1.setMute(muted);
+    describeMuteState(muted);
+}
+
+// The button's caption never changes, so screen readers learn the state from its description.
+void Form1::describeMuteState(bool muted)
+{
+    CmdMute->setAccessibleDescription(muted ? QStringLiteral("Muted") : QStringLiteral("Not muted"));
 }
 
 void Form1::Cmdvol_Click()

@@ -2,6 +2,7 @@
 #include "player/form1.h"
 
 #include "platform/form_colours_and_fonts.h"
+#include "platform/forms_list_box.h"
 #include "platform/forms_slider.h"
 #include "platform/forms_timer.h"
 #include "platform/twips.h"
@@ -60,6 +61,19 @@ void keepSystemColoursWithin(QWidget& surface)
         design::keepSystemColours(*button);
     for (auto* slider : surface.findChildren<QAbstractSlider*>())
         design::keepSystemColours(*slider);
+}
+
+// Names for screen readers where a control shows no text of its own; the
+// sliders would otherwise both take "Options" from their frame.
+void nameForScreenReaders(Form1& form)
+{
+    form.Slider1->setAccessibleName(QStringLiteral("Position"));
+    form.TxtTime->setAccessibleName(QStringLiteral("Elapsed time"));
+    form.Text1->setAccessibleName(QStringLiteral("Current file"));
+    form.List1->setAccessibleName(QStringLiteral("Playlist"));
+    form.Slider3->setAccessibleName(QStringLiteral("Volume"));
+    form.Slider2->setAccessibleName(QStringLiteral("Balance"));
+    form.Check3->setAccessibleName(QStringLiteral("Keep on top"));
 }
 
 constexpr double kClientWidth = 6720, kClientHeight = 4644;
@@ -125,8 +139,7 @@ void Form1::createControls()
     CmdPlay = button(surface, "CmdPlay", QStringLiteral("&Play"), 0, 360, 1700, 375);
     Slider1 = design::placed<FormsSlider>(surface, "Slider1", 540, 1140, 4455, 315, 0, 10);
 
-    List1 = design::placed<QListWidget>(surface, "List1", 0, 1440, 4995, 1584);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1 = design::placed<FormsListBox>(surface, "List1", 0, 1440, 4995, 1584);
     List1->setSortingEnabled(false);
     List1->setUniformItemSizes(true);
     List1->setFont(design::font(QStringLiteral("MS Serif"), 7.8, QFont::Serif));
@@ -142,11 +155,14 @@ void Form1::createControls()
 
     createOptionsFrame();
     createPlaylistFrame();
+    nameForScreenReaders(*this);
 }
 
 void Form1::createOptionsFrame()
 {
     CmdMute = button(Frame1, "CmdMute", QStringLiteral("&Mute"), 120, 1500, 1470, 375);
+    // The player opens with its sound on.
+    describeMuteState(false);
     Slider3 = design::placed<FormsSlider>(Frame1, "Slider3", 60, 1080, 1515, 315, kVolumeSliderMin,
                                           kVolumeSliderMax);
     Slider2 = design::placed<FormsSlider>(Frame1, "Slider2", 60, 420, 1515, 315, kBalanceSliderMin,

@@ -7,7 +7,6 @@
 #include "player/media_player.h"
 #include "player/player_failures.h"
 
-#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,17 +20,8 @@ const QString kResumeCaption = QStringLiteral("Resume");
 
 void Form1::List1_Click()
 {
-    const QListWidgetItem* current = List1->currentItem();
-    if (current && !current->isSelected()) {
-        // A mouse press moves Qt's cursor just before it selects the entry under it.
-        if (QGuiApplication::mouseButtons() != Qt::NoButton)
-            Text1->setText(current->text());
-        // Otherwise it is Qt's cursor alone (the list took the focus): no selection.
-        else
-            selectionIndex();
-        return;
-    }
-    Text1->setText(listText());
+    const int selected = selectedRow();
+    Text1->setText(selected < 0 ? QString() : List1->item(selected)->text());
 }
 
 void Form1::CmdPlay_Click()
@@ -89,9 +79,8 @@ void Form1::CmdStop_Click()
         reportPlayerFailure(QStringLiteral("stop"), *failure);
 }
 
-// Qt's cursor (the current row) can stand where nothing is selected: after the
-// list takes the focus, or once the user clears the selection with a click below
-// the entries or Ctrl+Space. The selection counts; the cursor is brought to it.
+// Qt's cursor (the current row) and the selection can part as entries come and
+// go. The selection counts; the cursor is brought to it.
 int Form1::selectionIndex()
 {
     const int selected = selectedRow();

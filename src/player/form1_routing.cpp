@@ -1,8 +1,10 @@
 // Form1: every event of the window reaches one named handler, inside the guard.
 #include "player/form1.h"
 
+#include "platform/enter_clicks_buttons.h"
 #include "platform/forms_slider.h"
 #include "platform/forms_timer.h"
+#include "platform/menu_bar_keyboard.h"
 #include "platform/platform_services.h"
 #include "platform/twips.h"
 #include "player/media_player.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,7 +29,9 @@ void Form1::routeEvents()
 {
     connect(CmdPlay, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdPlay_Click));
     connect(List1, &QListWidget::itemDoubleClicked, this, guardedSlot(this, &Form1::List1_DblClick));
-    connect(List1, &QListWidget::currentRowChanged, this, guardedSlot(this, &Form1::List1_Click));
+    // The selection, not Qt's cursor, is what the rule copies: the cursor moves
+    // alone when the list takes the focus.
+    connect(List1, &QListWidget::itemSelectionChanged, this, guardedSlot(this, &Form1::List1_Click));
     connect(CmdPause, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdPause_Click));
     connect(CmdStop, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdStop_Click));
     connect(Command1, &QPushButton::clicked, this, guardedSlot(this, &Form1::Command1_Click));
@@ -52,6 +57,9 @@ void Form1::routeEvents()
     connect(CmdAbout, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdAbout_Click));
     // Focused text boxes and lists would otherwise claim the menu shortcuts.
     qApp->installEventFilter(this);
+    // The keyboard as on Windows forms, in this window and the dialogs it opens.
+    new EnterClicksButtons(this);
+    new MenuBarKeyboard(*menuBar(), this);
 }
 
 void Form1::routeMenus()

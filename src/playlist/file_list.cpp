@@ -2,8 +2,6 @@
 
 #include "playlist/folder_reading.h"
 
-#include <QDir>
-
 FileList::FileList(const QString& pattern, QWidget* parent)
     : QListWidget(parent), pattern_(pattern)
 {
@@ -15,9 +13,8 @@ QString FileList::setPath(const QString& folder)
     const QString failure = folderReadFailure(folder);
     if (!failure.isEmpty())
         return failure;
-    // Name filters ignore case unless QDir::CaseSensitive is given.
-    const QStringList names =
-        QDir(folder).entryList({pattern_}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList names = folderEntryNames(folder, FolderEntryKind::RegularFile);
+    names.removeIf([this](const QString& name) { return !matchesWildcard(name, pattern_); });
     setUpdatesEnabled(false);
     addItems(names);
     setUpdatesEnabled(true);

@@ -2,9 +2,9 @@
 
 #include <QListWidget>
 
-// File1: the names of the files of one folder that match a pattern, without
-// regard to case, sorted by name; hidden files, special files and subfolders
-// are not listed.
+// File1: the names of the regular files of one folder that match a pattern,
+// without regard to case, sorted by name; hidden files, special files and
+// subfolders are not listed. Names that are not UTF-8 are kept byte for byte.
 class FileList : public QListWidget {
     Q_OBJECT
 public:

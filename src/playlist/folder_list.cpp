@@ -8,11 +8,6 @@
 namespace {
 constexpr int kPathRole = Qt::UserRole;
 const QString kIndent = QStringLiteral("  ");
-
-QStringList subfolderNames(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-}
 }
 
 FolderList::FolderList(QWidget* parent)
@@ -38,8 +33,9 @@ QString FolderList::setPath(const QString& folder)
         addFolderItem(parts[depth], above, depth + 1);
     }
     setCurrentRow(count() - 1);
-    for (const QString& name : subfolderNames(opened))
+    for (const QString& name : folderEntryNames(opened, FolderEntryKind::Folder))
         addFolderItem(name, pathInFolder(opened, name), parts.size() + 1);
+    emit folderOpened(opened);
     return {};
 }
 

@@ -15,6 +15,7 @@ public:
     QString setPath(const QString& folder);
 
 signals:
+    void folderOpened(const QString& folder);
     void openFailed(const QString& folder, const QString& reason);
 
 private:

@@ -1,7 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Why the folder cannot be listed ("No such file or directory"), or empty when it can.
 // Asks the system itself, since permission bits alone say nothing for root.
 QString folderReadFailure(const QString& folder);
+
+enum class FolderEntryKind { RegularFile, Folder };
+// The names of the entries of `folder` of one kind, hidden ones left out, sorted
+// by name without regard to case. Names are read byte for byte (locale_bytes.h),
+// so a name that is not UTF-8 is kept; a symbolic link counts as what it points
+// to, so special files (pipes, devices, sockets) and broken links are never listed.
+QStringList folderEntryNames(const QString& folder, FolderEntryKind kind);
+// Whether `name` matches a wildcard pattern ("*" any run, "?" one character), without regard to case.
+bool matchesWildcard(QStringView name, QStringView pattern);

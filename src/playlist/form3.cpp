@@ -41,10 +41,12 @@ QString unopenableFolderMessage(const QString& folder, const QString& reason, co
 }
 
 Form3::Form3(Form1& main)
-    : QDialog(nullptr), main_(main)
+    : DialogWithoutCancel(nullptr), main_(main)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Form3"));
+    // The caption says nothing of what the dialog is for.
+    setAccessibleName(QStringLiteral("Add folder"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -60,10 +62,12 @@ void Form3::createControls()
 {
     Drive1 = design::placed<QComboBox>(this, "Drive1", 0, 0, 1815, 315);
     design::setDropDownColours(*Drive1, design::kDarkGrey, design::kGreen);
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
     Dir1 = design::placed<FolderList>(this, "Dir1", 0, 300, 1875, 3690);
     design::setColours(*Dir1, design::kDarkGrey, design::kGreen);
     design::keepSystemColours(*Dir1->horizontalScrollBar());
     design::keepSystemColours(*Dir1->verticalScrollBar());
+    Dir1->setAccessibleName(QStringLiteral("Folder"));
     CmdOk = button(this, "CmdOk", QStringLiteral("Ok"), 60);
     CmdCancel = button(this, "CmdCancel", QStringLiteral("Cancel"), 900);
     File1 = design::placed<FileList>(this, "File1", 180, 2340, 1455, 1032, QStringLiteral("*.mp3"));
@@ -88,6 +92,14 @@ void Form3::openStartingFolder()
     for (const QString& folder : {current, root, QStringLiteral("/")})
         if (Dir1->setPath(folder).isEmpty())
             break;
+    rememberCurrentFolder(Dir1->path());
+}
+
+// Each volume keeps the folder last opened on it as its current folder for
+// the rest of this opening; a volume not visited yet starts at its root.
+void Form3::rememberCurrentFolder(const QString& folder)
+{
+    currentFolders_.insert(volumeRootOf(folder), folder);
 }
 
 void Form3::routeEvents()
@@ -95,16 +107,20 @@ void Form3::routeEvents()
     connect(Drive1, &QComboBox::currentIndexChanged, this, main_.guardedSlot(this, &Form3::Drive1_Change));
     connect(CmdOk, &QPushButton::clicked, this, main_.guardedSlot(this, &Form3::CmdOk_Click));
     connect(CmdCancel, &QPushButton::clicked, this, main_.guardedSlot(this, &Form3::CmdCancel_Click));
+    connect(Dir1, &FolderList::folderOpened, this, &Form3::rememberCurrentFolder);
     connect(Dir1, &FolderList::openFailed, this, [this](const QString& folder, const QString& reason) {
         showError(unopenableFolderMessage(folder, reason, Dir1->path()), kExclamation);
     });
 }
 
-// A volume that is not ready leaves the folder list where it was, silently.
+// A volume that is not ready leaves the folder list where it was, silently;
+// a current folder gone meanwhile gives way to the volume's root.
 void Form3::Drive1_Change()
 {
     const QString root = Drive1->currentData().toString();
-    if (volumeIsReady(root))
+    if (!volumeIsReady(root))
+        return;
+    if (!Dir1->setPath(currentFolders_.value(root, root)).isEmpty())
         Dir1->setPath(root);
 }
 
@@ -128,16 +144,13 @@ void Form3::CmdCancel_Click()
 void Form3::appendFolderFiles()
 {
     QStringList entries;
-    QString refused;
+    QStringList refused;
     for (int row = 0; row < File1->count(); ++row) {
         const QString entry = pathInFolder(Dir1->path(), File1->item(row)->text());
-        if (!playlist::holdsLineBreak(entry))
-            entries.append(entry);
-        else if (refused.isEmpty())
-            refused = entry;
+        (playlist::holdsLineBreak(entry) ? refused : entries).append(entry);
     }
     if (!refused.isEmpty())
-        showError(playlist::lineBreakMessage(refused), kExclamation);
+        showError(playlist::lineBreaksMessage(refused), kExclamation);
     if (playlist::appendEntries(*main_.List1, entries) < entries.size())
         showError(playlist::fullMessage(), kExclamation);
 }

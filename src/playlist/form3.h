@@ -1,6 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/dialog_without_cancel.h"
+
+#include <QHash>
+#include <QString>
 
 class FileList;
 class FolderList;
@@ -9,7 +12,8 @@ class QComboBox;
 class QPushButton;
 
 // The add-folder dialog: appends the MP3 files of one folder to Form1's playlist.
-class Form3 : public QDialog {
+// Neither of its buttons is the cancel button.
+class Form3 : public DialogWithoutCancel {
     Q_OBJECT
 public:
     explicit Form3(Form1& main);
@@ -29,9 +33,11 @@ public:
 private:
     void createControls();
     void openStartingFolder();
+    void rememberCurrentFolder(const QString& folder);
     void routeEvents();
     void appendFolderFiles();
     void showError(const QString& text, int style);
 
     Form1& main_;
+    QHash<QString, QString> currentFolders_; // by volume root
 };

@@ -2,6 +2,16 @@
 
 #include <QListWidget>
 
+namespace {
+// A message names this many refused files at most, then only counts the rest.
+constexpr int kNamedLineBreakEntries = 10;
+
+QString withVisibleLineBreaks(QString entry)
+{
+    return entry.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+}
+}
+
 namespace playlist {
 
 int roomLeft(const QListWidget& list)
@@ -43,11 +53,24 @@ QString fullMessage()
 
 QString lineBreakMessage(const QString& entry)
 {
-    QString shown = entry;
-    shown.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
     return QStringLiteral("The file \"%1\" was not added: its name holds a line break, "
                           "which a saved playlist cannot keep.")
-        .arg(shown);
+        .arg(withVisibleLineBreaks(entry));
+}
+
+QString lineBreaksMessage(const QStringList& entries)
+{
+    if (entries.size() == 1)
+        return lineBreakMessage(entries.constFirst());
+    QStringList shown;
+    for (const QString& entry : entries.mid(0, kNamedLineBreakEntries))
+        shown.append(QLatin1Char('"') + withVisibleLineBreaks(entry) + QLatin1Char('"'));
+    if (entries.size() > kNamedLineBreakEntries)
+        shown.append(QStringLiteral("and %1 more").arg(entries.size() - kNamedLineBreakEntries));
+    return QStringLiteral("%1 files were not added: their names hold a line break, "
+                          "which a saved playlist cannot keep:\n%2")
+        .arg(entries.size())
+        .arg(shown.join(QLatin1Char('\n')));
 }
 
 }

@@ -20,4 +20,6 @@ bool holdsLineBreak(const QString& entry);
 
 QString fullMessage();
 QString lineBreakMessage(const QString& entry);
+// Names each refused entry (the first few, then their count); one alone as above.
+QString lineBreaksMessage(const QStringList& entries);
 }

@@ -4,7 +4,6 @@
 #include "platform/twips.h"
 
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -24,7 +23,7 @@ constexpr double kClientWidth = 5580, kClientHeight = 2808;
 }
 
 Form2::Form2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    : DialogWithoutCancel(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form2"));
@@ -63,14 +62,4 @@ void Form2::applyTabOrder()
 void Form2::Command1_Click()
 {
     accept();
-}
-
-void Form2::keyPressEvent(QKeyEvent* event)
-{
-    // QDialog treats Escape as Cancel; this box has no cancel button.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/dialog_without_cancel.h"
 
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 
 // The About box: designed content only; Ok closes it, Escape does not.
-class Form2 : public QDialog {
+class Form2 : public DialogWithoutCancel {
     Q_OBJECT
 public:
     explicit Form2(QWidget* parent = nullptr);
@@ -20,9 +19,6 @@ public:
     QPushButton* Command1 = nullptr;
 
     void Command1_Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QFileDialog>
+
+// Qt's own file dialog, held to regular files: it lists no pipes, devices or
+// sockets, and a name of one typed into it is refused with a word while the
+// dialog stays open, since opening such a file can block or fail.
+class RegularFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override;
+};
