@@ -199,8 +199,9 @@ private:
     void reportPlayerFailure(const QString& doing, const QString& reason);
 
     // Position: player/form1_position.cpp
-    void showPosition();
-    void showElapsedTime();
+    void showPosition(double position);
+    void showElapsedTime(double position);
+    void wakeWhenShownSecondsTurn(double position);
 
     // End of track: player/form1_end_of_track.cpp
     void followPlayMode();

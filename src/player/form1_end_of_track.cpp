@@ -1,6 +1,7 @@
 // Form1: what follows the end of a track (Random, Resume, None), and a failure while playing.
 #include "player/form1.h"
 
+#include "platform/forms_timer.h"
 #include "platform/platform_services.h"
 #include "player/media_player.h"
 #include "player/player_failures.h"
@@ -15,6 +16,7 @@
 // picked entry stays selected, so the user sees which one it was.
 void Form1::MediaPlayer1_EndOfStream(int)
 {
+    Timer1->wakeNow();
     if (const auto failure = failureOf([&] { followPlayMode(); }))
         platform().messageBox(QStringLiteral("Could not go on after the end of the track: %1").arg(*failure),
                               kExclamation, kErrorTitle);
@@ -84,5 +86,6 @@ void Form1::selectEntry(int row)
 
 void Form1::MediaPlayer1_PlaybackError(const QString& message)
 {
+    Timer1->wakeNow();
     platform_.messageBox(message, kExclamation, kErrorTitle);
 }

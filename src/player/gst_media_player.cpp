@@ -270,6 +270,11 @@ void GstMediaPlayer::seekTo(GstClockTime position)
     estimate_.forget();
 }
 
+bool GstMediaPlayer::isClockRunning() const
+{
+    return state_ == State::Playing;
+}
+
 int GstMediaPlayer::volume() const
 {
     return volume_;

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "player/media_player.h"
+#include "support/scripted_clock.h"
 
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
+
 // Records every call as "name" or "name(arg)"; any call can be told to fail.
+// Its position moves with a scripted clock from play() until pause(), stop(),
+// a new file or the end; the clock stands still unless a test moves it.
 class FakeMediaPlayer : public MediaPlayer {
     Q_OBJECT
 public:
@@ -17,6 +22,7 @@ public:
     bool muted = false;
     int balance = 0;
     QString fileName;
+    ScriptedClock clock;
 
     void setFileName(const QString& path) override;
     void play() override;
@@ -25,12 +31,19 @@ public:
     double duration() const override;
     double currentPosition() const override;
     void setCurrentPosition(double seconds) override;
+    bool isClockRunning() const override { return runningSince_.has_value(); }
     int volume() const override;
     void setVolume(int hundredthsOfDb) override;
     void setBalance(int hundredthsOfDb) override;
     bool mute() const override;
     void setMute(bool on) override;
+    // Stops the clock at the duration and tells the window, as a track that played out.
+    void playToTheEnd();
 
 private:
     void record(const QString& name, const QString& argument = {}) const;
+    double position() const;
+    void holdClock();
+
+    std::optional<ScriptedClock::Clock::time_point> runningSince_;
 };
