@@ -24,11 +24,15 @@ void FormsTimer::wakeNow()
     wakeAt(now());
 }
 
+// A tick already due keeps its wait, counted on the new clock.
 void FormsTimer::setClock(Now now)
 {
+    const auto wait = due_ ? std::optional(*due_ - this->now()) : std::nullopt;
     now_ = std::move(now);
-    if (due_)
+    if (wait) {
+        due_ = this->now() + *wait;
         arm();
+    }
 }
 
 void FormsTimer::fireIfDue()
