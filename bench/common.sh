@@ -64,3 +64,73 @@ measure() { # seconds name=pid...
         'BEGIN { printf "%-26s %6.2f %% of one core   RSS %6.1f MiB\n", n, 100 * d / hz / s, rss / 1024 }'
   done
 }
+
+# A long CBR MP3 quickly: MPEG audio frames simply follow one another.
+make_silent_mp3() { # path seconds (a multiple of 60)
+  make_sine_mp3 "$1.part" 60
+  for _ in $(seq $(( $2 / 60 ))); do cat "$1.part"; done >"$1"
+  rm "$1.part"
+}
+
+now_s() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+
+# Seconds from the key to the moment the process's stream into the sound server
+# is no longer corked (polled, so a few ms coarse).
+time_to_first_audio() { # pid key
+  local start; start=$(now_s)
+  xdotool key --clearmodifiers "$2"
+  for _ in $(seq 1000); do
+    if pactl list sink-inputs | awk -v pid="\"$1\"" '
+        /^Sink Input/ { corked = "" } /Corked:/ { corked = $2 }
+        /application.process.id/ && $3 == pid && corked == "no" { found = 1 } END { exit !found }'; then
+      elapsed "$start" "$(now_s)"; echo; return
+    fi
+  done
+  echo "never"
+}
+
+# "tid comm ticks voluntary-switches" for each thread of a process.
+thread_samples() { # pid
+  for task in /proc/"$1"/task/*; do
+    local tid=${task##*/} comm ticks switches
+    comm=$(tr ' ' '_' <"$task/comm" 2>/dev/null) || continue
+    ticks=$(awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "$task/stat" 2>/dev/null) || continue
+    switches=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status" 2>/dev/null) || continue
+    echo "$tid $comm $ticks $switches"
+  done
+}
+
+# For each "name=pid": CPU, RSS (anonymous / file), wake-ups per second of the
+# GUI (main) thread and of all threads, then CPU and wake-ups per thread name.
+measure_threads() { # seconds name=pid...
+  local seconds=$1; shift
+  local hz; hz=$(getconf CLK_TCK)
+  declare -A before
+  for entry in "$@"; do before[$entry]=$(thread_samples "${entry#*=}"); done
+  sleep "$seconds"
+  for entry in "$@"; do
+    local pid=${entry#*=}
+    awk -v name="${entry%%=*}" -v pid="$pid" -v hz="$hz" -v s="$seconds" \
+        -v rss="$(rss_kib "$pid")" \
+        -v anon="$(awk '/^RssAnon/ { print $2 }' "/proc/$pid/status")" \
+        -v file="$(awk '/^RssFile/ { print $2 }' "/proc/$pid/status")" '
+      FNR == NR { t0[$1] = $3; w0[$1] = $4; next }
+      { dt = $3 - t0[$1]; dw = $4 - w0[$1]; cpu[$2] += dt; wake[$2] += dw; total += dt; all += dw
+        if ($1 == pid) gui = dw }
+      END {
+        printf "%-24s CPU %5.2f %%  RSS %5.1f MiB (anon %5.1f, file %5.1f)  wake-ups/s GUI %6.1f, all %6.1f\n",
+               name, 100 * total / hz / s, rss / 1024, anon / 1024, file / 1024, gui / s, all / s
+        for (c in cpu) if (cpu[c] > 0 || wake[c] > 0)
+          printf "    %-22s CPU %5.2f %%  wake-ups/s %6.1f\n", c, 100 * cpu[c] / hz / s, wake[c] / s
+      }' <(echo "${before[$entry]}") <(thread_samples "$pid")
+  done
+}
+
+# The largest resident mappings of a process, by file (or [heap], [anon]), MiB.
+rss_by_mapping() { # pid [count]
+  awk '/^[0-9a-f]+-[0-9a-f]+ / { name = ($6 == "" ? "[anon]" : $6) }
+       /^Rss:/ { rss[name] += $2 }
+       END { for (n in rss) printf "%8.2f %s\n", rss[n] / 1024, n }' "/proc/$1/smaps" |
+    sort -rn | head -n "${2:-15}"
+}

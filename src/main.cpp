@@ -13,6 +13,7 @@
 #include <gst/gst.h>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -35,6 +36,8 @@ std::unique_ptr<GstMediaPlayer> makePlayer(PlatformServices& platform)
 int main(int argc, char* argv[])
 {
     ignoreFileSizeSignal();
+    // Streaming threads would each keep a malloc arena; audio needs no more than one.
+    mallopt(M_ARENA_MAX, 1);
     gst_init(&argc, &argv);
     QApplication app(argc, argv);
     // The title of message boxes that have none of their own.

@@ -238,9 +238,9 @@ void TestMediaKeys::positionMovesTheSlider_data()
     QTest::newRow("back") << "15-" << QStringList{"setCurrentPosition(35)"} << 35;
     QTest::newRow("back past the start") << "90-" << QStringList{"setCurrentPosition(0)"} << 0;
     QTest::newRow("beyond the track is ignored") << "500" << QStringList{} << 50;
-    // The slider shows the new track's position at the next tick.
+    // The next track starts at its beginning, and the slider shows it at once.
     QTest::newRow("forward past the end plays the next entry")
-        << "300+" << QStringList{"setFileName(/music/c.mp3)", "play"} << 50;
+        << "300+" << QStringList{"setFileName(/music/c.mp3)", "play"} << 0;
 }
 
 void TestMediaKeys::positionMovesTheSlider()

@@ -492,8 +492,9 @@ void TestPlayback::tickShowsThePosition()
     QCOMPARE(f.form->Slider1->value(), sliderValue);
     QCOMPARE(f.form->TxtTime->text(), text);
     QVERIFY(f.platform.messages.isEmpty());
-    // The timer itself shows the same.
+    // The timer itself shows the same when woken.
     f.form->TxtTime->clear();
+    f.form->Timer1->wakeNow();
     QTRY_COMPARE(f.form->TxtTime->text(), text);
 }
 

@@ -411,6 +411,10 @@ void TestUtilities::aboutClosesWithOkButNotEscape()
 void TestUtilities::aboutBlocksTheMainWindowWhileTheTimerGoesOn()
 {
     Form1Fixture f;
+    // The timer ticks while the position moves: a track plays.
+    f.form->List1->addItem("/music/three.mp3");
+    f.form->List1->setCurrentRow(0);
+    QTest::mouseClick(f.form->CmdPlay, Qt::LeftButton);
     QSignalSpy ticks(f.form->Timer1, &FormsTimer::Timer);
     QWindow* window = f.form->windowHandle();
     const QPoint onMute = f.form->CmdMute->mapTo(f.form.get(), f.form->CmdMute->rect().center());

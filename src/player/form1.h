@@ -200,8 +200,9 @@ private:
     void reportPlayerFailure(const QString& doing, const QString& reason);
 
     // Position: player/form1_position.cpp
-    void showPosition();
-    void showElapsedTime();
+    void showPosition(double position);
+    void showElapsedTime(double position);
+    void wakeWhenShownSecondsTurn(double position);
 
     // Audio controls: player/form1_audio_controls.cpp
     void describeMuteState(bool muted);

@@ -2,6 +2,7 @@
 // playing, and a file that plays with no sound output.
 #include "player/form1.h"
 
+#include "platform/forms_timer.h"
 #include "platform/platform_services.h"
 #include "player/media_player.h"
 #include "player/player_failures.h"
@@ -16,6 +17,7 @@
 // picked entry stays selected, so the user sees which one it was.
 void Form1::MediaPlayer1_EndOfStream(int)
 {
+    Timer1->wakeNow();
     if (const auto failure = failureOf([&] { followPlayMode(); }))
         platform().messageBox(QStringLiteral("Could not go on after the end of the track: %1").arg(*failure),
                               kExclamation, kErrorTitle);
@@ -85,6 +87,7 @@ void Form1::selectEntry(int row)
 
 void Form1::MediaPlayer1_PlaybackError(const QString& message)
 {
+    Timer1->wakeNow();
     platform_.messageBox(message, kExclamation, kErrorTitle);
 }
 

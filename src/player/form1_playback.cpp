@@ -2,6 +2,7 @@
 #include "player/form1.h"
 
 #include "platform/forms_slider.h"
+#include "platform/forms_timer.h"
 #include "platform/numeric.h"
 #include "platform/platform_services.h"
 #include "player/media_player.h"
@@ -37,6 +38,7 @@ void Form1::List1_DblClick()
 // Each failing player step is skipped without a word and the next one runs.
 void Form1::playSelectedEntry()
 {
+    Timer1->wakeNow();
     Text1->setText(listText());
     const QString path = Text1->text();
     skipOnFailure([&] { MediaPlayer1.setFileName(path); });
@@ -53,6 +55,7 @@ void Form1::CmdPause_Click()
 {
     if (List1->count() == 0 || Text1->text().isEmpty())
         return;
+    Timer1->wakeNow();
     // The caption turns even when the player fails, so the button keeps
     // alternating; the failure is told afterwards.
     if (CmdPause->text() == kPauseCaption) {
@@ -71,6 +74,7 @@ void Form1::CmdPause_Click()
 // The window always returns to its stopped state, also when the player fails.
 void Form1::CmdStop_Click()
 {
+    Timer1->wakeNow();
     const auto failure = failureOf([&] { MediaPlayer1.stop(); });
     Slider1->setValue(0);
     Text1->clear();

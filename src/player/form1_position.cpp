@@ -2,10 +2,12 @@
 #include "player/form1.h"
 
 #include "platform/forms_slider.h"
+#include "platform/forms_timer.h"
 #include "platform/platform_services.h"
 #include "player/elapsed_time.h"
 #include "player/media_player.h"
 #include "player/player_failures.h"
+#include "player/position_turn.h"
 #include "player/slider_value.h"
 
 #include <QLineEdit>
@@ -14,27 +16,46 @@
 // hundred ticks a second, a message for each would bury the window.
 void Form1::Timer1_Timer()
 {
-    failureOf([&] { showPosition(); });
-    failureOf([&] { showElapsedTime(); });
+    const auto failure = failureOf([&] {
+        const double position = MediaPlayer1.currentPosition();
+        showPosition(position);
+        showElapsedTime(position);
+        wakeWhenShownSecondsTurn(position);
+    });
+    // The designed tick would ask again after its period.
+    if (failure && MediaPlayer1.isClockRunning())
+        Timer1->wakeAt(Timer1->now() + std::chrono::milliseconds(Timer1->period()));
 }
 
 // Widgets are touched only when what they show changes: a repaint is not free.
-void Form1::showPosition()
+void Form1::showPosition(double position)
 {
-    const int value = sliderValueFor(MediaPlayer1.currentPosition(), Slider1->minimum(), Slider1->maximum());
+    const int value = sliderValueFor(position, Slider1->minimum(), Slider1->maximum());
     if (Slider1->value() != value)
         Slider1->setValue(value);
 }
 
-void Form1::showElapsedTime()
+void Form1::showElapsedTime(double position)
 {
-    const QString text = elapsedTimeText(shownSeconds(MediaPlayer1.currentPosition()));
+    const QString text = elapsedTimeText(shownSeconds(position));
     if (TxtTime->text() != text)
         TxtTime->setText(text);
 }
 
+// Both the slider and the time box show the rounded position, so while the
+// clock runs nothing they show can change before it turns; stopped, nothing
+// can change until a command moves the position, and that wakes the timer.
+void Form1::wakeWhenShownSecondsTurn(double position)
+{
+    if (!MediaPlayer1.isClockRunning())
+        return;
+    const auto wait = untilShownSecondsTurn(position);
+    Timer1->wakeAt(Timer1->now() + (wait ? *wait : std::chrono::milliseconds(Timer1->period())));
+}
+
 void Form1::Slider1_Scroll()
 {
+    Timer1->wakeNow();
     const int seconds = Slider1->value();
     const auto failure = failureOf([&] { MediaPlayer1.setCurrentPosition(static_cast<double>(seconds)); });
     if (failure)

@@ -37,6 +37,8 @@ void Form1::routeEvents()
     connect(Command1, &QPushButton::clicked, this, guardedSlot(this, &Form1::Command1_Click));
     connect(Timer1, &FormsTimer::Timer, this, guardedSlot(this, &Form1::Timer1_Timer));
     connect(Slider1, &FormsSlider::Scroll, this, guardedSlot(this, &Form1::Slider1_Scroll));
+    // A new Max can move where the slider stands for the same position.
+    connect(Slider1, &QSlider::rangeChanged, Timer1, &FormsTimer::wakeNow);
     connect(&MediaPlayer1, &MediaPlayer::EndOfStream, this, guardedSlot(this, &Form1::MediaPlayer1_EndOfStream));
     connect(&MediaPlayer1, &MediaPlayer::PlaybackError, this,
             guardedSlot(this, &Form1::MediaPlayer1_PlaybackError));

@@ -397,6 +397,11 @@ void GstMediaPlayer::forgetSeeks()
     queuedSeek_.reset();
 }
 
+bool GstMediaPlayer::isClockRunning() const
+{
+    return state_ == State::Playing;
+}
+
 int GstMediaPlayer::volume() const
 {
     return volume_;

@@ -33,6 +33,7 @@ public:
     double duration() const override;
     double currentPosition() const override;
     void setCurrentPosition(double seconds) override;
+    bool isClockRunning() const override;
     int volume() const override;
     void setVolume(int hundredthsOfDb) override;
     void setBalance(int hundredthsOfDb) override;

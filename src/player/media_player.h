@@ -35,6 +35,8 @@ public:
     // 0 when no file is open.
     virtual double currentPosition() const = 0;
     virtual void setCurrentPosition(double seconds) = 0;
+    // True while the position moves on with the clock: playing, and not yet at the end.
+    virtual bool isClockRunning() const = 0;
     // 0 is full volume, -10000 and below silent.
     virtual int volume() const = 0;
     virtual void setVolume(int hundredthsOfDb) = 0;

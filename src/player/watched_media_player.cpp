@@ -43,6 +43,11 @@ void WatchedMediaPlayer::stop()
 
 double WatchedMediaPlayer::duration() const { return player_.duration(); }
 double WatchedMediaPlayer::currentPosition() const { return player_.currentPosition(); }
+
+bool WatchedMediaPlayer::isClockRunning() const
+{
+    return player_.isClockRunning();
+}
 void WatchedMediaPlayer::setCurrentPosition(double seconds) { player_.setCurrentPosition(seconds); }
 int WatchedMediaPlayer::volume() const { return player_.volume(); }
 void WatchedMediaPlayer::setVolume(int hundredthsOfDb) { player_.setVolume(hundredthsOfDb); }

@@ -21,6 +21,7 @@ public:
     void stop() override;
     double duration() const override;
     double currentPosition() const override;
+    bool isClockRunning() const override;
     void setCurrentPosition(double seconds) override;
     int volume() const override;
     void setVolume(int hundredthsOfDb) override;

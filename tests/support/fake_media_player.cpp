@@ -14,6 +14,8 @@ void FakeMediaPlayer::setFileName(const QString& path)
     record(QStringLiteral("setFileName"), path.isEmpty() ? QStringLiteral("") : path);
     fileName = path;
     noSoundOutputTold_ = false;
+    runningSince_.reset();
+    reportedPosition = 0;
 }
 
 void FakeMediaPlayer::play()
@@ -21,9 +23,42 @@ void FakeMediaPlayer::play()
     record(QStringLiteral("play"));
     if (!noSoundOutputReason.isEmpty() && !std::exchange(noSoundOutputTold_, true))
         emit NoSoundOutput(noSoundOutputReason);
+    if (!runningSince_)
+        runningSince_ = clock.now();
 }
-void FakeMediaPlayer::pause() { record(QStringLiteral("pause")); }
-void FakeMediaPlayer::stop() { record(QStringLiteral("stop")); }
+
+void FakeMediaPlayer::pause()
+{
+    record(QStringLiteral("pause"));
+    holdClock();
+}
+
+void FakeMediaPlayer::stop()
+{
+    record(QStringLiteral("stop"));
+    runningSince_.reset();
+    reportedPosition = 0;
+}
+
+void FakeMediaPlayer::playToTheEnd()
+{
+    runningSince_.reset();
+    reportedPosition = reportedDuration;
+    emit EndOfStream(0);
+}
+
+double FakeMediaPlayer::position() const
+{
+    if (!runningSince_)
+        return reportedPosition;
+    return reportedPosition + std::chrono::duration<double>(clock.now() - *runningSince_).count();
+}
+
+void FakeMediaPlayer::holdClock()
+{
+    reportedPosition = position();
+    runningSince_.reset();
+}
 
 double FakeMediaPlayer::duration() const
 {
@@ -36,13 +71,15 @@ double FakeMediaPlayer::currentPosition() const
 {
     if (failing.contains(QStringLiteral("currentPosition")))
         throw MediaPlayerError(QStringLiteral("currentPosition failed"));
-    return reportedPosition;
+    return position();
 }
 
 void FakeMediaPlayer::setCurrentPosition(double seconds)
 {
     record(QStringLiteral("setCurrentPosition"), QString::number(seconds));
     reportedPosition = seconds;
+    if (runningSince_)
+        runningSince_ = clock.now();
 }
 
 int FakeMediaPlayer::volume() const

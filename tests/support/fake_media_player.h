@@ -1,11 +1,16 @@
 #pragma once
 
 #include "player/media_player.h"
+#include "support/scripted_clock.h"
 
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
+
 // Records every call as "name" or "name(arg)"; any call can be told to fail.
+// Its position moves with a scripted clock from play() until pause(), stop(),
+// a new file or the end; the clock stands still unless a test moves it.
 class FakeMediaPlayer : public MediaPlayer {
     Q_OBJECT
 public:
@@ -19,6 +24,7 @@ public:
     QString fileName;
     // When set, play() tells NoSoundOutput with it once for each file set.
     QString noSoundOutputReason;
+    ScriptedClock clock;
 
     void setFileName(const QString& path) override;
     void play() override;
@@ -27,14 +33,21 @@ public:
     double duration() const override;
     double currentPosition() const override;
     void setCurrentPosition(double seconds) override;
+    bool isClockRunning() const override { return runningSince_.has_value(); }
     int volume() const override;
     void setVolume(int hundredthsOfDb) override;
     void setBalance(int hundredthsOfDb) override;
     bool mute() const override;
     void setMute(bool on) override;
+    // Stops the clock at the duration and tells the window, as a track that played out.
+    void playToTheEnd();
 
 private:
     void record(const QString& name, const QString& argument = {}) const;
 
     bool noSoundOutputTold_ = false;
+    double position() const;
+    void holdClock();
+
+    std::optional<ScriptedClock::Clock::time_point> runningSince_;
 };
