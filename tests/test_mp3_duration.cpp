@@ -323,7 +323,8 @@ void TestMp3Duration::taggedFileKeepsItsLength_data()
     QTest::addColumn<QByteArray>("front");
     QTest::addColumn<QByteArray>("back");
     for (const QString& encode : {QStringLiteral("cbr.mp3"), QStringLiteral("vbr.mp3"), QStringLiteral("vbr-xing.mp3")}) {
-        const char* name = qPrintable(encode);
+        const QByteArray nameBytes = encode.toUtf8();
+        const char* name = nameBytes.constData();
         QTest::addRow("%s id3v2.3 text frames", name) << encode << id3v2Tag(3, textFrames(3)) << QByteArray();
         QTest::addRow("%s id3v2.4 text frames", name) << encode << id3v2Tag(4, textFrames(4)) << QByteArray();
         QTest::addRow("%s id3v2.3 2 MB cover picture", name)
