@@ -1,6 +1,7 @@
 #include "player/gst_media_player.h"
 
 #include "platform/locale_bytes.h"
+#include "player/balance_passthrough.h"
 #include "player/adpcm_wave_timing.h"
 #include "player/audio_gain.h"
 #include "player/gst_error_text.h"
@@ -112,6 +113,7 @@ void GstMediaPlayer::buildPipeline()
     const auto sink = makeAudioSink(sinkDescription_);
     playbin_ = std::move(playbin);
     panorama_.reset(gst_bin_get_by_name(GST_BIN(sink.get()), kPanoramaName));
+    keepBalancePassthroughAtCentre(panorama_.get());
     g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, "audio-sink", sink.get(), nullptr);
     // A picture stream makes playbin try the system's video sinks, and some
     // (DirectFB) bring the process down without a display of their own.
@@ -417,6 +419,7 @@ void GstMediaPlayer::setBalance(int hundredthsOfDb)
 {
     balance_ = hundredthsOfDb;
     g_object_set(panorama_.get(), "panorama", panoramaFor(hundredthsOfDb), nullptr);
+    updateBalancePassthrough(panorama_.get());
 }
 
 bool GstMediaPlayer::mute() const
