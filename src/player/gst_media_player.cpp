@@ -88,6 +88,15 @@ bool containsElement(GstElement* bin, const char* factoryName)
     return found;
 }
 
+// Nothing here reads tags or a parser's duration estimate (the duration is
+// counted from the file), and while playing they come several times a
+// second: each would wake the GUI thread through the bus.
+GstBusSyncReply dropUnreadUpdates(GstBus*, GstMessage* message, gpointer)
+{
+    const GstMessageType type = GST_MESSAGE_TYPE(message);
+    return type == GST_MESSAGE_TAG || type == GST_MESSAGE_DURATION_CHANGED ? GST_BUS_DROP : GST_BUS_PASS;
+}
+
 // When no output opens, autoaudiosink warns with the reason and plays into a
 // fake sink instead.
 bool isFallbackOutput(GstObject* source)
@@ -121,6 +130,7 @@ void GstMediaPlayer::buildPipeline()
     g_signal_connect(playbin_.get(), "element-setup", G_CALLBACK(setUpWaveReading), nullptr);
 
     bus_.reset(gst_element_get_bus(playbin_.get()));
+    gst_bus_set_sync_handler(bus_.get(), dropUnreadUpdates, nullptr, nullptr);
     GPollFD pollFd{};
     gst_bus_get_pollfd(bus_.get(), &pollFd);
     busNotifier_ = std::make_unique<QSocketNotifier>(pollFd.fd, QSocketNotifier::Read);
