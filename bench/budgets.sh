@@ -13,10 +13,12 @@ build="$bench_root/build"
 start_xvfb
 bench_background openbox
 start_null_sink
-song="$bench_work/sine60.mp3"
+# Long enough to play through every player's start and the whole measurement.
+song_seconds=$(( seconds + 60 ))
+song="$bench_work/sine.mp3"
 short="$bench_work/sine2.mp3"
 long="$bench_work/sine3600.mp3"
-make_sine_mp3 "$song" 60
+make_sine_mp3 "$song" "$song_seconds"
 make_sine_mp3 "$short" 2
 make_silent_mp3 "$long" 3600
 
@@ -56,7 +58,7 @@ for round in $(seq "$rounds"); do
   for i in "${!labels[@]}"; do
     start_playing "${binaries[$i]}" "$song"
     procs+=("${labels[$i]} playing=$pid")
-    echo "${labels[$i]}: launch -> window mapped ${launch} s, Play -> first audio ${play} s (60 s MP3)"
+    echo "${labels[$i]}: launch -> window mapped ${launch} s, Play -> first audio ${play} s (${song_seconds} s MP3)"
     start_playing "${binaries[$i]}" "$long"
     echo "${labels[$i]}: launch -> window mapped ${launch} s, Play -> first audio ${play} s (1-hour MP3)"
     kill "$pid"

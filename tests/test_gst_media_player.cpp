@@ -130,6 +130,8 @@ private slots:
     void staleMessagesStayBehind();
     void outputLevels_data();
     void outputLevels();
+    void balanceOfOpenFile_data();
+    void balanceOfOpenFile();
 
 private:
     void addFormatRows();
@@ -137,6 +139,10 @@ private:
     std::unique_ptr<AudioFixtures> files_;
     std::unique_ptr<PulseNullSink> pulse_;
     std::optional<ChannelLevels> referenceLevels_;
+
+    void startSink();
+    void hearReference(GstMediaPlayer& player);
+    void compareWithReference(const ChannelLevels& levels, double leftDb, double rightDb);
 };
 
 void TestGstMediaPlayer::initTestCase()
@@ -156,6 +162,8 @@ void TestGstMediaPlayer::initTestCase()
     files_->lameMp3(QStringLiteral("two-tagged-vbr.mp3"), files_->path(QStringLiteral("two.wav")),
                     {QStringLiteral("-V"), QStringLiteral("2"), QStringLiteral("--tt"), QStringLiteral("A title"),
                      QStringLiteral("--add-id3v2")});
+    files_->lameMp3(QStringLiteral("one-mono.mp3"), files_->path(QStringLiteral("one.wav")),
+                    {QStringLiteral("-m"), QStringLiteral("m")});
 }
 
 void TestGstMediaPlayer::addFormatRows()
@@ -636,18 +644,14 @@ void TestGstMediaPlayer::outputLevels()
     QFETCH(bool, silent);
     QFETCH(double, leftDb);
     QFETCH(double, rightDb);
-    if (!pulse_) {
-        pulse_ = std::make_unique<PulseNullSink>();
-        const QString failure = pulse_->start();
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    }
     const QString file = files_->path(QStringLiteral("one.wav"));
+    startSink();
+    if (QTest::currentTestFailed())
+        return;
     GstMediaPlayer player(pulse_->pulsesinkDescription());
-    if (!referenceLevels_) {
-        referenceLevels_ = recordPlayback(player, *pulse_, file);
-        QVERIFY2(referenceLevels_->left > -20 && referenceLevels_->right > -20,
-                 qPrintable(QString::number(referenceLevels_->left)));
-    }
+    hearReference(player);
+    if (QTest::currentTestFailed())
+        return;
 
     // Set with no file open: the settings must carry over to the file.
     player.setFileName(QString());
@@ -665,10 +669,74 @@ void TestGstMediaPlayer::outputLevels()
         QVERIFY2(levels.left < -90 && levels.right < -90, qPrintable(QString::number(levels.left)));
         return;
     }
+    compareWithReference(levels, leftDb, rightDb);
+}
+
+void TestGstMediaPlayer::startSink()
+{
+    if (pulse_)
+        return;
+    pulse_ = std::make_unique<PulseNullSink>();
+    const QString failure = pulse_->start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// The stereo sine at full volume and the centre, heard once per run.
+void TestGstMediaPlayer::hearReference(GstMediaPlayer& player)
+{
+    if (referenceLevels_)
+        return;
+    referenceLevels_ = recordPlayback(player, *pulse_, files_->path(QStringLiteral("one.wav")));
+    QVERIFY2(referenceLevels_->left > -20 && referenceLevels_->right > -20,
+             qPrintable(QString::number(referenceLevels_->left)));
+}
+
+void TestGstMediaPlayer::compareWithReference(const ChannelLevels& levels, double leftDb, double rightDb)
+{
     const double leftChange = levels.left - referenceLevels_->left;
     const double rightChange = levels.right - referenceLevels_->right;
     QVERIFY2(qAbs(leftChange - leftDb) < 1.0, qPrintable(QString::number(leftChange)));
     QVERIFY2(qAbs(rightChange - rightDb) < 1.0, qPrintable(QString::number(rightChange)));
+}
+
+// Mono files are spread to both sides and balanced; a balance moved while a
+// file is open (prerolled, then played from the start) reaches what is heard.
+void TestGstMediaPlayer::balanceOfOpenFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("balanceAtOpen");
+    QTest::addColumn<int>("balanceThen");
+    QTest::addColumn<double>("leftDb");
+    QTest::addColumn<double>("rightDb");
+    QTest::newRow("mono, centre") << QStringLiteral("one-mono.mp3") << 0 << 0 << 0.0 << 0.0;
+    QTest::newRow("mono, balance -5000") << QStringLiteral("one-mono.mp3") << 0 << -5000 << 0.0 << -50.0;
+    QTest::newRow("mono, balance 2000 at open") << QStringLiteral("one-mono.mp3") << 2000 << 2000 << -20.0 << 0.0;
+    QTest::newRow("mono, back to centre") << QStringLiteral("one-mono.mp3") << -5000 << 0 << 0.0 << 0.0;
+    QTest::newRow("stereo, centre to -5000") << QStringLiteral("one.wav") << 0 << -5000 << 0.0 << -50.0;
+    QTest::newRow("stereo, 2000 to centre") << QStringLiteral("one.wav") << 2000 << 0 << 0.0 << 0.0;
+    QTest::newRow("stereo, 2000 to -3000") << QStringLiteral("one.wav") << 2000 << -3000 << 0.0 << -30.0;
+}
+
+void TestGstMediaPlayer::balanceOfOpenFile()
+{
+    QFETCH(QString, file);
+    QFETCH(int, balanceAtOpen);
+    QFETCH(int, balanceThen);
+    QFETCH(double, leftDb);
+    QFETCH(double, rightDb);
+    startSink();
+    if (QTest::currentTestFailed())
+        return;
+    GstMediaPlayer player(pulse_->pulsesinkDescription());
+    hearReference(player);
+    if (QTest::currentTestFailed())
+        return;
+
+    player.setBalance(balanceAtOpen);
+    player.setFileName(files_->path(file));
+    player.setBalance(balanceThen);
+    player.setCurrentPosition(0); // the prerolled buffer passes the balance again
+    compareWithReference(recordOpenPlayback(player, *pulse_), leftDb, rightDb);
 }
 
 int main(int argc, char* argv[])

@@ -1,6 +1,7 @@
 #include "player/gst_media_player.h"
 
 #include "platform/locale_bytes.h"
+#include "player/balance_passthrough.h"
 #include "player/adpcm_wave_timing.h"
 #include "player/audio_gain.h"
 #include "player/gst_error_text.h"
@@ -87,6 +88,15 @@ bool containsElement(GstElement* bin, const char* factoryName)
     return found;
 }
 
+// Nothing here reads tags or a parser's duration estimate (the duration is
+// counted from the file), and while playing they come several times a
+// second: each would wake the GUI thread through the bus.
+GstBusSyncReply dropUnreadUpdates(GstBus*, GstMessage* message, gpointer)
+{
+    const GstMessageType type = GST_MESSAGE_TYPE(message);
+    return type == GST_MESSAGE_TAG || type == GST_MESSAGE_DURATION_CHANGED ? GST_BUS_DROP : GST_BUS_PASS;
+}
+
 // When no output opens, autoaudiosink warns with the reason and plays into a
 // fake sink instead.
 bool isFallbackOutput(GstObject* source)
@@ -112,6 +122,7 @@ void GstMediaPlayer::buildPipeline()
     const auto sink = makeAudioSink(sinkDescription_);
     playbin_ = std::move(playbin);
     panorama_.reset(gst_bin_get_by_name(GST_BIN(sink.get()), kPanoramaName));
+    keepBalancePassthroughAtCentre(panorama_.get());
     g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, "audio-sink", sink.get(), nullptr);
     // A picture stream makes playbin try the system's video sinks, and some
     // (DirectFB) bring the process down without a display of their own.
@@ -119,6 +130,7 @@ void GstMediaPlayer::buildPipeline()
     g_signal_connect(playbin_.get(), "element-setup", G_CALLBACK(setUpWaveReading), nullptr);
 
     bus_.reset(gst_element_get_bus(playbin_.get()));
+    gst_bus_set_sync_handler(bus_.get(), dropUnreadUpdates, nullptr, nullptr);
     GPollFD pollFd{};
     gst_bus_get_pollfd(bus_.get(), &pollFd);
     busNotifier_ = std::make_unique<QSocketNotifier>(pollFd.fd, QSocketNotifier::Read);
@@ -417,6 +429,7 @@ void GstMediaPlayer::setBalance(int hundredthsOfDb)
 {
     balance_ = hundredthsOfDb;
     g_object_set(panorama_.get(), "panorama", panoramaFor(hundredthsOfDb), nullptr);
+    updateBalancePassthrough(panorama_.get());
 }
 
 bool GstMediaPlayer::mute() const

@@ -15,8 +15,13 @@ constexpr int LevelWindowFrames = PulseNullSink::kRate / 20;
 
 ChannelLevels recordPlayback(MediaPlayer& player, PulseNullSink& sink, const QString& file)
 {
-    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     player.setFileName(file);
+    return recordOpenPlayback(player, sink);
+}
+
+ChannelLevels recordOpenPlayback(MediaPlayer& player, PulseNullSink& sink)
+{
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     const QString failure = sink.startRecording();
     if (!failure.isEmpty())
         throw std::runtime_error(failure.toStdString());

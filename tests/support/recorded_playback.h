@@ -11,3 +11,5 @@ class PulseNullSink;
 // recording the sink's monitor meanwhile; the loudest levels heard. Throws
 // std::runtime_error when recording or playback does not work.
 ChannelLevels recordPlayback(MediaPlayer& player, PulseNullSink& sink, const QString& file);
+// The same for the file the player has open.
+ChannelLevels recordOpenPlayback(MediaPlayer& player, PulseNullSink& sink);
