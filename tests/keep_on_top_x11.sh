@@ -14,7 +14,11 @@ start_private_display "$work"
 xvfb=$private_display_pid
 openbox --config-file /dev/null >/dev/null 2>&1 &
 wm=$!
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+# The manager names the window as its own before it lists what it supports;
+# activating a window needs the list, so wait for that (long: a loaded machine).
+wm_ready() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; }
+for _ in $(seq 200); do wm_ready && break; sleep 0.1; done
+wm_ready || { echo "FAIL: the window manager did not start"; exit 1; }
 
 "$program" &
 app=$!
