@@ -2,12 +2,7 @@
 # Ctrl+X in the real program ends its process at once, with success.
 set -euo pipefail
 binary=$1
-work=$(mktemp -d)
-trap 'kill "$xvfb" "$app" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/private_display.sh"
-start_private_display "$work"
-xvfb=$private_display_pid
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
 "$binary" &
 app=$!

@@ -5,13 +5,8 @@
 # the test build's keep_on_top_window).
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-xvfb='' wm='' app=''
-trap 'kill $app $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/private_display.sh"
-start_private_display "$work"
-xvfb=$private_display_pid
 openbox --config-file /dev/null >/dev/null 2>&1 &
 wm=$!
 # The manager names the window as its own before it lists what it supports;

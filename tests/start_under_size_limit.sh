@@ -3,13 +3,7 @@
 # its window: GStreamer's registry cache cannot be written and it goes on without.
 set -euo pipefail
 binary=$1
-work=$(mktemp -d)
-xvfb='' app=''
-trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/private_display.sh"
-start_private_display "$work"
-xvfb=$private_display_pid
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
 mkdir "$work/home"
 (

@@ -3,13 +3,7 @@
 # ends with a failure status once the box is closed.
 set -euo pipefail
 binary=$1
-work=$(mktemp -d)
-xvfb='' app=''
-trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/private_display.sh"
-start_private_display "$work"
-xvfb=$private_display_pid
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
 mkdir "$work/no-plugins"
 GST_PLUGIN_SYSTEM_PATH_1_0="$work/no-plugins" GST_PLUGIN_PATH_1_0="$work/no-plugins" \
