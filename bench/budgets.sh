@@ -37,14 +37,7 @@ start_playing() { # binary file
   play=-
   [ -n "$2" ] || return 0
   sleep 1
-  xdotool windowactivate --sync "$window"
-  xdotool key --clearmodifiers ctrl+f
-  xdotool search --sync --name "Load your MP3." >/dev/null
-  sleep 0.3
-  xdotool type --delay 2 "$2"
-  xdotool key Return
-  sleep 0.5
-  xdotool key Down
+  add_and_select_in_window "$window" "$2"
   sleep 0.3
   play=$(time_to_first_audio "$pid" ctrl+p)
 }

@@ -134,3 +134,16 @@ rss_by_mapping() { # pid [count]
        END { for (n in rss) printf "%8.2f %s\n", rss[n] / 1024, n }' "/proc/$1/smaps" |
     sort -rn | head -n "${2:-15}"
 }
+
+# Adds a file to the player's list as a user does and selects it: Ctrl+F, the
+# path typed into the file dialog, Return, Down.
+add_and_select_in_window() { # window file
+  xdotool windowactivate --sync "$1"
+  xdotool key --clearmodifiers ctrl+f
+  xdotool search --sync --name "Load your MP3." >/dev/null
+  sleep 0.5
+  xdotool type --delay 2 "$2"
+  xdotool key Return
+  sleep 0.5
+  xdotool key Down
+}

@@ -17,14 +17,8 @@ make_sine_mp3 "$song" 60
 bench_background "$build/tarnwick"; player=$!
 window=$(xdotool search --sync --name "Tarnwick Audio Player")
 sleep 1
-xdotool windowactivate --sync "$window"
-xdotool key --clearmodifiers ctrl+f
-xdotool search --sync --name "Load your MP3." >/dev/null
-sleep 0.5
-xdotool type --delay 2 "$song"
-xdotool key Return
-sleep 0.5
-xdotool key Down ctrl+p
+add_and_select_in_window "$window" "$song"
+xdotool key ctrl+p
 bench_background gst-launch-1.0 -q playbin uri="file://$song" audio-sink="pulsesink" flags=0x12; pipeline=$!
 # The player's own output chain (balance element between two converters), without a window.
 bench_background gst-launch-1.0 -q playbin uri="file://$song" flags=0x12 \
