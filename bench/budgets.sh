@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The four budgets in one interleaved run, repeated in rounds: idle and playing
-# CPU, GUI-thread wake-ups and RSS of the player against the bare pipeline and a
-# do-nothing Qt window; launch -> window mapped and Play -> first audio.
+# CPU, GUI-thread wake-ups and RSS of the player against the bare pipeline, a
+# do-nothing Qt window and that window holding playbin (idle and playing);
+# launch -> window mapped and Play -> first audio.
 # Usage: bench/budgets.sh [seconds] [rounds] [other tarnwick binary to compare]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -61,6 +62,9 @@ for round in $(seq "$rounds"); do
     procs+=("${labels[$i]} ended=$pid")
   done
   bench_background "$build/bench/idle_qt_window"; procs+=("do-nothing Qt window=$!")
+  # The stack's floors: the do-nothing window holding playbin, idle and playing.
+  bench_background "$build/bench/playbin_qt_window" --pipeline; procs+=("Qt window + playbin, idle=$!")
+  bench_background "$build/bench/playbin_qt_window" --play "$song"; procs+=("Qt window + playbin, playing=$!")
   bench_background gst-launch-1.0 -q playbin uri="file://$song" audio-sink="pulsesink" flags=0x12
   procs+=("gst-launch playbin=$!")
   sleep 3 # the short track ends, the streams settle

@@ -1,5 +1,6 @@
 #include "platform/mpris_service.h"
 #include "platform/file_size_signal.h"
+#include "platform/form_colours_and_fonts.h"
 #include "platform/qt_platform_services.h"
 #include "platform/qt_translations.h"
 #include "platform/table_registry.h"
@@ -45,6 +46,7 @@ int main(int argc, char* argv[])
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.brindlecode.Tarnwick"));
     installQtTranslations(app);
+    design::useWindowFontEverywhere();
     QtPlatformServices platform;
     const auto player = makePlayer(platform);
     if (!player)

@@ -2,6 +2,7 @@
 // design's colours only where the design sets them, and outside text shown as
 // plain text in every box.
 #include "controls/urllink.h"
+#include "platform/form_colours_and_fonts.h"
 #include "platform/qt_platform_services.h"
 #include "platform/url_opener.h"
 #include "player/media_player.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -199,7 +201,7 @@ private:
 };
 
 struct SeenText {
-    QString className, text, labelText;
+    QString className, text, labelText, labelFamily;
     Qt::TextFormat format = Qt::AutoText, labelFormat = Qt::AutoText;
 };
 
@@ -218,6 +220,7 @@ void recordShownText(SeenText& seen)
         if (label) {
             seen.labelText = label->text();
             seen.labelFormat = label->textFormat();
+            seen.labelFamily = QFontInfo(label->font()).family();
         }
         if (auto* dialog = qobject_cast<QDialog*>(&modal))
             dialog->reject();
@@ -243,6 +246,8 @@ private slots:
     void captionsFitTheirBoxes();
     void everyWindowMapsTheDefaultFace_data();
     void everyWindowMapsTheDefaultFace();
+    void platformBoxesShowTheDefaultFace_data();
+    void platformBoxesShowTheDefaultFace();
     void undesignedControlsKeepSystemColours_data();
     void undesignedControlsKeepSystemColours();
     void captionedIndicatorsKeepSystemColours_data();
@@ -266,6 +271,7 @@ private:
 
 void TestLooks::initTestCase()
 {
+    design::useWindowFontEverywhere();
     windows_ = std::make_unique<Windows>();
 }
 
@@ -330,6 +336,10 @@ void TestLooks::everyWindowMapsTheDefaultFace_data()
     QTest::newRow("Form3 button") << "Form3" << "CmdOk";
     QTest::newRow("Form3 folder list") << "Form3" << "Dir1";
     QTest::newRow("Form3 drive list") << "Form3" << "Drive1";
+    // Popup menus are windows of their own: they take the application's font.
+    QTest::newRow("Form1 File menu") << "Form1" << "mnufile";
+    QTest::newRow("Form1 Options menu") << "Form1" << "mnuoptions";
+    QTest::newRow("Form1 add menu") << "Form1" << "addmenu";
 }
 
 void TestLooks::everyWindowMapsTheDefaultFace()
@@ -346,6 +356,33 @@ void TestLooks::everyWindowMapsTheDefaultFace()
     QCOMPARE(widget->font().stretch(), expected.stretch());
     QCOMPARE(QFontMetrics(widget->font()).horizontalAdvance("100 %"),
              QFontMetrics(expected).horizontalAdvance("100 %"));
+}
+
+void TestLooks::platformBoxesShowTheDefaultFace_data()
+{
+    QTest::addColumn<std::function<void(QtPlatformServices&)>>("show");
+    QTest::addColumn<QString>("className");
+    QTest::newRow("message box") << std::function([](QtPlatformServices& platform) {
+        platform.messageBox(QStringLiteral("File Not Found"), kExclamation, kErrorTitle);
+    }) << "QMessageBox";
+    QTest::newRow("input box") << std::function([](QtPlatformServices& platform) {
+        platform.inputBox(QStringLiteral("Name of the list"), QStringLiteral("ListName"));
+    }) << "QInputDialog";
+    QTest::newRow("file dialog") << std::function([](QtPlatformServices& platform) {
+        platform.showOpen(QStringLiteral("Load your MP3."), QStringLiteral("MP3 files|*.mp3"));
+    }) << "RegularFileDialog";
+}
+
+void TestLooks::platformBoxesShowTheDefaultFace()
+{
+    QFETCH(std::function<void(QtPlatformServices&)>, show);
+    QFETCH(QString, className);
+    SeenText seen;
+    recordShownText(seen);
+    QtPlatformServices platform;
+    show(platform);
+    QCOMPARE(seen.className, className);
+    QCOMPARE(seen.labelFamily, QFontInfo(windows_->main.form->font()).family());
 }
 
 void TestLooks::undesignedControlsKeepSystemColours_data()

@@ -143,4 +143,11 @@ QFont windowFont()
     return font(QStringLiteral("MS Sans Serif"), 8.25, QFont::SansSerif);
 }
 
+// On Windows these windows show the default face too; and the desktop's own
+// face, never drawn then, is never loaded beside it.
+void useWindowFontEverywhere()
+{
+    QApplication::setFont(windowFont());
+}
+
 }

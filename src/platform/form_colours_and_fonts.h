@@ -41,4 +41,7 @@ void keepSystemColours(QWidget& widget);
 QFont font(const QString& family, double pointSize, QFont::StyleHint kind, bool bold = false);
 // The Windows default face, "MS Sans Serif" 8.25 pt: every window's default font.
 QFont windowFont();
+// Makes the default face the application's font, for the windows that take no
+// font from a form: menus, message boxes, input boxes and file dialogs.
+void useWindowFontEverywhere();
 }

@@ -6,13 +6,13 @@
 #include "platform/forms_slider.h"
 #include "platform/forms_timer.h"
 #include "platform/twips.h"
+#include "platform/window_icon.h"
 #include "player/audio_sliders.h"
 
 #include <QAbstractSlider>
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,7 +88,7 @@ Form1::Form1(MediaPlayer& player, PlatformServices& platform, Registry& registry
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarnwick Audio Player v1.2 by Brindlecode"));
-    setWindowIcon(QIcon(QStringLiteral(":/tarnwick.svg")));
+    setWindowIcon(design::windowIcon());
     // The window's default font, which every control without a font of its own uses.
     setFont(design::windowFont());
     createControls();

@@ -2,8 +2,8 @@
 
 #include "platform/form_colours_and_fonts.h"
 #include "platform/twips.h"
+#include "platform/window_icon.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
@@ -28,7 +28,7 @@ Form2::Form2(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("About Tarnwick MP3"));
-    setWindowIcon(QIcon(QStringLiteral(":/tarnwick.svg")));
+    setWindowIcon(design::windowIcon());
     setFont(design::windowFont());
     createControls();
     applyTabOrder();
