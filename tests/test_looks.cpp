@@ -3,6 +3,7 @@
 // plain text in every box.
 #include "controls/urllink.h"
 #include "platform/form_colours_and_fonts.h"
+#include "platform/forms_slider.h"
 #include "platform/qt_platform_services.h"
 #include "platform/url_opener.h"
 #include "player/media_player.h"
@@ -19,11 +20,13 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOption>
 #include <QTest>
@@ -33,6 +36,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 const QColor Red(255, 0, 0), Green(0, 255, 0), DarkGrey(64, 64, 64);
@@ -256,6 +261,7 @@ private slots:
     void indicatorsAreDrawnInSystemColours();
     void menuBarAndButtonsAreDrawnInSystemColours();
     void driveListIsDarkGreyWithGreenText();
+    void newPositionRepaintsOnlyTheSlider();
     void endOfTrackFailureShowsTheEntryLiterally_data();
     void endOfTrackFailureShowsTheEntryLiterally();
     void linkFailureShowsTheTargetLiterally_data();
@@ -485,6 +491,60 @@ void TestLooks::menuBarAndButtonsAreDrawnInSystemColours()
     referenceButton.setGeometry(QRect(QPoint(40, 40), form.CmdMute->size()));
     plain.setGeometry(form.geometry().translated(form.width() + 20, 0));
     QCOMPARE(button, grabActive(referenceButton));
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Slider1's edges lie under the designed rows of buttons, the time box and the
+// list: a new position must not repaint them, and what it leaves on the window
+// must be what a whole repaint of the slider draws.
+void TestLooks::newPositionRepaintsOnlyTheSlider()
+{
+    Form1& form = *windows_->main.form;
+    grabActive(form);
+    FormsSlider& slider = *form.Slider1;
+    slider.setMaximum(180);
+    slider.setValue(0);
+    QTest::qWait(50);
+    std::vector<std::pair<QString, std::unique_ptr<PaintCounter>>> around;
+    const QList<QWidget*> neighbours{form.Command1, form.Cmdvol, form.CmdAbout, form.TxtTime, form.List1};
+    for (QWidget* neighbour : neighbours) {
+        QVERIFY2(neighbour->geometry().intersects(slider.geometry()), qPrintable(neighbour->objectName()));
+        around.emplace_back(neighbour->objectName(), std::make_unique<PaintCounter>(*neighbour));
+    }
+    const PaintCounter sliderPaints(slider);
+    const auto shown = [&] {
+        return form.screen()->grabWindow(form.winId()).toImage().copy(
+            QRect(slider.mapTo(&form, QPoint(0, 0)), slider.size()));
+    };
+
+    for (const int seconds : {1, 2, 3, 90, 89, 180, 0}) {
+        const int sliderPaintsBefore = sliderPaints.count;
+        slider.setValue(seconds);
+        QTest::qWait(20);
+        QVERIFY(sliderPaints.count > sliderPaintsBefore);
+        for (const auto& [name, paints] : around)
+            QVERIFY2(paints->count == 0, qPrintable(QStringLiteral("%1 at %2 s").arg(name).arg(seconds)));
+        const QImage afterMove = shown();
+        // A whole repaint, which must repaint the controls over the edges too.
+        slider.repaint();
+        QTest::qWait(20);
+        QCOMPARE(afterMove, shown());
+        for (auto& [name, paints] : around)
+            paints->count = 0;
+    }
 }
 
 void TestLooks::driveListIsDarkGreyWithGreenText()

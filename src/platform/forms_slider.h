@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QRect>
 #include <QSlider>
 
 // A horizontal slider whose Scroll signal fires once for each value the user
 // moves it to (mouse, keyboard or wheel) and never when code sets the value.
+// A new value repaints only the part of the slider that changes: the designed
+// controls around it overlap its edges, and a whole repaint repaints them too.
 class FormsSlider : public QSlider {
     Q_OBJECT
 public:
@@ -17,5 +20,9 @@ protected:
 
 private:
     void noteUserAction();
+    QRect handleAt(int position) const;
+    QRect changedArea(int from, int to) const;
+
     bool userMovePending_ = false;
+    int shownPosition_ = 0;
 };
