@@ -33,10 +33,8 @@ void FormsSlider::sliderChange(SliderChange change)
     }
 }
 
-QRect FormsSlider::handleAt(int position) const
+QRect FormsSlider::handleAt(QStyleOptionSlider option, int position) const
 {
-    QStyleOptionSlider option;
-    initStyleOption(&option);
     option.sliderPosition = position;
     option.sliderValue = position;
     return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
@@ -49,7 +47,7 @@ QRect FormsSlider::changedArea(int from, int to) const
     QStyleOptionSlider option;
     initStyleOption(&option);
     const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
-    const QRect handles = handleAt(from) | handleAt(to);
+    const QRect handles = handleAt(option, from) | handleAt(option, to);
     const QRect between(QPoint(handles.left(), groove.top()), QPoint(handles.right(), groove.bottom()));
     return (handles | between).adjusted(-1, -1, 1, 1) & rect();
 }

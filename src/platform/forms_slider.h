@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QSlider>
+#include <QStyleOptionSlider>
 
 // A horizontal slider whose Scroll signal fires once for each value the user
 // moves it to (mouse, keyboard or wheel) and never when code sets the value.
@@ -20,7 +21,7 @@ protected:
 
 private:
     void noteUserAction();
-    QRect handleAt(int position) const;
+    QRect handleAt(QStyleOptionSlider option, int position) const;
     QRect changedArea(int from, int to) const;
 
     bool userMovePending_ = false;
