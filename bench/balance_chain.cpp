@@ -1,7 +1,7 @@
 // Decodes an MP3 as fast as possible through the player's own pipeline (at the
 // centre or off it) or through a bare playbin, for instruction counts under
 // callgrind: see balance_chain.sh.
-#include "player/gst_media_player.h"
+#include "player/engine/gst_media_player.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // setFileName blocks (the duration found included), the time one seek blocks,
 // and a drag (one seek every 5 ms with the events handled between), with the
 // time until playback runs again at the place the drag ended.
-#include "player/gst_media_player.h"
+#include "player/engine/gst_media_player.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "platform/qt_platform_services.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
-#include "player/gst_media_player.h"
+#include "player/engine/gst_media_player.h"
 #include "playlist/playlist_entries.h"
 
 #include <QApplication>

@@ -2,12 +2,12 @@
 // read alone and the whole tick handler, in microseconds per call; how often the
 // tick repaints Slider1 and TxtTime; and a drag of Slider1 that seeks at every
 // value, with the ticks running, as the user would make it.
-#include "platform/forms_slider.h"
-#include "platform/forms_timer.h"
+#include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_timer.h"
 #include "platform/qt_platform_services.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
-#include "player/gst_media_player.h"
+#include "player/engine/gst_media_player.h"
 #include "playlist/playlist_entries.h"
 
 #include <QApplication>

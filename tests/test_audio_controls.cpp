@@ -1,5 +1,5 @@
 // Volume, balance and mute on the player seam; the volume control program.
-#include "platform/forms_slider.h"
+#include "platform/forms/forms_slider.h"
 #include "platform/qt_platform_services.h"
 #include "support/fake_path.h"
 #include "support/form1_fixture.h"

@@ -1,9 +1,9 @@
 // The volume slider through the real player into a sound server: what the
 // user hears gets quieter by the slider's decibels.
-#include "platform/forms_slider.h"
+#include "platform/forms/forms_slider.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
-#include "player/gst_media_player.h"
+#include "player/engine/gst_media_player.h"
 #include "support/audio_fixtures.h"
 #include "support/pulse_null_sink.h"
 #include "support/recorded_playback.h"

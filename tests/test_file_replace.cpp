@@ -2,7 +2,7 @@
 // partial file stays behind, and what an earlier killed save left is removed.
 // Each save runs in a child process, so it can be killed or meet the limit
 // under the system's default signal handling.
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 #include "platform/file_size_signal.h"
 #include "support/file_bytes.h"
 

@@ -1,6 +1,6 @@
 // The main window as it opens, its menus, shortcuts, access keys and routing.
-#include "platform/forms_slider.h"
-#include "platform/forms_timer.h"
+#include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_timer.h"
 #include "platform/table_registry.h"
 #include "support/form1_fixture.h"
 

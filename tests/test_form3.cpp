@@ -1,7 +1,7 @@
 // The add-folder dialog on a temporary folder tree.
-#include "platform/folder_path.h"
-#include "platform/locale_bytes.h"
-#include "platform/twips.h"
+#include "platform/files/folder_path.h"
+#include "platform/files/locale_bytes.h"
+#include "platform/forms/twips.h"
 #include "playlist/file_list.h"
 #include "playlist/folder_list.h"
 #include "playlist/form3.h"

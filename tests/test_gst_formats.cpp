@@ -1,4 +1,4 @@
-#include "player/gst_media_player.h"
+#include "player/engine/gst_media_player.h"
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
 

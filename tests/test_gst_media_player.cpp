@@ -1,5 +1,5 @@
-#include "platform/locale_bytes.h"
-#include "player/gst_media_player.h"
+#include "platform/files/locale_bytes.h"
+#include "player/engine/gst_media_player.h"
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
 #include "support/pulse_null_sink.h"

@@ -1,6 +1,6 @@
 // Locale bytes to text and back, one line a case: valid UTF-8 decodes, every
 // other byte is kept as the escape U+DC80 + byte, and both ways are lossless.
-#include "platform/locale_bytes.h"
+#include "platform/files/locale_bytes.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 // design's colours only where the design sets them, and outside text shown as
 // plain text in every box.
 #include "controls/urllink.h"
-#include "platform/form_colours_and_fonts.h"
-#include "platform/forms_slider.h"
+#include "platform/forms/form_colours_and_fonts.h"
+#include "platform/forms/forms_slider.h"
 #include "platform/qt_platform_services.h"
 #include "platform/url_opener.h"
 #include "player/media_player.h"

@@ -1,7 +1,7 @@
 // The media keys (MPRIS) over the window and the recording player, driven on a
 // private session bus with gdbus and playerctl as the desktop would.
-#include "platform/forms_slider.h"
-#include "platform/mpris_service.h"
+#include "platform/forms/forms_slider.h"
+#include "platform/media_keys/mpris_service.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
 #include "player/watched_media_player.h"

@@ -1,8 +1,8 @@
-#include "player/mp3_duration.h"
-#include "player/mp3_frame_header.h"
-#include "player/mp3_frame_walk.h"
-#include "player/mp3_stream_length.h"
-#include "player/mp3_tags.h"
+#include "player/engine/mp3_duration.h"
+#include "player/engine/mp3/mp3_frame_header.h"
+#include "player/engine/mp3/mp3_frame_walk.h"
+#include "player/engine/mp3/mp3_stream_length.h"
+#include "player/engine/mp3/mp3_tags.h"
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
 

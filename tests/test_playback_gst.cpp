@@ -1,8 +1,8 @@
 // End to end: the window over the real GStreamer player and generated files.
-#include "platform/forms_slider.h"
+#include "platform/forms/forms_slider.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
-#include "player/gst_media_player.h"
+#include "player/engine/gst_media_player.h"
 #include "playlist/playlist_entries.h"
 #include "support/audio_fixtures.h"
 #include "support/recording_platform.h"

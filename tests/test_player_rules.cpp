@@ -1,7 +1,7 @@
 // The window's arithmetic, one line a case: the elapsed time, the position
 // slider, the volume and balance captions, the gains handed to GStreamer.
 #include "platform/numeric.h"
-#include "player/audio_gain.h"
+#include "player/engine/audio_gain.h"
 #include "player/audio_sliders.h"
 #include "player/elapsed_time.h"
 #include "player/slider_value.h"

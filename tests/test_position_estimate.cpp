@@ -1,5 +1,5 @@
 // When a position read is answered without asking the pipeline, and with what.
-#include "player/position_estimate.h"
+#include "player/engine/position_estimate.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // Timer1 sleeps until what it shows can change. Against a fake player with a
 // scripted clock, sampled every 10 ms of that clock, the window shows what a
 // tick every 10 ms would show, and wakes only while the position moves.
-#include "platform/forms_slider.h"
-#include "platform/forms_timer.h"
+#include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_timer.h"
 #include "player/elapsed_time.h"
 #include "player/position_turn.h"
 #include "player/slider_value.h"

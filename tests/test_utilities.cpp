@@ -1,7 +1,7 @@
 // Keep on top, the System Information launcher with its registry reader, the About box.
-#include "platform/forms_timer.h"
+#include "platform/forms/forms_timer.h"
 #include "platform/qt_platform_services.h"
-#include "platform/twips.h"
+#include "platform/forms/twips.h"
 #include "platform/window_stacking.h"
 #include "support/fake_path.h"
 #include "support/form1_fixture.h"

@@ -3,10 +3,10 @@
 #include "controls/link_cursor.h"
 #include "controls/property_bag.h"
 #include "controls/variant_boolean.h"
-#include "platform/form_colours_and_fonts.h"
+#include "platform/forms/form_colours_and_fonts.h"
 #include "platform/desktop_url_opener.h"
-#include "platform/screen_pointer.h"
-#include "platform/twips.h"
+#include "platform/forms/screen_pointer.h"
+#include "platform/forms/twips.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "platform/regular_file_dialog.h"
 
-#include "platform/locale_bytes.h"
+#include "platform/files/locale_bytes.h"
 
 #include <QMessageBox>
 

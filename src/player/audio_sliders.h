@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/media_player.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,8 +13,8 @@
 inline constexpr int kVolumeSliderMin = 0;
 inline constexpr int kVolumeSliderMax = 2500;
 // Balance: left at the bottom, right at the top, in hundredths of a decibel.
-inline constexpr int kBalanceSliderMin = -5000;
-inline constexpr int kBalanceSliderMax = 5000;
+inline constexpr int kBalanceSliderMin = kFullLeftBalance;
+inline constexpr int kBalanceSliderMax = kFullRightBalance;
 
 int volumeRed(int v);
 int playerVolumeFor(int v);

@@ -1,8 +1,8 @@
 // Form1: volume, balance, mute and the volume control program.
 #include "player/form1.h"
 
-#include "platform/form_colours_and_fonts.h"
-#include "platform/forms_slider.h"
+#include "platform/forms/form_colours_and_fonts.h"
+#include "platform/forms/forms_slider.h"
 #include "platform/platform_services.h"
 #include "player/audio_sliders.h"
 #include "player/media_player.h"

@@ -1,12 +1,12 @@
 // Form1: the window as it opens: controls, places, colours, fonts, menus.
 #include "player/form1.h"
 
-#include "platform/form_colours_and_fonts.h"
-#include "platform/forms_list_box.h"
-#include "platform/forms_slider.h"
-#include "platform/forms_timer.h"
-#include "platform/twips.h"
-#include "platform/window_icon.h"
+#include "platform/forms/form_colours_and_fonts.h"
+#include "platform/forms/forms_list_box.h"
+#include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_timer.h"
+#include "platform/forms/twips.h"
+#include "platform/forms/window_icon.h"
 #include "player/audio_sliders.h"
 
 #include <QAbstractSlider>

@@ -2,7 +2,7 @@
 // playing, and a file that plays with no sound output.
 #include "player/form1.h"
 
-#include "platform/forms_timer.h"
+#include "platform/forms/forms_timer.h"
 #include "platform/platform_services.h"
 #include "player/media_player.h"
 #include "player/player_failures.h"

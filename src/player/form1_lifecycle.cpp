@@ -1,7 +1,7 @@
 // Form1: load, Minimize and Exit, the handlers of the window itself.
 #include "player/form1.h"
 
-#include "platform/forms_slider.h"
+#include "platform/forms/forms_slider.h"
 #include "player/media_player.h"
 
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // Form1: the selection rule, Play, Pause and Resume, and Stop.
 #include "player/form1.h"
 
-#include "platform/forms_slider.h"
-#include "platform/forms_timer.h"
+#include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_timer.h"
 #include "platform/numeric.h"
 #include "platform/platform_services.h"
 #include "player/media_player.h"

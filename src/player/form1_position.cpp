@@ -1,8 +1,8 @@
 // Form1: the tick that shows the position, and seeking with the slider.
 #include "player/form1.h"
 
-#include "platform/forms_slider.h"
-#include "platform/forms_timer.h"
+#include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_timer.h"
 #include "platform/platform_services.h"
 #include "player/elapsed_time.h"
 #include "player/media_player.h"

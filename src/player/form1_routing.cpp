@@ -1,12 +1,12 @@
 // Form1: every event of the window reaches one named handler, inside the guard.
 #include "player/form1.h"
 
-#include "platform/enter_clicks_buttons.h"
-#include "platform/forms_slider.h"
-#include "platform/forms_timer.h"
-#include "platform/menu_bar_keyboard.h"
+#include "platform/forms/enter_clicks_buttons.h"
+#include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_timer.h"
+#include "platform/forms/menu_bar_keyboard.h"
 #include "platform/platform_services.h"
-#include "platform/twips.h"
+#include "platform/forms/twips.h"
 #include "player/media_player.h"
 
 #include <QAction>

@@ -16,6 +16,10 @@ private:
     QString message_;
 };
 
+// The balance's range, full left to full right, in hundredths of a decibel.
+inline constexpr int kFullLeftBalance = -5000;
+inline constexpr int kFullRightBalance = 5000;
+
 // The playback component of the main window. Units follow the window's design:
 // seconds as doubles; volume and balance in hundredths of a decibel. Any call
 // may throw MediaPlayerError; each implementation says which of its calls can.

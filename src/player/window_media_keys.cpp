@@ -1,6 +1,6 @@
 #include "player/window_media_keys.h"
 
-#include "platform/forms_slider.h"
+#include "platform/forms/forms_slider.h"
 #include "player/form1.h"
 #include "player/watched_media_player.h"
 

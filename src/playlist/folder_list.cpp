@@ -1,6 +1,6 @@
 #include "playlist/folder_list.h"
 
-#include "platform/folder_path.h"
+#include "platform/files/folder_path.h"
 #include "playlist/folder_reading.h"
 
 #include <QDir>

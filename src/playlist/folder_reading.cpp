@@ -1,6 +1,6 @@
 #include "playlist/folder_reading.h"
 
-#include "platform/locale_bytes.h"
+#include "platform/files/locale_bytes.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 #include "player/form1.h"
 
 #include "platform/platform_services.h"
-#include "platform/twips.h"
+#include "platform/forms/twips.h"
 #include "playlist/form3.h"
 #include "playlist/playlist_entries.h"
 

@@ -1,8 +1,8 @@
 // Form1: Load Playlist and Save List.
 #include "player/form1.h"
 
-#include "platform/file_replace.h"
-#include "platform/folder_path.h"
+#include "platform/files/file_replace.h"
+#include "platform/files/folder_path.h"
 #include "platform/platform_services.h"
 #include "playlist/playlist_entries.h"
 #include "playlist/playlist_file.h"

@@ -1,9 +1,9 @@
 #include "playlist/form3.h"
 
-#include "platform/folder_path.h"
-#include "platform/form_colours_and_fonts.h"
+#include "platform/files/folder_path.h"
+#include "platform/forms/form_colours_and_fonts.h"
 #include "platform/platform_services.h"
-#include "platform/twips.h"
+#include "platform/forms/twips.h"
 #include "player/form1.h"
 #include "playlist/file_list.h"
 #include "playlist/folder_list.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dialog_without_cancel.h"
+#include "platform/forms/dialog_without_cancel.h"
 
 #include <QHash>
 #include <QString>

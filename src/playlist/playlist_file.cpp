@@ -1,7 +1,7 @@
 #include "playlist/playlist_file.h"
 
-#include "platform/locale_bytes.h"
-#include "platform/regular_file.h"
+#include "platform/files/locale_bytes.h"
+#include "platform/files/regular_file.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Form1: keep on top; Check3 alone says what the next press does.
 #include "player/form1.h"
 
-#include "platform/twips.h"
+#include "platform/forms/twips.h"
 #include "utilities/top_placement.h"
 
 #include <QCheckBox>

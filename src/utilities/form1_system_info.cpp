@@ -1,7 +1,7 @@
 // Form1: the System Information launcher and its registry reader.
 #include "player/form1.h"
 
-#include "platform/folder_path.h"
+#include "platform/files/folder_path.h"
 #include "platform/platform_services.h"
 #include "utilities/registry_value.h"
 

@@ -1,8 +1,8 @@
 #include "utilities/form2.h"
 
-#include "platform/form_colours_and_fonts.h"
-#include "platform/twips.h"
-#include "platform/window_icon.h"
+#include "platform/forms/form_colours_and_fonts.h"
+#include "platform/forms/twips.h"
+#include "platform/forms/window_icon.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "support/decoded_length.h"
 
-#include "player/gst_ptr.h"
+#include "player/engine/gst_ptr.h"
 #include "support/gst_pipeline_run.h"
 
 double decodedSeconds(const QString& path)

@@ -1,7 +1,7 @@
 #include "support/gst_pipeline_run.h"
 
-#include "player/gst_error_text.h"
-#include "player/gst_ptr.h"
+#include "player/engine/gst_error_text.h"
+#include "player/engine/gst_ptr.h"
 
 QString runPipelineToEnd(const QString& description,
                          const std::function<void(GstElement* pipeline)>& atEnd)

@@ -1,6 +1,6 @@
 #include "support/playlist_round_trip.h"
 
-#include "platform/locale_bytes.h"
+#include "platform/files/locale_bytes.h"
 #include "playlist/playlist_file.h"
 
 namespace {

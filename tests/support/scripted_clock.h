@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/forms_timer.h"
+#include "platform/forms/forms_timer.h"
 
 #include <chrono>
 

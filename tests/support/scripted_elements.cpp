@@ -1,6 +1,6 @@
 #include "support/scripted_elements.h"
 
-#include "player/gst_ptr.h"
+#include "player/engine/gst_ptr.h"
 
 #include <gst/base/gstbasetransform.h>
 

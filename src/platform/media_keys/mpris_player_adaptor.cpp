@@ -1,0 +1,84 @@
+#include "platform/media_keys/mpris_player_adaptor.h"
+
+#include "platform/media_keys/media_keys.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
+const QString kTrackPrefix = QStringLiteral("/example/brindlecode/Tarnwick/Track/");
+}
+
+MprisPlayerAdaptor::MprisPlayerAdaptor(QObject& host, MediaKeys& keys)
+    : QDBusAbstractAdaptor(&host), keys_(keys)
+{
+}
+
+QString MprisPlayerAdaptor::playbackStatus() const
+{
+    switch (keys_.status()) {
+    case MediaKeys::Status::Playing:
+        return QStringLiteral("Playing");
+    case MediaKeys::Status::Paused:
+        return QStringLiteral("Paused");
+    case MediaKeys::Status::Stopped:
+        break;
+    }
+    return QStringLiteral("Stopped");
+}
+
+QVariantMap MprisPlayerAdaptor::metadata() const
+{
+    const MediaKeys::Track track = keys_.track();
+    QVariantMap metadata{{QStringLiteral("mpris:trackid"), QVariant::fromValue(trackId())}};
+    if (track.path.isEmpty())
+        return metadata;
+    metadata.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(track.path).toString(QUrl::FullyEncoded));
+    metadata.insert(QStringLiteral("xesam:title"), QFileInfo(track.path).completeBaseName());
+    if (track.lengthUs >= 0)
+        metadata.insert(QStringLiteral("mpris:length"), qlonglong(track.lengthUs));
+    return metadata;
+}
+
+double MprisPlayerAdaptor::volume() const { return keys_.volume(); }
+void MprisPlayerAdaptor::setVolume(double volume) { keys_.setVolume(volume); }
+qlonglong MprisPlayerAdaptor::position() const { return keys_.positionUs(); }
+bool MprisPlayerAdaptor::canGoNext() const { return keys_.canGoNext(); }
+bool MprisPlayerAdaptor::canGoPrevious() const { return keys_.canGoPrevious(); }
+bool MprisPlayerAdaptor::canPlay() const { return keys_.canPlay(); }
+bool MprisPlayerAdaptor::canPause() const { return keys_.canPause(); }
+bool MprisPlayerAdaptor::canSeek() const { return keys_.canSeek(); }
+
+void MprisPlayerAdaptor::Next() { keys_.next(); }
+void MprisPlayerAdaptor::Previous() { keys_.previous(); }
+void MprisPlayerAdaptor::Pause() { keys_.pause(); }
+void MprisPlayerAdaptor::PlayPause() { keys_.playPause(); }
+void MprisPlayerAdaptor::Stop() { keys_.stop(); }
+void MprisPlayerAdaptor::Play() { keys_.play(); }
+
+void MprisPlayerAdaptor::Seek(qlonglong offset)
+{
+    if (!keys_.canSeek())
+        return;
+    keys_.seekTo(std::max<qlonglong>(0, keys_.positionUs() + offset));
+    emit Seeked(keys_.positionUs());
+}
+
+// A position for another track, or outside this one, is ignored.
+void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong position)
+{
+    const MediaKeys::Track track = keys_.track();
+    if (!keys_.canSeek() || trackId != this->trackId() || position < 0 || position > track.lengthUs)
+        return;
+    keys_.seekTo(position);
+    emit Seeked(keys_.positionUs());
+}
+
+QDBusObjectPath MprisPlayerAdaptor::trackId() const
+{
+    const MediaKeys::Track track = keys_.track();
+    return QDBusObjectPath(track.path.isEmpty() ? kNoTrack : kTrackPrefix + QString::number(track.number));
+}

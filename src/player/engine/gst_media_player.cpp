@@ -1,0 +1,486 @@
+#include "player/engine/gst_media_player.h"
+
+#include "platform/files/locale_bytes.h"
+#include "player/engine/balance_passthrough.h"
+#include "player/engine/adpcm_wave_timing.h"
+#include "player/engine/audio_gain.h"
+#include "player/engine/gst_error_text.h"
+#include "player/engine/mp3_duration.h"
+#include "player/engine/track_file_check.h"
+#include "player/engine/wave_duration.h"
+
+#include <QDir>
+#include <algorithm>
+#include <utility>
+#include <thread>
+
+namespace {
+
+constexpr GstClockTime kStateTimeout = 5 * GST_SECOND;
+// GST_PLAY_FLAG_AUDIO | GST_PLAY_FLAG_SOFT_VOLUME: the default flags would
+// open a video window for cover art.
+constexpr guint kAudioOnlyFlags = 0x02 | 0x10;
+constexpr const char* kPanoramaName = "tarnwick_balance";
+
+double toSeconds(GstClockTime time)
+{
+    return double(time) / GST_SECOND;
+}
+
+// A NUL in a name is shown, not taken as the end of the text.
+QString quoted(const QString& path)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(path).replace(QChar::Null, QStringLiteral("\\0"))
+        + QLatin1Char('"');
+}
+
+// The balance element sits before the sink and stays in place for every file.
+gst::Ptr<GstElement> makeAudioSink(const QString& sinkDescription)
+{
+    const QByteArray description = QByteArrayLiteral("audioconvert ! audiopanorama name=")
+        + kPanoramaName + " method=simple ! audioconvert ! " + sinkDescription.toUtf8();
+    GError* rawError = nullptr;
+    auto bin = gst::adoptFloating(gst_parse_bin_from_description(description.constData(), TRUE, &rawError));
+    const gst::ErrorPtr error(rawError);
+    if (!bin || error)
+        throw MediaPlayerError(QObject::tr("Audio output \"%1\" is not usable: %2")
+                                   .arg(sinkDescription,
+                                        error ? QString::fromUtf8(error->message) : QString()));
+    return bin;
+}
+
+bool isMadeBy(GstObject* object, const char* factoryName)
+{
+    GstElementFactory* factory = GST_IS_ELEMENT(object) ? gst_element_get_factory(GST_ELEMENT(object)) : nullptr;
+    return factory && g_strcmp0(GST_OBJECT_NAME(factory), factoryName) == 0;
+}
+
+// Reading by pulls, wavparse stops at a data chunk of odd length whose pad
+// byte ends the file ("Couldn't pull header"); pushed, it reads the chunk as
+// its header gives it. Told that upstream can only push, it asks for that.
+GstPadProbeReturn offerPushOnly(GstPad*, GstPadProbeInfo* info, gpointer)
+{
+    GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+    if (GST_QUERY_TYPE(query) != GST_QUERY_SCHEDULING)
+        return GST_PAD_PROBE_OK;
+    gst_query_set_scheduling(query, GST_SCHEDULING_FLAG_SEEKABLE, 1, -1, 0);
+    gst_query_add_scheduling_mode(query, GST_PAD_MODE_PUSH);
+    return GST_PAD_PROBE_HANDLED;
+}
+
+void setUpWaveReading(GstElement*, GstElement* element, gpointer)
+{
+    if (!isMadeBy(GST_OBJECT(element), "wavparse"))
+        return;
+    retimeAdpcmWave(element);
+    const gst::Ptr<GstPad> input(gst_element_get_static_pad(element, "sink"));
+    gst_pad_add_probe(input.get(), GST_PAD_PROBE_TYPE_QUERY_UPSTREAM, offerPushOnly, nullptr, nullptr);
+}
+
+bool containsElement(GstElement* bin, const char* factoryName)
+{
+    const gst::IteratorPtr children(
+        gst_bin_iterate_all_by_element_factory_name(GST_BIN(bin), factoryName));
+    GValue child = G_VALUE_INIT;
+    const bool found = children && gst_iterator_next(children.get(), &child) == GST_ITERATOR_OK;
+    if (found)
+        g_value_unset(&child);
+    return found;
+}
+
+// Nothing here reads tags or a parser's duration estimate (the duration is
+// counted from the file), and while playing they come several times a
+// second: each would wake the GUI thread through the bus.
+GstBusSyncReply dropUnreadUpdates(GstBus*, GstMessage* message, gpointer)
+{
+    const GstMessageType type = GST_MESSAGE_TYPE(message);
+    return type == GST_MESSAGE_TAG || type == GST_MESSAGE_DURATION_CHANGED ? GST_BUS_DROP : GST_BUS_PASS;
+}
+
+// When no output opens, autoaudiosink warns with the reason and plays into a
+// fake sink instead.
+bool isFallbackOutput(GstObject* source)
+{
+    return isMadeBy(source, "autoaudiosink") && containsElement(GST_ELEMENT(source), "fakesink");
+}
+
+} // namespace
+
+GstMediaPlayer::GstMediaPlayer(const QString& sinkDescription, QObject* parent)
+    : MediaPlayer(parent)
+    , sinkDescription_(sinkDescription)
+{
+    buildPipeline();
+}
+
+// A fresh pipeline takes the volume, balance and mute the user has set.
+void GstMediaPlayer::buildPipeline()
+{
+    auto playbin = gst::adoptFloating(gst_element_factory_make("playbin", nullptr));
+    if (!playbin)
+        throw MediaPlayerError(tr("GStreamer's playbin is not installed."));
+    const auto sink = makeAudioSink(sinkDescription_);
+    playbin_ = std::move(playbin);
+    panorama_.reset(gst_bin_get_by_name(GST_BIN(sink.get()), kPanoramaName));
+    keepBalancePassthroughAtCentre(panorama_.get());
+    g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, "audio-sink", sink.get(), nullptr);
+    // A picture stream makes playbin try the system's video sinks, and some
+    // (DirectFB) bring the process down without a display of their own.
+    g_object_set(playbin_.get(), "video-sink", gst_element_factory_make("fakesink", nullptr), nullptr);
+    g_signal_connect(playbin_.get(), "element-setup", G_CALLBACK(setUpWaveReading), nullptr);
+
+    bus_.reset(gst_element_get_bus(playbin_.get()));
+    gst_bus_set_sync_handler(bus_.get(), dropUnreadUpdates, nullptr, nullptr);
+    GPollFD pollFd{};
+    gst_bus_get_pollfd(bus_.get(), &pollFd);
+    busNotifier_ = std::make_unique<QSocketNotifier>(pollFd.fd, QSocketNotifier::Read);
+    connect(busNotifier_.get(), &QSocketNotifier::activated, this, &GstMediaPlayer::readBus);
+
+    setVolume(volume_);
+    setBalance(balance_);
+    setMute(mute_);
+}
+
+GstMediaPlayer::~GstMediaPlayer()
+{
+    gst_element_set_state(playbin_.get(), GST_STATE_NULL);
+}
+
+void GstMediaPlayer::setFileName(const QString& path)
+{
+    close();
+    if (!path.isEmpty())
+        open(path);
+}
+
+void GstMediaPlayer::close()
+{
+    // No message of this file may reach the next. Going to NULL flushes the
+    // bus, but an element can refuse it and post its refusal.
+    gst_element_set_state(playbin_.get(), GST_STATE_NULL);
+    dropPendingMessages();
+    forgetFile();
+}
+
+// A streaming thread stuck in a read (a dead network mount) holds the change
+// to NULL for as long as the read lasts: that wait happens on a thread of its
+// own, and a fresh pipeline serves the next file.
+void GstMediaPlayer::abandonPipeline()
+{
+    busNotifier_.reset();
+    bus_.reset();
+    panorama_.reset();
+    std::thread([pipeline = playbin_.release()] {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+    }).detach();
+    buildPipeline();
+    forgetFile();
+}
+
+void GstMediaPlayer::forgetFile()
+{
+    fileName_.clear();
+    duration_ = 0;
+    lastPosition_ = seekFloor_ = 0;
+    forgetSeeks();
+    state_ = State::Closed;
+    estimate_.setRunning(false);
+}
+
+void GstMediaPlayer::open(const QString& path)
+{
+    const QString refusal = trackFileRefusal(path);
+    if (!refusal.isEmpty())
+        throw MediaPlayerError(tr("Cannot open %1: %2").arg(quoted(path), refusal));
+    GError* rawError = nullptr;
+    const gst::CharPtr uri(gst_filename_to_uri(toLocaleBytes(path).constData(), &rawError));
+    const gst::ErrorPtr error(rawError);
+    if (!uri)
+        throw MediaPlayerError(tr("Cannot open %1: %2")
+                                   .arg(quoted(path), error ? QString::fromUtf8(error->message) : QString()));
+    g_object_set(playbin_.get(), "uri", uri.get(), nullptr);
+    const GstStateChangeReturn preroll = settled(gst_element_set_state(playbin_.get(), GST_STATE_PAUSED));
+    const QString failure = prerollFailure(preroll);
+    if (!failure.isEmpty()) {
+        if (preroll == GST_STATE_CHANGE_ASYNC)
+            abandonPipeline();
+        else
+            close();
+        throw MediaPlayerError(tr("Cannot open %1: %2").arg(quoted(path), failure));
+    }
+    fileName_ = path;
+    state_ = State::Paused;
+    const GstClockTime counted =
+        containsElement(playbin_.get(), "wavparse") ? adpcmWaveDuration(toLocaleBytes(path)) : GST_CLOCK_TIME_NONE;
+    duration_ = GST_CLOCK_TIME_IS_VALID(counted) ? counted : measureDuration(path);
+}
+
+QString GstMediaPlayer::prerollFailure(GstStateChangeReturn result)
+{
+    if (result == GST_STATE_CHANGE_FAILURE)
+        return postedReason(tr("The file could not be read."));
+    if (result == GST_STATE_CHANGE_ASYNC)
+        return tr("Opening the file took too long.");
+    gint audioStreams = 0;
+    g_object_get(playbin_.get(), "n-audio", &audioStreams, nullptr);
+    return audioStreams >= 1 ? QString() : tr("The file has no audio stream.");
+}
+
+GstClockTime GstMediaPlayer::measureDuration(const QString& path) const
+{
+    if (containsElement(playbin_.get(), "mpegaudioparse")) {
+        const GstClockTime parsed = mp3Duration(toLocaleBytes(path));
+        if (GST_CLOCK_TIME_IS_VALID(parsed))
+            return parsed;
+    }
+    gint64 reported = 0;
+    return gst_element_query_duration(playbin_.get(), GST_FORMAT_TIME, &reported) && reported > 0
+        ? GstClockTime(reported)
+        : 0;
+}
+
+// An asynchronous change is waited for, so one that ends in failure is seen.
+GstStateChangeReturn GstMediaPlayer::settled(GstStateChangeReturn result) const
+{
+    return result == GST_STATE_CHANGE_ASYNC
+        ? gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout)
+        : result;
+}
+
+void GstMediaPlayer::changeState(GstState target)
+{
+    if (settled(gst_element_set_state(playbin_.get(), target)) == GST_STATE_CHANGE_FAILURE)
+        closeAndThrow(postedReason(tr("The audio output refused to change its state.")));
+}
+
+// The element that failed posts its reason, possibly after the failure is
+// returned: from its streaming thread.
+QString GstMediaPlayer::postedReason(const QString& fallback)
+{
+    const gst::MessagePtr error(gst_bus_timed_pop_filtered(bus_.get(), GST_SECOND, GST_MESSAGE_ERROR));
+    return error ? gstErrorText(error.get()) : fallback;
+}
+
+// After a refused change the pipeline's elements are in mixed states; only
+// closing brings them back to a known one.
+void GstMediaPlayer::closeAndThrow(const QString& reason)
+{
+    close();
+    throw MediaPlayerError(reason);
+}
+
+void GstMediaPlayer::play()
+{
+    if (state_ == State::Closed)
+        return;
+    // After the end the pipeline idles in PLAYING at the last sample.
+    if (state_ == State::Ended)
+        seekTo(0);
+    changeState(GST_STATE_PLAYING);
+    state_ = State::Playing;
+    estimate_.setRunning(true);
+}
+
+void GstMediaPlayer::pause()
+{
+    if (state_ == State::Closed)
+        return;
+    changeState(GST_STATE_PAUSED);
+    // Paused at the end, play() still starts over.
+    if (state_ != State::Ended)
+        state_ = State::Paused;
+    estimate_.setRunning(false);
+}
+
+void GstMediaPlayer::stop()
+{
+    if (state_ == State::Closed)
+        return;
+    changeState(GST_STATE_READY);
+    dropPendingMessages();
+    state_ = State::Stopped;
+    lastPosition_ = seekFloor_ = 0;
+    forgetSeeks();
+    estimate_.setRunning(false);
+}
+
+void GstMediaPlayer::dropPendingMessages()
+{
+    gst_bus_set_flushing(bus_.get(), TRUE);
+    gst_bus_set_flushing(bus_.get(), FALSE);
+}
+
+double GstMediaPlayer::duration() const
+{
+    return toSeconds(duration_);
+}
+
+double GstMediaPlayer::currentPosition() const
+{
+    if (state_ == State::Closed || state_ == State::Stopped)
+        return 0;
+    // While a seek runs the pipeline may still answer from before it; the
+    // place asked for is what the user sees.
+    if (seekInFlight_)
+        return toSeconds(lastPosition_);
+    // auparse lands a header's worth of bytes before the place sought, so a
+    // reading below that place is reported as the place itself. Just after a
+    // seek the sink reads up to a few buffers ahead, then falls back: between
+    // seeks no reading is lower than the one before, so the slider never jumps back.
+    const auto now = PositionEstimate::Clock::now();
+    if (const auto estimated = estimate_.at(now)) {
+        const GstClockTime capped = duration_ > 0 ? std::min(*estimated, duration_) : *estimated;
+        lastPosition_ = std::max(lastPosition_, capped);
+        return toSeconds(lastPosition_);
+    }
+    // Fails while a seek flushes; the last answer is the best one then.
+    gint64 position = 0;
+    if (gst_element_query_position(playbin_.get(), GST_FORMAT_TIME, &position) && position >= 0) {
+        const GstClockTime reading = std::max(GstClockTime(position), seekFloor_);
+        estimate_.remember(reading, now);
+        lastPosition_ = std::max(lastPosition_, reading);
+    }
+    return toSeconds(lastPosition_);
+}
+
+void GstMediaPlayer::setCurrentPosition(double seconds)
+{
+    if (state_ == State::Closed)
+        return;
+    // Seeking while stopped prerolls paused at the new place; play() starts there.
+    if (state_ == State::Stopped) {
+        changeState(GST_STATE_PAUSED);
+        state_ = State::Paused;
+    }
+    const double limit = duration_ > 0 ? toSeconds(duration_) : seconds;
+    seekTo(GstClockTime(std::clamp(seconds, 0.0, std::max(limit, 0.0)) * GST_SECOND));
+}
+
+// The seek runs while the GUI thread goes on. One asked while another is in
+// flight replaces any waiting one, so a drag never queues work.
+void GstMediaPlayer::seekTo(GstClockTime position)
+{
+    if (seekInFlight_)
+        queuedSeek_ = position;
+    else
+        startSeek(position);
+    lastPosition_ = seekFloor_ = position;
+    if (state_ == State::Ended)
+        state_ = GST_STATE_TARGET(playbin_.get()) == GST_STATE_PLAYING ? State::Playing : State::Paused;
+    estimate_.forget();
+}
+
+void GstMediaPlayer::startSeek(GstClockTime position)
+{
+    // The stop must be explicit: without one (or with "none") auparse ends
+    // the new segment at 0 and playback jumps to the end.
+    const bool accepted = gst_element_seek(playbin_.get(), 1.0, GST_FORMAT_TIME,
+                                           GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                           GST_SEEK_TYPE_SET, gint64(position),
+                                           GST_SEEK_TYPE_SET, gint64(duration_));
+    // Playback goes on where it was: nothing has changed.
+    if (!accepted)
+        throw MediaPlayerError(tr("Playback cannot move within this file."));
+    seekInFlight_ = true;
+}
+
+// The seek's flush makes the sink post RESET_TIME, then ASYNC_DONE once it has
+// prerolled at the new place; while playing, the pipeline then returns to
+// PLAYING and posts its state change. Messages before the flush are older.
+void GstMediaPlayer::seekCompleted()
+{
+    seekInFlight_ = seekFlushed_ = false;
+    const auto queued = std::exchange(queuedSeek_, std::nullopt);
+    if (!queued)
+        return;
+    try {
+        startSeek(*queued);
+    } catch (const MediaPlayerError&) {
+        // Refused now although the file took the last one: report the real place again.
+        lastPosition_ = seekFloor_ = 0;
+        estimate_.forget();
+    }
+}
+
+void GstMediaPlayer::forgetSeeks()
+{
+    seekInFlight_ = seekFlushed_ = false;
+    queuedSeek_.reset();
+}
+
+bool GstMediaPlayer::isClockRunning() const
+{
+    return state_ == State::Playing;
+}
+
+int GstMediaPlayer::volume() const
+{
+    return volume_;
+}
+
+void GstMediaPlayer::setVolume(int hundredthsOfDb)
+{
+    volume_ = hundredthsOfDb;
+    g_object_set(playbin_.get(), "volume", linearGain(hundredthsOfDb), nullptr);
+}
+
+void GstMediaPlayer::setBalance(int hundredthsOfDb)
+{
+    balance_ = hundredthsOfDb;
+    g_object_set(panorama_.get(), "panorama", panoramaFor(hundredthsOfDb), nullptr);
+    updateBalancePassthrough(panorama_.get());
+}
+
+bool GstMediaPlayer::mute() const
+{
+    return mute_;
+}
+
+void GstMediaPlayer::setMute(bool on)
+{
+    mute_ = on;
+    g_object_set(playbin_.get(), "mute", gboolean(on), nullptr);
+}
+
+void GstMediaPlayer::readBus()
+{
+    // Pop everything: the descriptor stays readable while any message waits.
+    while (const gst::MessagePtr message{gst_bus_pop(bus_.get())})
+        handleMessage(message.get());
+}
+
+void GstMediaPlayer::handleMessage(GstMessage* message)
+{
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_EOS:
+        if (state_ != State::Closed && state_ != State::Stopped) {
+            state_ = State::Ended;
+            estimate_.setRunning(false);
+            emit EndOfStream(0);
+        }
+        break;
+    case GST_MESSAGE_RESET_TIME:
+        seekFlushed_ = seekInFlight_;
+        break;
+    case GST_MESSAGE_ASYNC_DONE:
+    case GST_MESSAGE_STATE_CHANGED:
+        if (seekFlushed_ && gst_element_get_state(playbin_.get(), nullptr, nullptr, 0) != GST_STATE_CHANGE_ASYNC)
+            seekCompleted();
+        break;
+    case GST_MESSAGE_WARNING:
+        if (state_ != State::Closed && isFallbackOutput(GST_MESSAGE_SRC(message)))
+            emit NoSoundOutput(gstErrorText(message));
+        break;
+    case GST_MESSAGE_ERROR: {
+        if (state_ == State::Closed)
+            break;
+        const QString text = tr("Playing %1 failed: %2").arg(quoted(fileName_), gstErrorText(message));
+        close();
+        emit PlaybackError(text);
+        break;
+    }
+    default:
+        break;
+    }
+}

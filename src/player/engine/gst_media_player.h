@@ -1,0 +1,82 @@
+#pragma once
+
+#include "player/engine/gst_ptr.h"
+#include "player/media_player.h"
+#include "player/engine/position_estimate.h"
+
+#include <QSocketNotifier>
+#include <memory>
+#include <optional>
+
+// MediaPlayer on GStreamer's playbin. Audio only; bus messages are read on the
+// GUI thread through the bus's poll descriptor, so no GLib main loop is needed.
+// setFileName, play, pause, stop and setCurrentPosition throw MediaPlayerError
+// when the file or the audio output refuses them, and the file is then closed;
+// the other calls cannot fail. setCurrentPosition returns without waiting for
+// the pipeline to get there: a failure on the way comes as PlaybackError. Pipes, devices and sockets are never opened; a
+// file whose preroll does not finish in time is given up on a thread of its
+// own, so a read that never returns does not hold the caller.
+class GstMediaPlayer : public MediaPlayer {
+    Q_OBJECT
+public:
+    // sinkDescription is a gst-launch fragment ending in the audio sink, such
+    // as "pulsesink" or "fakesink sync=true". Throws MediaPlayerError when
+    // playbin is missing or the description does not parse.
+    explicit GstMediaPlayer(const QString& sinkDescription = QStringLiteral("autoaudiosink"),
+                            QObject* parent = nullptr);
+    ~GstMediaPlayer() override;
+
+    void setFileName(const QString& path) override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    double duration() const override;
+    double currentPosition() const override;
+    void setCurrentPosition(double seconds) override;
+    bool isClockRunning() const override;
+    int volume() const override;
+    void setVolume(int hundredthsOfDb) override;
+    void setBalance(int hundredthsOfDb) override;
+    bool mute() const override;
+    void setMute(bool on) override;
+
+private:
+    enum class State { Closed, Stopped, Paused, Playing, Ended };
+
+    void buildPipeline();
+    void close();
+    void abandonPipeline();
+    void forgetFile();
+    void open(const QString& path);
+    QString prerollFailure(GstStateChangeReturn result);
+    GstClockTime measureDuration(const QString& path) const;
+    GstStateChangeReturn settled(GstStateChangeReturn result) const;
+    void changeState(GstState target);
+    QString postedReason(const QString& fallback);
+    [[noreturn]] void closeAndThrow(const QString& reason);
+    void seekTo(GstClockTime position);
+    void startSeek(GstClockTime position);
+    void seekCompleted();
+    void forgetSeeks();
+    void dropPendingMessages();
+    void readBus();
+    void handleMessage(GstMessage* message);
+
+    QString sinkDescription_;
+    gst::Ptr<GstElement> playbin_;
+    gst::Ptr<GstElement> panorama_;
+    gst::Ptr<GstBus> bus_;
+    std::unique_ptr<QSocketNotifier> busNotifier_;
+    QString fileName_;
+    GstClockTime duration_ = 0;
+    mutable GstClockTime lastPosition_ = 0;
+    mutable PositionEstimate estimate_;
+    GstClockTime seekFloor_ = 0;
+    bool seekInFlight_ = false;
+    bool seekFlushed_ = false;
+    std::optional<GstClockTime> queuedSeek_;
+    State state_ = State::Closed;
+    int volume_ = 0;
+    int balance_ = 0;
+    bool mute_ = false;
+};

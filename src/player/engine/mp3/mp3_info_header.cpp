@@ -1,0 +1,87 @@
+#include "player/engine/mp3/mp3_info_header.h"
+
+namespace mp3 {
+namespace {
+
+constexpr quint32 kXingHasFrames = 0x1;
+constexpr quint32 kXingHasBytes = 0x2;
+constexpr quint32 kXingHasToc = 0x4;
+constexpr quint32 kXingHasQuality = 0x8;
+constexpr qsizetype kXingTocBytes = 100;
+constexpr qsizetype kVbriOffset = 36; // always behind MPEG-1 stereo side information
+constexpr qsizetype kVbriFramesAt = 14;
+constexpr qsizetype kLameDelayAt = 21; // from the start of the LAME tag
+
+quint32 bigEndianAt(QByteArrayView bytes, qsizetype at)
+{
+    return quint32(quint8(bytes[at])) << 24 | quint32(quint8(bytes[at + 1])) << 16
+        | quint32(quint8(bytes[at + 2])) << 8 | quint32(quint8(bytes[at + 3]));
+}
+
+bool holdsAt(QByteArrayView bytes, qsizetype at, QByteArrayView text)
+{
+    return at + text.size() <= bytes.size() && bytes.sliced(at, text.size()) == text;
+}
+
+// Layer III side information lies between the header and the Xing header.
+qsizetype xingOffset(const FrameHeader& header)
+{
+    if (header.version == Version::Mpeg1)
+        return header.mono ? 4 + 17 : 4 + 32;
+    return header.mono ? 4 + 9 : 4 + 17;
+}
+
+// The LAME tag's delay and padding are twelve bits each, in three bytes.
+void readLameTag(QByteArrayView frame, qsizetype at, InfoHeader& info)
+{
+    if (!holdsAt(frame, at, "LAME") || at + kLameDelayAt + 3 > frame.size())
+        return;
+    const quint8 high = quint8(frame[at + kLameDelayAt]);
+    const quint8 middle = quint8(frame[at + kLameDelayAt + 1]);
+    const quint8 low = quint8(frame[at + kLameDelayAt + 2]);
+    info.encoderDelay = high << 4 | middle >> 4;
+    info.padding = (middle & 0x0F) << 8 | low;
+}
+
+std::optional<InfoHeader> readXing(QByteArrayView frame, qsizetype at)
+{
+    if (!holdsAt(frame, at, "Xing") && !holdsAt(frame, at, "Info"))
+        return std::nullopt;
+    if (at + 8 > frame.size())
+        return std::nullopt;
+    const quint32 flags = bigEndianAt(frame, at + 4);
+    qsizetype field = at + 8;
+    InfoHeader info;
+    if (flags & kXingHasFrames) {
+        if (field + 4 > frame.size())
+            return std::nullopt;
+        info.frames = bigEndianAt(frame, field);
+        field += 4;
+    }
+    field += (flags & kXingHasBytes ? 4 : 0) + (flags & kXingHasToc ? kXingTocBytes : 0)
+        + (flags & kXingHasQuality ? 4 : 0);
+    readLameTag(frame, field, info);
+    return info;
+}
+
+std::optional<InfoHeader> readVbri(QByteArrayView frame)
+{
+    if (!holdsAt(frame, kVbriOffset, "VBRI") || kVbriOffset + kVbriFramesAt + 4 > frame.size())
+        return std::nullopt;
+    InfoHeader info;
+    info.frames = bigEndianAt(frame, kVbriOffset + kVbriFramesAt);
+    return info;
+}
+
+} // namespace
+
+std::optional<InfoHeader> readInfoHeader(QByteArrayView frame, const FrameHeader& header)
+{
+    if (header.layer != 3)
+        return std::nullopt;
+    if (auto xing = readXing(frame, xingOffset(header)))
+        return xing;
+    return readVbri(frame);
+}
+
+} // namespace mp3
