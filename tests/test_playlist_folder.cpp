@@ -1,6 +1,8 @@
 // Save List and the Load Playlist dialog through the real platform services, run
-// from a copy of this program in a folder the user may write or may not
-// (playlist_folder.sh makes it; EXPECT_PROGRAM_FOLDER says which).
+// from a copy of this program in a folder the user may write or may not, or
+// installed under a prefix with its desktop entry (playlist_folder.sh makes it;
+// EXPECT_PROGRAM_FOLDER says which).
+#include "platform/playlist_folder.h"
 #include "platform/qt_platform_services.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
@@ -12,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -42,8 +45,10 @@ class TestPlaylistFolder : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void saveGoesWhereTheUserMayWrite();
+    void saveGoesToThePlaylistFolder();
     void loadDialogShowsThatFolder();
+    void installedIsTheLayout_data();
+    void installedIsTheLayout();
 
 private:
     QString expectedFolder_;
@@ -51,16 +56,19 @@ private:
 
 void TestPlaylistFolder::initTestCase()
 {
-    // As the program names itself, which names its data folder.
+    // As the program names itself, which names its data folder and its desktop entry.
     QApplication::setApplicationName(QStringLiteral("Tarnwick Audio Player"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.brindlecode.Tarnwick"));
     const QByteArray expected = qgetenv("EXPECT_PROGRAM_FOLDER");
-    QVERIFY2(expected == "writable" || expected == "unwritable", "run through playlist_folder.sh");
-    QCOMPARE(programFolderWritable(), expected == "writable");
+    QVERIFY2(expected == "writable" || expected == "unwritable" || expected == "installed",
+             "run through playlist_folder.sh");
+    // Installed, the program's folder may be writable (root writes anywhere) and is still not used.
+    QCOMPARE(programFolderWritable(), expected != "unwritable");
     QVERIFY(dataFolder().startsWith(qEnvironmentVariable("XDG_DATA_HOME") + QLatin1Char('/')));
-    expectedFolder_ = programFolderWritable() ? QCoreApplication::applicationDirPath() : dataFolder();
+    expectedFolder_ = expected == "writable" ? QCoreApplication::applicationDirPath() : dataFolder();
 }
 
-void TestPlaylistFolder::saveGoesWhereTheUserMayWrite()
+void TestPlaylistFolder::saveGoesToThePlaylistFolder()
 {
     QVERIFY(!QFileInfo::exists(dataFolder())); // made when needed
     FakeMediaPlayer player;
@@ -74,7 +82,9 @@ void TestPlaylistFolder::saveGoesWhereTheUserMayWrite()
 
     QCOMPARE(platform.messages, QStringList{});
     QCOMPARE(readBytes(expectedFolder_ + QStringLiteral("/mix.mlt")), QByteArray("/m/a.mp3\r\n/m/b.mp3\r\n"));
-    QCOMPARE(QFileInfo::exists(dataFolder()), !programFolderWritable());
+    QCOMPARE(QFileInfo::exists(dataFolder()), expectedFolder_ == dataFolder());
+    QCOMPARE(QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/mix.mlt")),
+             expectedFolder_ != dataFolder());
 }
 
 void TestPlaylistFolder::loadDialogShowsThatFolder()
@@ -95,6 +105,38 @@ void TestPlaylistFolder::loadDialogShowsThatFolder()
              QString());
 
     QCOMPARE(shown, standard + QList<QUrl>{QUrl::fromLocalFile(expectedFolder_)});
+}
+
+// Layouts under a scratch prefix: "bin" and "entry" say what is made there.
+void TestPlaylistFolder::installedIsTheLayout_data()
+{
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("desktopFileName");
+    QTest::addColumn<bool>("installed");
+    const QString name = QStringLiteral("example.brindlecode.Tarnwick");
+    const QString entry = QStringLiteral("share/applications/") + name + QStringLiteral(".desktop");
+    QTest::newRow("bin beside its entry") << "bin" << entry << name << true;
+    QTest::newRow("bin without an entry (unpacked)") << "bin" << QString() << name << false;
+    QTest::newRow("another program's entry") << "bin" << "share/applications/other.desktop" << name << false;
+    QTest::newRow("a build folder beside an entry") << "build" << entry << name << false;
+    QTest::newRow("no desktop name") << "bin" << entry << QString() << false;
+}
+
+void TestPlaylistFolder::installedIsTheLayout()
+{
+    QFETCH(QString, programFolder);
+    QFETCH(QString, entry);
+    QFETCH(QString, desktopFileName);
+    QFETCH(bool, installed);
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath(programFolder));
+    if (!entry.isEmpty()) {
+        QVERIFY(QDir(prefix.path()).mkpath(QFileInfo(entry).path()));
+        QVERIFY(QFile(prefix.filePath(entry)).open(QIODevice::WriteOnly));
+    }
+
+    QCOMPARE(isInstalledProgram(prefix.filePath(programFolder), desktopFileName), installed);
 }
 
 QTEST_MAIN(TestPlaylistFolder)
