@@ -190,7 +190,7 @@ void GstMediaPlayer::forgetFile()
 
 void GstMediaPlayer::open(const QString& path)
 {
-    const QString refusal = trackFileRefusal(path);
+    const QString refusal = trackFileRefusal(toLocaleBytes(path));
     if (!refusal.isEmpty())
         throw MediaPlayerError(tr("Cannot open %1: %2").arg(quoted(path), refusal));
     GError* rawError = nullptr;
