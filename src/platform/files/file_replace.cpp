@@ -194,11 +194,6 @@ std::optional<int> writeUnnamed(const QByteArray& folder, const QByteArray& targ
 }
 }
 
-QString readOnlyReason()
-{
-    return QStringLiteral("The file is read-only");
-}
-
 QString replaceFile(const QString& path, const QByteArray& bytes, TemporaryFile temporary)
 {
     const QByteArray asked = toLocaleBytes(path);
@@ -210,7 +205,7 @@ QString replaceFile(const QString& path, const QByteArray& bytes, TemporaryFile 
     if (!target)
         return reasonOf(errno);
     if (kind == FileKind::Regular && isReadOnly(*target))
-        return readOnlyReason();
+        return QStringLiteral("The file is read-only");
     const QByteArray folder = folderOf(*target);
     removeStaleTemporaries(folder);
     QByteArray name;
