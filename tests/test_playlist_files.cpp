@@ -3,6 +3,7 @@
 #include "playlist/playlist_file.h"
 #include "support/file_bytes.h"
 #include "support/form1_fixture.h"
+#include "support/playlist_bytes.h"
 #include "support/playlist_round_trip.h"
 
 #include <QDir>
@@ -267,14 +268,14 @@ void TestPlaylistFiles::readerInPieces()
     int wholeLeftOut = 0;
     const QStringList whole = playlist::readPlaylist(bytes, playlist::kNoLimit, &wholeLeftOut);
     for (qsizetype split = 0; split <= bytes.size(); ++split) {
-        playlist::PlaylistReader reader;
+        playlist::PlaylistReader reader(playlist::kNoLimit);
         reader.feed(QByteArrayView(bytes).first(split));
         reader.feed(QByteArrayView(bytes).sliced(split));
         reader.finish();
         QCOMPARE(reader.entries(), whole);
         QCOMPARE(reader.leftOut(), wholeLeftOut);
     }
-    playlist::PlaylistReader byteByByte;
+    playlist::PlaylistReader byteByByte(playlist::kNoLimit);
     for (const char byte : bytes)
         byteByByte.feed(QByteArrayView(&byte, 1));
     byteByByte.finish();

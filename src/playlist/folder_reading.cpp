@@ -7,17 +7,13 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 
 namespace {
 bool isOfKind(const struct stat& status, FolderEntryKind kind)
 {
     return kind == FolderEntryKind::Folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode);
-}
-
-bool sameCharacter(QChar a, QChar b)
-{
-    return a == b || a.toCaseFolded() == b.toCaseFolded();
 }
 }
 
@@ -52,25 +48,8 @@ QStringList folderEntryNames(const QString& folder, FolderEntryKind kind)
     return names;
 }
 
+// Compared as the bytes the system holds, so a name that is not UTF-8 matches too.
 bool matchesWildcard(QStringView name, QStringView pattern)
 {
-    // Greedy matching with one step back to the last "*".
-    qsizetype at = 0, next = 0, star = -1, resume = 0;
-    while (at < name.size()) {
-        if (next < pattern.size() && pattern[next] == u'*') {
-            star = next++;
-            resume = at;
-        } else if (next < pattern.size() && (pattern[next] == u'?' || sameCharacter(pattern[next], name[at]))) {
-            ++at;
-            ++next;
-        } else if (star >= 0) {
-            next = star + 1;
-            at = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (next < pattern.size() && pattern[next] == u'*')
-        ++next;
-    return next == pattern.size();
+    return ::fnmatch(toLocaleBytes(pattern).constData(), toLocaleBytes(name).constData(), FNM_CASEFOLD) == 0;
 }

@@ -13,5 +13,5 @@ enum class FolderEntryKind { RegularFile, Folder };
 // so a name that is not UTF-8 is kept; a symbolic link counts as what it points
 // to, so special files (pipes, devices, sockets) and broken links are never listed.
 QStringList folderEntryNames(const QString& folder, FolderEntryKind kind);
-// Whether `name` matches a wildcard pattern ("*" any run, "?" one character), without regard to case.
+// Whether `name` matches a shell wildcard pattern such as "*.mp3" (fnmatch), without regard to case.
 bool matchesWildcard(QStringView name, QStringView pattern);

@@ -102,16 +102,6 @@ void PlaylistReader::endLine()
     lineLength_ = 0;
 }
 
-QStringList readPlaylist(QByteArrayView bytes, int limit, int* leftOut)
-{
-    PlaylistReader reader(limit);
-    reader.feed(bytes);
-    reader.finish();
-    if (leftOut)
-        *leftOut = reader.leftOut();
-    return reader.entries();
-}
-
 PlaylistFileContents readPlaylistFile(const QString& path, int limit)
 {
     RegularFileReader file(path);

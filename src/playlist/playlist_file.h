@@ -5,11 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <limits>
-
 // The .mlt format: each entry's bytes in the locale's 8-bit encoding, then CR LF.
 namespace playlist {
-inline constexpr int kNoLimit = std::numeric_limits<int>::max();
 inline constexpr qsizetype kMaxEntryBytes = 4095; // PATH_MAX less its NUL
 
 QByteArray writePlaylist(const QStringList& entries);
@@ -24,7 +21,7 @@ QByteArray writePlaylist(const QStringList& entries);
 // Once `limit` entries are in, the rest is ignored.
 class PlaylistReader {
 public:
-    explicit PlaylistReader(int limit = kNoLimit) : limit_(limit) {}
+    explicit PlaylistReader(int limit) : limit_(limit) {}
     void feed(QByteArrayView bytes);
     // The end of the file: its last line, if it has no ending.
     void finish();
@@ -47,9 +44,6 @@ private:
     qsizetype lineLength_ = 0;
     bool afterCarriageReturn_ = false; // an LF now completes a CR LF already ended
 };
-
-// The entries of a whole file's bytes, as the reader gives them.
-QStringList readPlaylist(QByteArrayView bytes, int limit = kNoLimit, int* leftOut = nullptr);
 
 struct PlaylistFileContents {
     QStringList entries; // those read before a failure too

@@ -1,6 +1,7 @@
 #include "utilities/registry_value.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <array>
 
@@ -29,9 +30,7 @@ QByteArray dataText(const std::array<unsigned char, BufferSize>& buffer, std::ui
 
 QString dwordText(const std::array<unsigned char, BufferSize>& buffer)
 {
-    const std::uint32_t number = buffer[0] | buffer[1] << 8 | buffer[2] << 16
-                                 | static_cast<std::uint32_t>(buffer[3]) << 24;
-    return QString::number(number);
+    return QString::number(qFromLittleEndian<quint32>(buffer.data()));
 }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/files/locale_bytes.h"
 #include "playlist/playlist_file.h"
+#include "support/playlist_bytes.h"
 
 namespace {
 QString faultInEntries(const QStringList& entries)
@@ -23,7 +24,7 @@ QString playlistRoundTripFault(QByteArrayView bytes, qsizetype split)
     if (const QString fault = faultInEntries(entries); !fault.isEmpty())
         return fault;
 
-    playlist::PlaylistReader pieces;
+    playlist::PlaylistReader pieces(playlist::kNoLimit);
     pieces.feed(bytes.first(split));
     pieces.feed(bytes.sliced(split));
     pieces.finish();

@@ -1,5 +1,6 @@
 #include "platform/files/file_replace.h"
 
+#include "platform/files/file_kind.h"
 #include "platform/files/locale_bytes.h"
 
 #include <QRandomGenerator>
@@ -54,12 +55,13 @@ std::optional<QByteArray> finalTarget(QByteArray path)
     return std::nullopt;
 }
 
-// Opening it for writing would fail, so it is not replaced either. Root may write
-// anything: for root the owner's write bit is what marks a file read-only.
+// Opening the regular file `target` for writing would fail, so it is not replaced
+// either. Root may write anything: for root the owner's write bit is what marks
+// a file read-only.
 bool isReadOnly(const QByteArray& target)
 {
     struct stat info {};
-    if (::stat(target.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(target.constData(), &info) != 0)
         return false;
     if (!(info.st_mode & S_IWUSR))
         return true;
@@ -192,22 +194,18 @@ std::optional<int> writeUnnamed(const QByteArray& folder, const QByteArray& targ
 }
 }
 
-QString readOnlyReason()
-{
-    return QStringLiteral("The file is read-only");
-}
-
 QString replaceFile(const QString& path, const QByteArray& bytes, TemporaryFile temporary)
 {
     const QByteArray asked = toLocaleBytes(path);
-    // The system would end the name at a NUL and write to another file.
-    if (asked.contains('\0'))
+    // Through the links finalTarget follows, so this is the target's kind.
+    const FileKind kind = fileKindOf(asked);
+    if (kind == FileKind::NulInName)
         return reasonOf(EINVAL);
     const std::optional<QByteArray> target = finalTarget(asked);
     if (!target)
         return reasonOf(errno);
-    if (isReadOnly(*target))
-        return readOnlyReason();
+    if (kind == FileKind::Regular && isReadOnly(*target))
+        return QStringLiteral("The file is read-only");
     const QByteArray folder = folderOf(*target);
     removeStaleTemporaries(folder);
     QByteArray name;

@@ -18,12 +18,8 @@ enum class TemporaryFile {
 // read-only). Hidden temporary files that an earlier save left behind when it was
 // killed are removed from that folder.
 //
-// Not QSaveFile: in Qt 6.4 a write cut short by a full disk or a file size
-// limit is no error to it, and commit() then puts the truncated file in place
-// of the old one, with no reason to show; it also cuts a name at a NUL and
-// writes to that shorter name.
+// Not QSaveFile: with it test_file_replace's killDuringSave("file system without
+// unnamed files") fails, as it cannot be told to use a named temporary and, where
+// O_TMPFILE is missing, a killed save leaves its visible "<name>.XXXXXX" for good.
 QString replaceFile(const QString& path, const QByteArray& bytes,
                     TemporaryFile temporary = TemporaryFile::UnnamedWhereSupported);
-
-// The reason replaceFile gives for a file the user may not write.
-QString readOnlyReason();

@@ -1,5 +1,6 @@
 #include "platform/files/regular_file.h"
 
+#include "platform/files/file_kind.h"
 #include "platform/files/locale_bytes.h"
 
 #include <cerrno>
@@ -16,11 +17,7 @@ bool isRegular(int fd)
 
 int openRegular(const QByteArray& path)
 {
-    // The system would end the name at a NUL and open another file.
-    if (path.contains('\0'))
-        return -1;
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (fileKindOf(path) != FileKind::Regular)
         return -1;
     // Non-blocking, so a FIFO put in its place since the check cannot hold us;
     // the second check then refuses it. A regular file ignores the flag.

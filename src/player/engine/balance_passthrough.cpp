@@ -4,14 +4,9 @@
 
 #include <gst/base/gstbasetransform.h>
 
-#include <memory>
 #include <mutex>
 
 namespace {
-
-struct CapsUnref {
-    void operator()(GstCaps* caps) const { gst_caps_unref(caps); }
-};
 
 constexpr int kStereo = 2;
 
@@ -67,6 +62,6 @@ void keepBalancePassthroughAtCentre(GstElement* panorama)
 void updateBalancePassthrough(GstElement* panorama)
 {
     const gst::Ptr<GstPad> input(gst_element_get_static_pad(panorama, "sink"));
-    const std::unique_ptr<GstCaps, CapsUnref> caps(gst_pad_get_current_caps(input.get()));
+    const gst::CapsPtr caps(gst_pad_get_current_caps(input.get()));
     decide(panorama, caps.get());
 }

@@ -190,11 +190,12 @@ void GstMediaPlayer::forgetFile()
 
 void GstMediaPlayer::open(const QString& path)
 {
-    const QString refusal = trackFileRefusal(path);
+    const QByteArray localPath = toLocaleBytes(path);
+    const QString refusal = trackFileRefusal(localPath);
     if (!refusal.isEmpty())
         throw MediaPlayerError(tr("Cannot open %1: %2").arg(quoted(path), refusal));
     GError* rawError = nullptr;
-    const gst::CharPtr uri(gst_filename_to_uri(toLocaleBytes(path).constData(), &rawError));
+    const gst::CharPtr uri(gst_filename_to_uri(localPath.constData(), &rawError));
     const gst::ErrorPtr error(rawError);
     if (!uri)
         throw MediaPlayerError(tr("Cannot open %1: %2")
@@ -212,8 +213,8 @@ void GstMediaPlayer::open(const QString& path)
     fileName_ = path;
     state_ = State::Paused;
     const GstClockTime counted =
-        containsElement(playbin_.get(), "wavparse") ? adpcmWaveDuration(toLocaleBytes(path)) : GST_CLOCK_TIME_NONE;
-    duration_ = GST_CLOCK_TIME_IS_VALID(counted) ? counted : measureDuration(path);
+        containsElement(playbin_.get(), "wavparse") ? adpcmWaveDuration(localPath) : GST_CLOCK_TIME_NONE;
+    duration_ = GST_CLOCK_TIME_IS_VALID(counted) ? counted : measureDuration(localPath);
 }
 
 QString GstMediaPlayer::prerollFailure(GstStateChangeReturn result)
@@ -227,10 +228,10 @@ QString GstMediaPlayer::prerollFailure(GstStateChangeReturn result)
     return audioStreams >= 1 ? QString() : tr("The file has no audio stream.");
 }
 
-GstClockTime GstMediaPlayer::measureDuration(const QString& path) const
+GstClockTime GstMediaPlayer::measureDuration(const QByteArray& localPath) const
 {
     if (containsElement(playbin_.get(), "mpegaudioparse")) {
-        const GstClockTime parsed = mp3Duration(toLocaleBytes(path));
+        const GstClockTime parsed = mp3Duration(localPath);
         if (GST_CLOCK_TIME_IS_VALID(parsed))
             return parsed;
     }

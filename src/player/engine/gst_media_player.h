@@ -49,7 +49,7 @@ private:
     void forgetFile();
     void open(const QString& path);
     QString prerollFailure(GstStateChangeReturn result);
-    GstClockTime measureDuration(const QString& path) const;
+    GstClockTime measureDuration(const QByteArray& localPath) const;
     GstStateChangeReturn settled(GstStateChangeReturn result) const;
     void changeState(GstState target);
     QString postedReason(const QString& fallback);

@@ -13,6 +13,9 @@ struct ObjectUnref {
 struct MessageUnref {
     void operator()(GstMessage* message) const { gst_message_unref(message); }
 };
+struct CapsUnref {
+    void operator()(GstCaps* caps) const { gst_caps_unref(caps); }
+};
 struct SampleUnref {
     void operator()(GstSample* sample) const { gst_sample_unref(sample); }
 };
@@ -30,6 +33,7 @@ struct GFree {
 template <typename T>
 using Ptr = std::unique_ptr<T, ObjectUnref>;
 using MessagePtr = std::unique_ptr<GstMessage, MessageUnref>;
+using CapsPtr = std::unique_ptr<GstCaps, CapsUnref>;
 using SamplePtr = std::unique_ptr<GstSample, SampleUnref>;
 using IteratorPtr = std::unique_ptr<GstIterator, IteratorFree>;
 using ErrorPtr = std::unique_ptr<GError, ErrorFree>;

@@ -1,18 +1,18 @@
 #include "player/engine/track_file_check.h"
 
-#include "platform/files/locale_bytes.h"
+#include "platform/files/file_kind.h"
 
-#include <QObject>
-#include <sys/stat.h>
-
-QString trackFileRefusal(const QString& path)
+QString trackFileRefusal(const QByteArray& localPath)
 {
-    if (path.contains(QChar::Null))
-        return QObject::tr("The name holds a NUL character.");
-    struct stat status {};
-    // A name that cannot be looked up is left to the decoder, which words why.
-    if (::stat(toLocaleBytes(path).constData(), &status) != 0 || S_ISREG(status.st_mode)
-        || S_ISDIR(status.st_mode))
-        return QString();
-    return QObject::tr("It is not a regular file but a pipe, device or socket.");
+    switch (fileKindOf(localPath)) {
+    case FileKind::NulInName:
+        return QStringLiteral("The name holds a NUL character.");
+    case FileKind::Special:
+        return QStringLiteral("It is not a regular file but a pipe, device or socket.");
+    case FileKind::Unknown: // left to the decoder, which words why
+    case FileKind::Regular:
+    case FileKind::Folder:
+        break;
+    }
+    return QString();
 }

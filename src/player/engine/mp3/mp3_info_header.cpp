@@ -1,5 +1,7 @@
 #include "player/engine/mp3/mp3_info_header.h"
 
+#include <QtEndian>
+
 namespace mp3 {
 namespace {
 
@@ -11,12 +13,6 @@ constexpr qsizetype kXingTocBytes = 100;
 constexpr qsizetype kVbriOffset = 36; // always behind MPEG-1 stereo side information
 constexpr qsizetype kVbriFramesAt = 14;
 constexpr qsizetype kLameDelayAt = 21; // from the start of the LAME tag
-
-quint32 bigEndianAt(QByteArrayView bytes, qsizetype at)
-{
-    return quint32(quint8(bytes[at])) << 24 | quint32(quint8(bytes[at + 1])) << 16
-        | quint32(quint8(bytes[at + 2])) << 8 | quint32(quint8(bytes[at + 3]));
-}
 
 bool holdsAt(QByteArrayView bytes, qsizetype at, QByteArrayView text)
 {
@@ -31,16 +27,15 @@ qsizetype xingOffset(const FrameHeader& header)
     return header.mono ? 4 + 9 : 4 + 17;
 }
 
-// The LAME tag's delay and padding are twelve bits each, in three bytes.
+// The LAME tag's delay and padding are twelve bits each, in three bytes: the
+// delay is the top of the first two, the padding the bottom of the last two.
 void readLameTag(QByteArrayView frame, qsizetype at, InfoHeader& info)
 {
     if (!holdsAt(frame, at, "LAME") || at + kLameDelayAt + 3 > frame.size())
         return;
-    const quint8 high = quint8(frame[at + kLameDelayAt]);
-    const quint8 middle = quint8(frame[at + kLameDelayAt + 1]);
-    const quint8 low = quint8(frame[at + kLameDelayAt + 2]);
-    info.encoderDelay = high << 4 | middle >> 4;
-    info.padding = (middle & 0x0F) << 8 | low;
+    const char* fields = frame.data() + at + kLameDelayAt;
+    info.encoderDelay = qFromBigEndian<quint16>(fields) >> 4;
+    info.padding = qFromBigEndian<quint16>(fields + 1) & 0x0FFF;
 }
 
 std::optional<InfoHeader> readXing(QByteArrayView frame, qsizetype at)
@@ -49,13 +44,13 @@ std::optional<InfoHeader> readXing(QByteArrayView frame, qsizetype at)
         return std::nullopt;
     if (at + 8 > frame.size())
         return std::nullopt;
-    const quint32 flags = bigEndianAt(frame, at + 4);
+    const quint32 flags = qFromBigEndian<quint32>(frame.data() + at + 4);
     qsizetype field = at + 8;
     InfoHeader info;
     if (flags & kXingHasFrames) {
         if (field + 4 > frame.size())
             return std::nullopt;
-        info.frames = bigEndianAt(frame, field);
+        info.frames = qFromBigEndian<quint32>(frame.data() + field);
         field += 4;
     }
     field += (flags & kXingHasBytes ? 4 : 0) + (flags & kXingHasToc ? kXingTocBytes : 0)
@@ -69,7 +64,7 @@ std::optional<InfoHeader> readVbri(QByteArrayView frame)
     if (!holdsAt(frame, kVbriOffset, "VBRI") || kVbriOffset + kVbriFramesAt + 4 > frame.size())
         return std::nullopt;
     InfoHeader info;
-    info.frames = bigEndianAt(frame, kVbriOffset + kVbriFramesAt);
+    info.frames = qFromBigEndian<quint32>(frame.data() + kVbriOffset + kVbriFramesAt);
     return info;
 }
 

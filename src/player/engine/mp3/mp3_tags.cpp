@@ -1,5 +1,7 @@
 #include "player/engine/mp3/mp3_tags.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 
 namespace mp3 {
@@ -31,12 +33,6 @@ qsizetype syncsafeAt(QByteArrayView file, qsizetype at)
         value = (value << 7) | byteAt(file, at + i);
     }
     return value;
-}
-
-quint32 littleEndianAt(QByteArrayView file, qsizetype at)
-{
-    return quint32(byteAt(file, at)) | quint32(byteAt(file, at + 1)) << 8
-        | quint32(byteAt(file, at + 2)) << 16 | quint32(byteAt(file, at + 3)) << 24;
 }
 
 // Lyrics3 v2 writes its size as ASCII digits; -1 if they are not.
@@ -71,8 +67,9 @@ qsizetype tagBytesBefore(QByteArrayView file, qsizetype end)
     if (end >= kId3v1Bytes && holdsAt(file, end - kId3v1Bytes, "TAG"))
         return kId3v1Bytes;
     if (end >= kApeFooterBytes && holdsAt(file, end - kApeFooterBytes, "APETAGEX")) {
-        const qsizetype tag = littleEndianAt(file, end - kApeFooterBytes + 12);
-        const bool hasHeader = littleEndianAt(file, end - kApeFooterBytes + 20) & kApeHasHeader;
+        const char* footer = file.data() + end - kApeFooterBytes;
+        const qsizetype tag = qFromLittleEndian<quint32>(footer + 12);
+        const bool hasHeader = qFromLittleEndian<quint32>(footer + 20) & kApeHasHeader;
         return tag + (hasHeader ? kApeFooterBytes : 0);
     }
     if (holdsAt(file, end - 9, "LYRICS200")) {
