@@ -1,11 +1,10 @@
 #include "player/engine/gst_media_player.h"
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
+#include "support/wave_bytes.h"
 
-#include <QDataStream>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <gst/gst.h>
@@ -15,45 +14,6 @@ namespace {
 const QString kAsFastAsPossible = QStringLiteral("fakesink sync=false");
 const QString kRealTime = QStringLiteral("fakesink sync=true");
 constexpr int kEndTimeoutMs = 20000;
-constexpr int kToolTimeoutMs = 30000;
-
-QString runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(kToolTimeoutMs) || tool.exitStatus() != QProcess::NormalExit
-        || tool.exitCode() != 0)
-        throw std::runtime_error((program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(": ")
-                                  + QString::fromLocal8Bit(tool.readAllStandardError()))
-                                     .toStdString());
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
-
-// A second of a sine in the encoding the options name, as sox writes it.
-QString soxSine(const QString& path, const QStringList& options, const QString& seconds)
-{
-    runTool(QStringLiteral("sox"), QStringList{QStringLiteral("-n")} + options
-                + QStringList{path, QStringLiteral("synth"), seconds, QStringLiteral("sine"), QStringLiteral("440")});
-    return path;
-}
-
-QByteArray littleEndian(std::initializer_list<std::pair<quint32, int>> fields)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    for (const auto& [value, width] : fields)
-        width == 2 ? out << quint16(value) : out << value;
-    return bytes;
-}
-
-QByteArray chunk(const QByteArray& id, const QByteArray& body)
-{
-    QByteArray padded = body;
-    if (padded.size() % 2)
-        padded.append('\0');
-    return id + littleEndian({{quint32(body.size()), 4}}) + padded;
-}
 
 // MPEG layer 3 frames of 128 kbit/s, 44.1 kHz stereo in a WAVE_FORMAT_MPEGLAYER3
 // file, as Windows' codecs write them.
@@ -65,8 +25,7 @@ QByteArray mp3InWave(const QByteArray& frames)
     const QByteArray format = littleEndian({{kMpegLayer3, 2}, {2, 2}, {44100, 4}, {kBytesPerSecond, 4},
                                             {1, 2}, {0, 2}, {12, 2}, // block align, bits, extra size
                                             {1, 2}, {0, 4}, {kFrameBytes, 2}, {1, 2}, {0, 2}});
-    const QByteArray body = QByteArrayLiteral("WAVE") + chunk("fmt ", format) + chunk("data", frames);
-    return chunk("RIFF", body);
+    return waveFile(riffChunk("fmt ", format) + riffChunk("data", frames));
 }
 
 QByteArray readAll(const QString& path)
@@ -139,7 +98,7 @@ std::pair<QString, double> TestGstFormats::fixture(const QString& name, const QS
     // The samples written, not the blocks that hold them: the last block of
     // ADPCM is padded out.
     if (!soxOptions.isEmpty())
-        return {soxSine(files_->path(name), soxOptions, seconds), seconds.toDouble()};
+        return {files_->soxSine(name, soxOptions, seconds), seconds.toDouble()};
     // sox writes no MPEG in WAV: GStreamer's frames, wrapped by hand.
     const QString mp3 = files_->sineMp3(name + QStringLiteral(".mp3"), seconds.toDouble());
     return {files_->bytes(name, mp3InWave(readAll(mp3))), decodedSeconds(mp3)};
@@ -185,7 +144,7 @@ void TestGstFormats::seekLandsWhereAsked()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, soxOptions);
-    const QString file = soxSine(files_->path(name), soxOptions, QStringLiteral("2"));
+    const QString file = files_->soxSine(name, soxOptions, QStringLiteral("2"));
     GstMediaPlayer player(kRealTime);
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     player.setFileName(file);
