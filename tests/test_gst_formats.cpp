@@ -35,7 +35,11 @@ QByteArray readAll(const QString& path)
         throw std::runtime_error("cannot read " + path.toStdString());
     return file.readAll();
 }
+// How a row's file is made beyond what sox writes.
+enum class Layout { AsSoxWrites, EmptyChunkBeforeFormat, MpegFramesInWave };
 } // namespace
+
+Q_DECLARE_METATYPE(Layout)
 
 class TestGstFormats : public QObject {
     Q_OBJECT
@@ -49,7 +53,8 @@ private slots:
 
 private:
     // The file for a row and the length it must play.
-    std::pair<QString, double> fixture(const QString& name, const QStringList& soxOptions, const QString& seconds);
+    std::pair<QString, double> fixture(const QString& name, const QStringList& soxOptions, const QString& seconds,
+                                       Layout layout);
 
     std::unique_ptr<AudioFixtures> files_;
 };
@@ -64,10 +69,12 @@ void TestGstFormats::everyEncodingPlaysItsLength_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("soxOptions");
     QTest::addColumn<QString>("seconds");
+    QTest::addColumn<Layout>("layout");
     const QString second = QStringLiteral("1");
-    const auto add = [&](const char* row, const char* name, const QString& options, const QString& seconds) {
+    const auto add = [&](const char* row, const char* name, const QString& options, const QString& seconds,
+                         Layout layout = Layout::AsSoxWrites) {
         QTest::newRow(row) << QString::fromLatin1(name) << options.split(QLatin1Char(' '), Qt::SkipEmptyParts)
-                           << seconds;
+                           << seconds << layout;
     };
     add("wav pcm 8-bit", "u8.wav", QStringLiteral("-r 8000 -c 1 -b 8 -e unsigned-integer"), second);
     add("wav pcm 16-bit", "s16.wav", QStringLiteral("-r 44100 -c 2 -b 16 -e signed-integer"), second);
@@ -82,7 +89,10 @@ void TestGstFormats::everyEncodingPlaysItsLength_data()
     // 8001 one-byte samples: the data chunk is followed by its pad byte.
     add("wav odd data length", "odd.wav", QStringLiteral("-r 8000 -c 1 -b 8 -e unsigned-integer"),
         QStringLiteral("1.000125"));
-    add("wav mpeg layer 3", "mp3.wav", QString(), second);
+    // Valid, and read only by pulls.
+    add("wav empty chunk before fmt", "empty-chunk.wav", QStringLiteral("-r 44100 -c 2 -b 16 -e signed-integer"),
+        second, Layout::EmptyChunkBeforeFormat);
+    add("wav mpeg layer 3", "mp3.wav", QString(), second, Layout::MpegFramesInWave);
     add("au mu-law", "ulaw.au", QStringLiteral("-r 8000 -c 1 -e u-law"), second);
     add("au a-law", "alaw.au", QStringLiteral("-r 8000 -c 1 -e a-law"), second);
     add("au linear 8-bit", "s8.au", QStringLiteral("-r 8000 -c 1 -b 8 -e signed-integer"), second);
@@ -93,15 +103,21 @@ void TestGstFormats::everyEncodingPlaysItsLength_data()
 }
 
 std::pair<QString, double> TestGstFormats::fixture(const QString& name, const QStringList& soxOptions,
-                                                   const QString& seconds)
+                                                   const QString& seconds, Layout layout)
 {
+    if (layout == Layout::MpegFramesInWave) {
+        // sox writes no MPEG in WAV: GStreamer's frames, wrapped by hand.
+        const QString mp3 = files_->sineMp3(name + QStringLiteral(".mp3"), seconds.toDouble());
+        return {files_->bytes(name, mp3InWave(readAll(mp3))), decodedSeconds(mp3)};
+    }
     // The samples written, not the blocks that hold them: the last block of
     // ADPCM is padded out.
-    if (!soxOptions.isEmpty())
-        return {files_->soxSine(name, soxOptions, seconds), seconds.toDouble()};
-    // sox writes no MPEG in WAV: GStreamer's frames, wrapped by hand.
-    const QString mp3 = files_->sineMp3(name + QStringLiteral(".mp3"), seconds.toDouble());
-    return {files_->bytes(name, mp3InWave(readAll(mp3))), decodedSeconds(mp3)};
+    const QString file = files_->soxSine(name, soxOptions, seconds);
+    if (layout == Layout::EmptyChunkBeforeFormat) {
+        constexpr int kChunksStart = 12; // after "RIFF", its size and "WAVE"
+        files_->bytes(name, waveFile(riffChunk("JUNK", {}) + readAll(file).mid(kChunksStart)));
+    }
+    return {file, seconds.toDouble()};
 }
 
 void TestGstFormats::everyEncodingPlaysItsLength()
@@ -109,13 +125,18 @@ void TestGstFormats::everyEncodingPlaysItsLength()
     QFETCH(QString, name);
     QFETCH(QStringList, soxOptions);
     QFETCH(QString, seconds);
-    const auto [file, length] = fixture(name, soxOptions, seconds);
+    QFETCH(Layout, layout);
+    const auto [file, length] = fixture(name, soxOptions, seconds, layout);
     QVERIFY2(length > 0.99 && length < 1.1, qPrintable(QString::number(length)));
 
     GstMediaPlayer player(kAsFastAsPossible);
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
-    player.setFileName(file);
+    try {
+        player.setFileName(file);
+    } catch (const MediaPlayerError& error) {
+        QFAIL(qPrintable(error.message()));
+    }
     QVERIFY2(qAbs(player.duration() - length) <= 0.01 * length,
              qPrintable(QStringLiteral("%1 for %2").arg(player.duration()).arg(length)));
     player.play();
