@@ -183,10 +183,10 @@ void TestGstreamerFaults::wavparseTimesMonoAdpcmAtHalfItsLength()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     for (const gint64 time : {reported, playedTo})
         QVERIFY2(seconds(time) > 0.45 && seconds(time) < 0.55,
-                 qPrintable(QStringLiteral("wavparse times it at %1 s: the retiming may go").arg(seconds(time))));
+                 qPrintable(QStringLiteral("wavparse times it at %1 s: adpcm_wave_timing may go").arg(seconds(time))));
 }
 
-// Audio-only flags and no video sink of our own: what picture_video_sink sets.
+// The player's flags, without the video sink picture_video_sink gives playbin.
 void TestGstreamerFaults::playbinOffersPicturesToVideoSinks()
 {
     GError* rawError = nullptr;

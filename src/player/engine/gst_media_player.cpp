@@ -361,7 +361,7 @@ void GstMediaPlayer::startSeek(GstClockTime position)
     // The stop is explicit for auparse in GStreamer 1.22 (Debian 12): without
     // one (or with "none") it ends the new segment at 0 on linear PCM and
     // 44.1 kHz u-law, and playback jumps to the end. test_gstreamer_faults
-    // fails once a seek without a stop plays on.
+    // fails once auparse leaves such a segment open.
     const bool accepted = gst_element_seek(playbin_.get(), 1.0, GST_FORMAT_TIME,
                                            GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                            GST_SEEK_TYPE_SET, gint64(position),
