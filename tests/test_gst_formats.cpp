@@ -1,11 +1,10 @@
 #include "player/engine/gst_media_player.h"
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
+#include "support/wave_bytes.h"
 
-#include <QDataStream>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <gst/gst.h>
@@ -15,45 +14,6 @@ namespace {
 const QString kAsFastAsPossible = QStringLiteral("fakesink sync=false");
 const QString kRealTime = QStringLiteral("fakesink sync=true");
 constexpr int kEndTimeoutMs = 20000;
-constexpr int kToolTimeoutMs = 30000;
-
-QString runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(kToolTimeoutMs) || tool.exitStatus() != QProcess::NormalExit
-        || tool.exitCode() != 0)
-        throw std::runtime_error((program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(": ")
-                                  + QString::fromLocal8Bit(tool.readAllStandardError()))
-                                     .toStdString());
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
-
-// A second of a sine in the encoding the options name, as sox writes it.
-QString soxSine(const QString& path, const QStringList& options, const QString& seconds)
-{
-    runTool(QStringLiteral("sox"), QStringList{QStringLiteral("-n")} + options
-                + QStringList{path, QStringLiteral("synth"), seconds, QStringLiteral("sine"), QStringLiteral("440")});
-    return path;
-}
-
-QByteArray littleEndian(std::initializer_list<std::pair<quint32, int>> fields)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    for (const auto& [value, width] : fields)
-        width == 2 ? out << quint16(value) : out << value;
-    return bytes;
-}
-
-QByteArray chunk(const QByteArray& id, const QByteArray& body)
-{
-    QByteArray padded = body;
-    if (padded.size() % 2)
-        padded.append('\0');
-    return id + littleEndian({{quint32(body.size()), 4}}) + padded;
-}
 
 // MPEG layer 3 frames of 128 kbit/s, 44.1 kHz stereo in a WAVE_FORMAT_MPEGLAYER3
 // file, as Windows' codecs write them.
@@ -65,8 +25,7 @@ QByteArray mp3InWave(const QByteArray& frames)
     const QByteArray format = littleEndian({{kMpegLayer3, 2}, {2, 2}, {44100, 4}, {kBytesPerSecond, 4},
                                             {1, 2}, {0, 2}, {12, 2}, // block align, bits, extra size
                                             {1, 2}, {0, 4}, {kFrameBytes, 2}, {1, 2}, {0, 2}});
-    const QByteArray body = QByteArrayLiteral("WAVE") + chunk("fmt ", format) + chunk("data", frames);
-    return chunk("RIFF", body);
+    return waveFile(riffChunk("fmt ", format) + riffChunk("data", frames));
 }
 
 QByteArray readAll(const QString& path)
@@ -76,7 +35,11 @@ QByteArray readAll(const QString& path)
         throw std::runtime_error("cannot read " + path.toStdString());
     return file.readAll();
 }
+// How a row's file is made beyond what sox writes.
+enum class Layout { AsSoxWrites, EmptyChunkBeforeFormat, MpegFramesInWave };
 } // namespace
+
+Q_DECLARE_METATYPE(Layout)
 
 class TestGstFormats : public QObject {
     Q_OBJECT
@@ -90,7 +53,8 @@ private slots:
 
 private:
     // The file for a row and the length it must play.
-    std::pair<QString, double> fixture(const QString& name, const QStringList& soxOptions, const QString& seconds);
+    std::pair<QString, double> fixture(const QString& name, const QStringList& soxOptions, const QString& seconds,
+                                       Layout layout);
 
     std::unique_ptr<AudioFixtures> files_;
 };
@@ -105,10 +69,12 @@ void TestGstFormats::everyEncodingPlaysItsLength_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("soxOptions");
     QTest::addColumn<QString>("seconds");
+    QTest::addColumn<Layout>("layout");
     const QString second = QStringLiteral("1");
-    const auto add = [&](const char* row, const char* name, const QString& options, const QString& seconds) {
+    const auto add = [&](const char* row, const char* name, const QString& options, const QString& seconds,
+                         Layout layout = Layout::AsSoxWrites) {
         QTest::newRow(row) << QString::fromLatin1(name) << options.split(QLatin1Char(' '), Qt::SkipEmptyParts)
-                           << seconds;
+                           << seconds << layout;
     };
     add("wav pcm 8-bit", "u8.wav", QStringLiteral("-r 8000 -c 1 -b 8 -e unsigned-integer"), second);
     add("wav pcm 16-bit", "s16.wav", QStringLiteral("-r 44100 -c 2 -b 16 -e signed-integer"), second);
@@ -123,7 +89,10 @@ void TestGstFormats::everyEncodingPlaysItsLength_data()
     // 8001 one-byte samples: the data chunk is followed by its pad byte.
     add("wav odd data length", "odd.wav", QStringLiteral("-r 8000 -c 1 -b 8 -e unsigned-integer"),
         QStringLiteral("1.000125"));
-    add("wav mpeg layer 3", "mp3.wav", QString(), second);
+    // Valid, and read only by pulls.
+    add("wav empty chunk before fmt", "empty-chunk.wav", QStringLiteral("-r 44100 -c 2 -b 16 -e signed-integer"),
+        second, Layout::EmptyChunkBeforeFormat);
+    add("wav mpeg layer 3", "mp3.wav", QString(), second, Layout::MpegFramesInWave);
     add("au mu-law", "ulaw.au", QStringLiteral("-r 8000 -c 1 -e u-law"), second);
     add("au a-law", "alaw.au", QStringLiteral("-r 8000 -c 1 -e a-law"), second);
     add("au linear 8-bit", "s8.au", QStringLiteral("-r 8000 -c 1 -b 8 -e signed-integer"), second);
@@ -134,15 +103,21 @@ void TestGstFormats::everyEncodingPlaysItsLength_data()
 }
 
 std::pair<QString, double> TestGstFormats::fixture(const QString& name, const QStringList& soxOptions,
-                                                   const QString& seconds)
+                                                   const QString& seconds, Layout layout)
 {
+    if (layout == Layout::MpegFramesInWave) {
+        // sox writes no MPEG in WAV: GStreamer's frames, wrapped by hand.
+        const QString mp3 = files_->sineMp3(name + QStringLiteral(".mp3"), seconds.toDouble());
+        return {files_->bytes(name, mp3InWave(readAll(mp3))), decodedSeconds(mp3)};
+    }
     // The samples written, not the blocks that hold them: the last block of
     // ADPCM is padded out.
-    if (!soxOptions.isEmpty())
-        return {soxSine(files_->path(name), soxOptions, seconds), seconds.toDouble()};
-    // sox writes no MPEG in WAV: GStreamer's frames, wrapped by hand.
-    const QString mp3 = files_->sineMp3(name + QStringLiteral(".mp3"), seconds.toDouble());
-    return {files_->bytes(name, mp3InWave(readAll(mp3))), decodedSeconds(mp3)};
+    const QString file = files_->soxSine(name, soxOptions, seconds);
+    if (layout == Layout::EmptyChunkBeforeFormat) {
+        constexpr int kChunksStart = 12; // after "RIFF", its size and "WAVE"
+        files_->bytes(name, waveFile(riffChunk("JUNK", {}) + readAll(file).mid(kChunksStart)));
+    }
+    return {file, seconds.toDouble()};
 }
 
 void TestGstFormats::everyEncodingPlaysItsLength()
@@ -150,13 +125,18 @@ void TestGstFormats::everyEncodingPlaysItsLength()
     QFETCH(QString, name);
     QFETCH(QStringList, soxOptions);
     QFETCH(QString, seconds);
-    const auto [file, length] = fixture(name, soxOptions, seconds);
+    QFETCH(Layout, layout);
+    const auto [file, length] = fixture(name, soxOptions, seconds, layout);
     QVERIFY2(length > 0.99 && length < 1.1, qPrintable(QString::number(length)));
 
     GstMediaPlayer player(kAsFastAsPossible);
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
-    player.setFileName(file);
+    try {
+        player.setFileName(file);
+    } catch (const MediaPlayerError& error) {
+        QFAIL(qPrintable(error.message()));
+    }
     QVERIFY2(qAbs(player.duration() - length) <= 0.01 * length,
              qPrintable(QStringLiteral("%1 for %2").arg(player.duration()).arg(length)));
     player.play();
@@ -185,7 +165,7 @@ void TestGstFormats::seekLandsWhereAsked()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, soxOptions);
-    const QString file = soxSine(files_->path(name), soxOptions, QStringLiteral("2"));
+    const QString file = files_->soxSine(name, soxOptions, QStringLiteral("2"));
     GstMediaPlayer player(kRealTime);
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     player.setFileName(file);

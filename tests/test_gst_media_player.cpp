@@ -95,7 +95,15 @@ void unblockPipeReader(const QByteArray& fifo)
     if (writer >= 0)
         ::close(writer);
 }
+
+// The three formats, by row name, in the files of the stem ("one", "two") made at the start.
+QList<std::pair<QString, QString>> formatFiles(const QString& stem)
+{
+    return {{QStringLiteral("wav"), stem + QStringLiteral(".wav")},
+            {QStringLiteral("mp3 cbr without xing"), stem + QStringLiteral(".mp3")},
+            {QStringLiteral("au"), stem + QStringLiteral(".au")}};
 }
+} // namespace
 
 class TestGstMediaPlayer : public QObject {
     Q_OBJECT
@@ -134,7 +142,7 @@ private slots:
     void balanceOfOpenFile();
 
 private:
-    void addFormatRows();
+    void addFormatRows(const QString& stem);
 
     std::unique_ptr<AudioFixtures> files_;
     std::unique_ptr<PulseNullSink> pulse_;
@@ -166,18 +174,17 @@ void TestGstMediaPlayer::initTestCase()
                     {QStringLiteral("-m"), QStringLiteral("m")});
 }
 
-void TestGstMediaPlayer::addFormatRows()
+void TestGstMediaPlayer::addFormatRows(const QString& stem)
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("wav") << QStringLiteral("two.wav");
-    QTest::newRow("mp3 cbr without xing") << QStringLiteral("two.mp3");
-    QTest::newRow("mp3 vbr without xing") << QStringLiteral("two-vbr.mp3");
-    QTest::newRow("au") << QStringLiteral("two.au");
+    for (const auto& [row, file] : formatFiles(stem))
+        QTest::newRow(qPrintable(row)) << file;
 }
 
 void TestGstMediaPlayer::durationKnownWhenOpened_data()
 {
-    addFormatRows();
+    addFormatRows(QStringLiteral("two"));
+    QTest::newRow("mp3 vbr without xing") << QStringLiteral("two-vbr.mp3");
     QTest::newRow("mp3 cbr with id3v2 and id3v1 tags") << QStringLiteral("two-tagged.mp3");
     QTest::newRow("mp3 vbr with xing behind an id3v2 tag") << QStringLiteral("two-tagged-vbr.mp3");
 }
@@ -211,10 +218,7 @@ void TestGstMediaPlayer::opensNameThatIsNotUtf8()
 
 void TestGstMediaPlayer::playsToEndOfStream_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::newRow("wav") << QStringLiteral("one.wav");
-    QTest::newRow("mp3") << QStringLiteral("one.mp3");
-    QTest::newRow("au") << QStringLiteral("one.au");
+    addFormatRows(QStringLiteral("one"));
 }
 
 void TestGstMediaPlayer::playsToEndOfStream()
@@ -262,9 +266,9 @@ void TestGstMediaPlayer::seekReadsBackWholeSecond_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("before");
     const QStringList states{QStringLiteral("paused"), QStringLiteral("playing"), QStringLiteral("stopped")};
-    for (const QString& file : {QStringLiteral("two.wav"), QStringLiteral("two.mp3"), QStringLiteral("two.au")})
+    for (const auto& [row, file] : formatFiles(QStringLiteral("two")))
         for (const QString& state : states)
-            QTest::addRow("%s %s", qPrintable(file), qPrintable(state)) << file << state;
+            QTest::addRow("%s %s", qPrintable(row), qPrintable(state)) << file << state;
 }
 
 void TestGstMediaPlayer::seekReadsBackWholeSecond()
@@ -294,10 +298,7 @@ void TestGstMediaPlayer::seekReadsBackWholeSecond()
 
 void TestGstMediaPlayer::seekAskedWhilePendingReplacesIt_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::newRow("wav") << QStringLiteral("two.wav");
-    QTest::newRow("mp3") << QStringLiteral("two.mp3");
-    QTest::newRow("au") << QStringLiteral("two.au");
+    addFormatRows(QStringLiteral("two"));
 }
 
 // A drag asks for one place after another without waiting; the last one wins,

@@ -2,7 +2,6 @@
 // and what follows the end of a track, on the real widgets over a recording player.
 #include "platform/forms/forms_slider.h"
 #include "platform/forms/forms_timer.h"
-#include "player/random_pick.h"
 #include "support/playlist_fixture.h"
 #include "support/user_routes.h"
 
@@ -71,8 +70,6 @@ private slots:
     void userMovesSeekOncePerValue();
     void dragStormAgainstTheTickSeeksOncePerMove();
     void failingSeekIsTold();
-    void randomPickIsTheFloorOfCountTimesR_data();
-    void randomPickIsTheFloorOfCountTimesR();
     void randomPlaysThePickedEntry_data();
     void randomPlaysThePickedEntry();
     void randomReseedsFromTheClockAtEveryEnd();
@@ -576,29 +573,6 @@ void TestPlayback::failingSeekIsTold()
     QVERIFY(f.platform.messages[0].text.contains("0:5"));
     QVERIFY(f.platform.messages[0].text.contains("setCurrentPosition failed"));
     QCOMPARE(f.platform.messages[0].title, QString("Error"));
-}
-
-void TestPlayback::randomPickIsTheFloorOfCountTimesR_data()
-{
-    QTest::addColumn<int>("count");
-    QTest::addColumn<float>("r");
-    QTest::addColumn<int>("index");
-    const float justBelowOne = std::nextafter(1.0f, 0.0f);
-    QTest::newRow("3 x 0.5") << 3 << 0.5f << 1;
-    QTest::newRow("3 x just below 1") << 3 << justBelowOne << 2;
-    QTest::newRow("3 x 0") << 3 << 0.0f << 0;
-    QTest::newRow("3 x 1/3 as a float, just above") << 3 << 1.0f / 3.0f << 1;
-    QTest::newRow("full list x just below 1") << 32767 << justBelowOne << 32766;
-    QTest::newRow("one entry") << 1 << 0.99f << 0;
-    QTest::newRow("no entries") << 0 << 0.5f << 0;
-}
-
-void TestPlayback::randomPickIsTheFloorOfCountTimesR()
-{
-    QFETCH(int, count);
-    QFETCH(float, r);
-    QFETCH(int, index);
-    QCOMPARE(randomPick(count, r), index);
 }
 
 void TestPlayback::randomPlaysThePickedEntry_data()

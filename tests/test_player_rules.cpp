@@ -1,9 +1,11 @@
 // The window's arithmetic, one line a case: the elapsed time, the position
-// slider, the volume and balance captions, the gains handed to GStreamer.
+// slider, the volume and balance captions, the gains handed to GStreamer, the
+// random pick of the next entry.
 #include "platform/numeric.h"
 #include "player/engine/audio_gain.h"
 #include "player/audio_sliders.h"
 #include "player/elapsed_time.h"
+#include "player/random_pick.h"
 #include "player/slider_value.h"
 
 #include <QTest>
@@ -29,6 +31,8 @@ private slots:
     void linearGain();
     void panorama_data();
     void panorama();
+    void randomPickIsTheFloorOfCountTimesR_data();
+    void randomPickIsTheFloorOfCountTimesR();
 };
 
 void TestPlayerRules::elapsedTime_data()
@@ -211,6 +215,29 @@ void TestPlayerRules::panorama()
     QFETCH(int, balance);
     QFETCH(float, panorama);
     QCOMPARE(panoramaFor(balance), panorama);
+}
+
+void TestPlayerRules::randomPickIsTheFloorOfCountTimesR_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<float>("r");
+    QTest::addColumn<int>("index");
+    const float justBelowOne = std::nextafter(1.0f, 0.0f);
+    QTest::newRow("3 x 0.5") << 3 << 0.5f << 1;
+    QTest::newRow("3 x just below 1") << 3 << justBelowOne << 2;
+    QTest::newRow("3 x 0") << 3 << 0.0f << 0;
+    QTest::newRow("3 x 1/3 as a float, just above") << 3 << 1.0f / 3.0f << 1;
+    QTest::newRow("full list x just below 1") << 32767 << justBelowOne << 32766;
+    QTest::newRow("one entry") << 1 << 0.99f << 0;
+    QTest::newRow("no entries") << 0 << 0.5f << 0;
+}
+
+void TestPlayerRules::randomPickIsTheFloorOfCountTimesR()
+{
+    QFETCH(int, count);
+    QFETCH(float, r);
+    QFETCH(int, index);
+    QCOMPARE(randomPick(count, r), index);
 }
 
 QTEST_APPLESS_MAIN(TestPlayerRules)

@@ -98,6 +98,18 @@ QString AudioFixtures::sineAu(const QString& name, double seconds)
     return bytes(name, auHeader(quint32(samples.size())) + samples);
 }
 
+QString AudioFixtures::soxSine(const QString& name, const QStringList& soxOptions, const QString& seconds)
+{
+    const QString target = path(name);
+    QProcess sox;
+    sox.start(QStringLiteral("sox"), QStringList{QStringLiteral("-n")} + soxOptions
+                  + QStringList{target, QStringLiteral("synth"), seconds, QStringLiteral("sine"), QStringLiteral("440")});
+    if (!sox.waitForFinished(30000) || sox.exitStatus() != QProcess::NormalExit || sox.exitCode() != 0)
+        throw std::runtime_error("sox could not write " + target.toStdString() + ": "
+                                 + sox.readAllStandardError().toStdString());
+    return target;
+}
+
 QString AudioFixtures::lameMp3(const QString& name, const QString& wav, const QStringList& options)
 {
     const QString target = path(name);

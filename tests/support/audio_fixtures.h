@@ -22,6 +22,9 @@ public:
     // Sun .snd: 16-bit big-endian PCM behind a 28-byte header.
     QString sineAu(const QString& name, double seconds);
 
+    // A 440 Hz sine of the seconds given, as sox writes it in the encoding its
+    // options name ("-r 22050 -c 1 -e ima-adpcm").
+    QString soxSine(const QString& name, const QStringList& soxOptions, const QString& seconds);
     // Encoded by the lame program from a WAV, with its options (tags, bitrate).
     QString lameMp3(const QString& name, const QString& wav, const QStringList& options);
 

@@ -1,11 +1,15 @@
 #include "player/engine/adpcm_wave_timing.h"
 
 #include "player/engine/gst_ptr.h"
+#include "player/engine/wave_header.h"
 
 #include <QtEndian>
 #include <atomic>
 
 namespace {
+
+constexpr quint16 kMicrosoftAdpcm = 0x0002;
+constexpr quint16 kImaAdpcm = 0x0011;
 
 // wavparse's seconds per true second; 1 until the caps say otherwise.
 struct Timing {
@@ -132,8 +136,16 @@ void forget(gpointer data)
     delete static_cast<Timing*>(data);
 }
 
-
 } // namespace
+
+GstClockTime adpcmWaveDuration(const QByteArray& localPath)
+{
+    const auto header = readWaveHeader(localPath);
+    if (!header || (header->formatTag != kMicrosoftAdpcm && header->formatTag != kImaAdpcm)
+        || header->sampleRate == 0 || !header->factSamples)
+        return GST_CLOCK_TIME_NONE;
+    return gst_util_uint64_scale(*header->factSamples, GST_SECOND, header->sampleRate);
+}
 
 void retimeAdpcmWave(GstElement* wavparse)
 {

@@ -1,9 +1,19 @@
 #pragma once
 
+#include <QByteArray>
 #include <gst/gst.h>
 
-// wavparse (1.22) maps time to bytes in IMA and Microsoft ADPCM with a byte
-// rate about twice the file's: its timestamps run at half speed and a seek
-// lands near twice the place asked for. This rescales what passes wavparse's
-// output: times going down, seeks coming up. Other streams pass unchanged.
+// wavparse in GStreamer 1.22 (Debian 12) times mono IMA and Microsoft ADPCM
+// with a byte rate of its own, about twice the file's: a second of sox's
+// 22050 Hz mono IMA ADPCM (11178 bytes a second) is given 22400, so it reports
+// 0.503 s, stamps its buffers at half speed and lands a seek near twice the
+// place asked for. Stereo files come out right. The two halves below answer
+// it; test_gstreamer_faults fails once wavparse times these files itself.
+
+// The length the fact chunk counts, for IMA and Microsoft ADPCM files;
+// GST_CLOCK_TIME_NONE for any other file, or when the header does not read.
+GstClockTime adpcmWaveDuration(const QByteArray& localPath);
+
+// Rescales what passes wavparse's output: times going down, seeks coming up.
+// Other streams pass unchanged.
 void retimeAdpcmWave(GstElement* wavparse);

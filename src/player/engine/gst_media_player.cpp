@@ -6,8 +6,9 @@
 #include "player/engine/audio_gain.h"
 #include "player/engine/gst_error_text.h"
 #include "player/engine/mp3_duration.h"
+#include "player/engine/odd_wave_data.h"
+#include "player/engine/picture_video_sink.h"
 #include "player/engine/track_file_check.h"
-#include "player/engine/wave_duration.h"
 
 #include <QDir>
 #include <algorithm>
@@ -55,26 +56,12 @@ bool isMadeBy(GstObject* object, const char* factoryName)
     return factory && g_strcmp0(GST_OBJECT_NAME(factory), factoryName) == 0;
 }
 
-// Reading by pulls, wavparse stops at a data chunk of odd length whose pad
-// byte ends the file ("Couldn't pull header"); pushed, it reads the chunk as
-// its header gives it. Told that upstream can only push, it asks for that.
-GstPadProbeReturn offerPushOnly(GstPad*, GstPadProbeInfo* info, gpointer)
-{
-    GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
-    if (GST_QUERY_TYPE(query) != GST_QUERY_SCHEDULING)
-        return GST_PAD_PROBE_OK;
-    gst_query_set_scheduling(query, GST_SCHEDULING_FLAG_SEEKABLE, 1, -1, 0);
-    gst_query_add_scheduling_mode(query, GST_PAD_MODE_PUSH);
-    return GST_PAD_PROBE_HANDLED;
-}
-
 void setUpWaveReading(GstElement*, GstElement* element, gpointer)
 {
     if (!isMadeBy(GST_OBJECT(element), "wavparse"))
         return;
     retimeAdpcmWave(element);
-    const gst::Ptr<GstPad> input(gst_element_get_static_pad(element, "sink"));
-    gst_pad_add_probe(input.get(), GST_PAD_PROBE_TYPE_QUERY_UPSTREAM, offerPushOnly, nullptr, nullptr);
+    readOddWaveDataByPushes(element);
 }
 
 bool containsElement(GstElement* bin, const char* factoryName)
@@ -124,9 +111,7 @@ void GstMediaPlayer::buildPipeline()
     panorama_.reset(gst_bin_get_by_name(GST_BIN(sink.get()), kPanoramaName));
     keepBalancePassthroughAtCentre(panorama_.get());
     g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, "audio-sink", sink.get(), nullptr);
-    // A picture stream makes playbin try the system's video sinks, and some
-    // (DirectFB) bring the process down without a display of their own.
-    g_object_set(playbin_.get(), "video-sink", gst_element_factory_make("fakesink", nullptr), nullptr);
+    keepPicturesFromVideoSinks(playbin_.get());
     g_signal_connect(playbin_.get(), "element-setup", G_CALLBACK(setUpWaveReading), nullptr);
 
     bus_.reset(gst_element_get_bus(playbin_.get()));
@@ -374,8 +359,10 @@ void GstMediaPlayer::seekTo(GstClockTime position)
 
 void GstMediaPlayer::startSeek(GstClockTime position)
 {
-    // The stop must be explicit: without one (or with "none") auparse ends
-    // the new segment at 0 and playback jumps to the end.
+    // The stop is explicit for auparse in GStreamer 1.22 (Debian 12): without
+    // one (or with "none") it ends the new segment at 0 on linear PCM and
+    // 44.1 kHz u-law, and playback jumps to the end. test_gstreamer_faults
+    // fails once auparse leaves such a segment open.
     const bool accepted = gst_element_seek(playbin_.get(), 1.0, GST_FORMAT_TIME,
                                            GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                            GST_SEEK_TYPE_SET, gint64(position),
