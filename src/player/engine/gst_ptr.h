@@ -16,6 +16,9 @@ struct MessageUnref {
 struct CapsUnref {
     void operator()(GstCaps* caps) const { gst_caps_unref(caps); }
 };
+struct QueryUnref {
+    void operator()(GstQuery* query) const { gst_query_unref(query); }
+};
 struct SampleUnref {
     void operator()(GstSample* sample) const { gst_sample_unref(sample); }
 };
@@ -34,6 +37,7 @@ template <typename T>
 using Ptr = std::unique_ptr<T, ObjectUnref>;
 using MessagePtr = std::unique_ptr<GstMessage, MessageUnref>;
 using CapsPtr = std::unique_ptr<GstCaps, CapsUnref>;
+using QueryPtr = std::unique_ptr<GstQuery, QueryUnref>;
 using SamplePtr = std::unique_ptr<GstSample, SampleUnref>;
 using IteratorPtr = std::unique_ptr<GstIterator, IteratorFree>;
 using ErrorPtr = std::unique_ptr<GError, ErrorFree>;

@@ -5,19 +5,14 @@
 
 #include <QByteArray>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 namespace {
 
-struct QueryUnref {
-    void operator()(GstQuery* query) const { gst_query_unref(query); }
-};
-
 // The local file upstream reads from, asked of the source; empty for any other source.
 QByteArray upstreamFile(GstPad* input)
 {
-    const std::unique_ptr<GstQuery, QueryUnref> query(gst_query_new_uri());
+    const gst::QueryPtr query(gst_query_new_uri());
     gchar* rawUri = nullptr;
     if (!gst_pad_peer_query(input, query.get()))
         return {};
