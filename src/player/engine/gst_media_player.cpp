@@ -43,7 +43,7 @@ gst::Ptr<GstElement> makeAudioSink(const QString& sinkDescription)
     auto bin = gst::adoptFloating(gst_parse_bin_from_description(description.constData(), TRUE, &rawError));
     const gst::ErrorPtr error(rawError);
     if (!bin || error)
-        throw MediaPlayerError(QObject::tr("Audio output \"%1\" is not usable: %2")
+        throw MediaPlayerError(QStringLiteral("Audio output \"%1\" is not usable: %2")
                                    .arg(sinkDescription,
                                         error ? QString::fromUtf8(error->message) : QString()));
     return bin;
@@ -118,7 +118,7 @@ void GstMediaPlayer::buildPipeline()
 {
     auto playbin = gst::adoptFloating(gst_element_factory_make("playbin", nullptr));
     if (!playbin)
-        throw MediaPlayerError(tr("GStreamer's playbin is not installed."));
+        throw MediaPlayerError(QStringLiteral("GStreamer's playbin is not installed."));
     const auto sink = makeAudioSink(sinkDescription_);
     playbin_ = std::move(playbin);
     panorama_.reset(gst_bin_get_by_name(GST_BIN(sink.get()), kPanoramaName));
@@ -192,12 +192,12 @@ void GstMediaPlayer::open(const QString& path)
 {
     const QString refusal = trackFileRefusal(path);
     if (!refusal.isEmpty())
-        throw MediaPlayerError(tr("Cannot open %1: %2").arg(quoted(path), refusal));
+        throw MediaPlayerError(QStringLiteral("Cannot open %1: %2").arg(quoted(path), refusal));
     GError* rawError = nullptr;
     const gst::CharPtr uri(gst_filename_to_uri(toLocaleBytes(path).constData(), &rawError));
     const gst::ErrorPtr error(rawError);
     if (!uri)
-        throw MediaPlayerError(tr("Cannot open %1: %2")
+        throw MediaPlayerError(QStringLiteral("Cannot open %1: %2")
                                    .arg(quoted(path), error ? QString::fromUtf8(error->message) : QString()));
     g_object_set(playbin_.get(), "uri", uri.get(), nullptr);
     const GstStateChangeReturn preroll = settled(gst_element_set_state(playbin_.get(), GST_STATE_PAUSED));
@@ -207,7 +207,7 @@ void GstMediaPlayer::open(const QString& path)
             abandonPipeline();
         else
             close();
-        throw MediaPlayerError(tr("Cannot open %1: %2").arg(quoted(path), failure));
+        throw MediaPlayerError(QStringLiteral("Cannot open %1: %2").arg(quoted(path), failure));
     }
     fileName_ = path;
     state_ = State::Paused;
@@ -219,12 +219,12 @@ void GstMediaPlayer::open(const QString& path)
 QString GstMediaPlayer::prerollFailure(GstStateChangeReturn result)
 {
     if (result == GST_STATE_CHANGE_FAILURE)
-        return postedReason(tr("The file could not be read."));
+        return postedReason(QStringLiteral("The file could not be read."));
     if (result == GST_STATE_CHANGE_ASYNC)
-        return tr("Opening the file took too long.");
+        return QStringLiteral("Opening the file took too long.");
     gint audioStreams = 0;
     g_object_get(playbin_.get(), "n-audio", &audioStreams, nullptr);
-    return audioStreams >= 1 ? QString() : tr("The file has no audio stream.");
+    return audioStreams >= 1 ? QString() : QStringLiteral("The file has no audio stream.");
 }
 
 GstClockTime GstMediaPlayer::measureDuration(const QString& path) const
@@ -251,7 +251,7 @@ GstStateChangeReturn GstMediaPlayer::settled(GstStateChangeReturn result) const
 void GstMediaPlayer::changeState(GstState target)
 {
     if (settled(gst_element_set_state(playbin_.get(), target)) == GST_STATE_CHANGE_FAILURE)
-        closeAndThrow(postedReason(tr("The audio output refused to change its state.")));
+        closeAndThrow(postedReason(QStringLiteral("The audio output refused to change its state.")));
 }
 
 // The element that failed posts its reason, possibly after the failure is
@@ -381,7 +381,7 @@ void GstMediaPlayer::startSeek(GstClockTime position)
                                            GST_SEEK_TYPE_SET, gint64(duration_));
     // Playback goes on where it was: nothing has changed.
     if (!accepted)
-        throw MediaPlayerError(tr("Playback cannot move within this file."));
+        throw MediaPlayerError(QStringLiteral("Playback cannot move within this file."));
     seekInFlight_ = true;
 }
 
@@ -475,7 +475,7 @@ void GstMediaPlayer::handleMessage(GstMessage* message)
     case GST_MESSAGE_ERROR: {
         if (state_ == State::Closed)
             break;
-        const QString text = tr("Playing %1 failed: %2").arg(quoted(fileName_), gstErrorText(message));
+        const QString text = QStringLiteral("Playing %1 failed: %2").arg(quoted(fileName_), gstErrorText(message));
         close();
         emit PlaybackError(text);
         break;
