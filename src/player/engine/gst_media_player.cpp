@@ -185,7 +185,6 @@ void GstMediaPlayer::forgetFile()
     lastPosition_ = seekFloor_ = 0;
     forgetSeeks();
     state_ = State::Closed;
-    estimate_.setRunning(false);
 }
 
 void GstMediaPlayer::open(const QString& path)
@@ -279,7 +278,6 @@ void GstMediaPlayer::play()
         seekTo(0);
     changeState(GST_STATE_PLAYING);
     state_ = State::Playing;
-    estimate_.setRunning(true);
 }
 
 void GstMediaPlayer::pause()
@@ -290,7 +288,6 @@ void GstMediaPlayer::pause()
     // Paused at the end, play() still starts over.
     if (state_ != State::Ended)
         state_ = State::Paused;
-    estimate_.setRunning(false);
 }
 
 void GstMediaPlayer::stop()
@@ -302,7 +299,6 @@ void GstMediaPlayer::stop()
     state_ = State::Stopped;
     lastPosition_ = seekFloor_ = 0;
     forgetSeeks();
-    estimate_.setRunning(false);
 }
 
 void GstMediaPlayer::dropPendingMessages()
@@ -328,19 +324,10 @@ double GstMediaPlayer::currentPosition() const
     // reading below that place is reported as the place itself. Just after a
     // seek the sink reads up to a few buffers ahead, then falls back: between
     // seeks no reading is lower than the one before, so the slider never jumps back.
-    const auto now = PositionEstimate::Clock::now();
-    if (const auto estimated = estimate_.at(now)) {
-        const GstClockTime capped = duration_ > 0 ? std::min(*estimated, duration_) : *estimated;
-        lastPosition_ = std::max(lastPosition_, capped);
-        return toSeconds(lastPosition_);
-    }
-    // Fails while a seek flushes; the last answer is the best one then.
+    // The query fails while a seek flushes; the last answer is the best one then.
     gint64 position = 0;
-    if (gst_element_query_position(playbin_.get(), GST_FORMAT_TIME, &position) && position >= 0) {
-        const GstClockTime reading = std::max(GstClockTime(position), seekFloor_);
-        estimate_.remember(reading, now);
-        lastPosition_ = std::max(lastPosition_, reading);
-    }
+    if (gst_element_query_position(playbin_.get(), GST_FORMAT_TIME, &position) && position >= 0)
+        lastPosition_ = std::max({lastPosition_, GstClockTime(position), seekFloor_});
     return toSeconds(lastPosition_);
 }
 
@@ -368,7 +355,6 @@ void GstMediaPlayer::seekTo(GstClockTime position)
     lastPosition_ = seekFloor_ = position;
     if (state_ == State::Ended)
         state_ = GST_STATE_TARGET(playbin_.get()) == GST_STATE_PLAYING ? State::Playing : State::Paused;
-    estimate_.forget();
 }
 
 void GstMediaPlayer::startSeek(GstClockTime position)
@@ -399,7 +385,6 @@ void GstMediaPlayer::seekCompleted()
     } catch (const MediaPlayerError&) {
         // Refused now although the file took the last one: report the real place again.
         lastPosition_ = seekFloor_ = 0;
-        estimate_.forget();
     }
 }
 
@@ -456,7 +441,6 @@ void GstMediaPlayer::handleMessage(GstMessage* message)
     case GST_MESSAGE_EOS:
         if (state_ != State::Closed && state_ != State::Stopped) {
             state_ = State::Ended;
-            estimate_.setRunning(false);
             emit EndOfStream(0);
         }
         break;

@@ -2,7 +2,6 @@
 
 #include "player/engine/gst_ptr.h"
 #include "player/media_player.h"
-#include "player/engine/position_estimate.h"
 
 #include <QSocketNotifier>
 #include <memory>
@@ -70,7 +69,6 @@ private:
     QString fileName_;
     GstClockTime duration_ = 0;
     mutable GstClockTime lastPosition_ = 0;
-    mutable PositionEstimate estimate_;
     GstClockTime seekFloor_ = 0;
     bool seekInFlight_ = false;
     bool seekFlushed_ = false;
