@@ -77,12 +77,12 @@ double WindowMediaKeys::volume() const
 
 bool WindowMediaKeys::canGoNext() const
 {
-    return selectedRow() + 1 < window_.List1->count();
+    return window_.selectedRow() + 1 < window_.List1->count();
 }
 
 bool WindowMediaKeys::canGoPrevious() const
 {
-    return selectedRow() > 0;
+    return window_.selectedRow() > 0;
 }
 
 bool WindowMediaKeys::canPlay() const
@@ -143,13 +143,14 @@ void WindowMediaKeys::stop()
 
 void WindowMediaKeys::next()
 {
-    playRow(selectedRow() + 1);
+    playRow(window_.selectedRow() + 1);
 }
 
 void WindowMediaKeys::previous()
 {
-    if (selectedRow() > 0)
-        playRow(selectedRow() - 1);
+    const int selected = window_.selectedRow();
+    if (selected > 0)
+        playRow(selected - 1);
 }
 
 void WindowMediaKeys::seekTo(qint64 positionUs)
@@ -168,12 +169,6 @@ void WindowMediaKeys::setVolume(double volume)
     FormsSlider& slider = *window_.Slider3;
     const double fraction = std::clamp(volume, 0.0, 1.0);
     scrollTo(slider, slider.minimum() + int(std::lround(fraction * (slider.maximum() - slider.minimum()))));
-}
-
-int WindowMediaKeys::selectedRow() const
-{
-    const QList<QListWidgetItem*> selected = window_.List1->selectedItems();
-    return selected.isEmpty() ? -1 : window_.List1->row(selected.constFirst());
 }
 
 bool WindowMediaKeys::windowShowsResume() const

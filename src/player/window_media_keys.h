@@ -35,7 +35,6 @@ public:
     void setVolume(double volume) override;
 
 private:
-    int selectedRow() const;
     bool windowShowsResume() const;
     void playRow(int row);
     void newTrack();
