@@ -146,11 +146,31 @@ GstMediaPlayer::~GstMediaPlayer()
     gst_element_set_state(playbin_.get(), GST_STATE_NULL);
 }
 
+MediaPlayer::State GstMediaPlayer::state() const
+{
+    return state_;
+}
+
+void GstMediaPlayer::setState(State state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit stateChanged(state);
+}
+
 void GstMediaPlayer::setFileName(const QString& path)
 {
     close();
-    if (!path.isEmpty())
-        open(path);
+    if (path.isEmpty())
+        return;
+    open(path);
+    emit fileChanged();
+}
+
+QString GstMediaPlayer::fileName() const
+{
+    return fileName_;
 }
 
 void GstMediaPlayer::close()
@@ -180,11 +200,15 @@ void GstMediaPlayer::abandonPipeline()
 
 void GstMediaPlayer::forgetFile()
 {
+    const bool wasOpen = isOpen();
     fileName_.clear();
     duration_ = 0;
     lastPosition_ = seekFloor_ = 0;
     forgetSeeks();
-    state_ = State::Closed;
+    atEnd_ = false;
+    if (wasOpen)
+        emit fileChanged();
+    setState(State::Stopped);
 }
 
 void GstMediaPlayer::open(const QString& path)
@@ -209,7 +233,6 @@ void GstMediaPlayer::open(const QString& path)
         throw MediaPlayerError(QStringLiteral("Cannot open %1: %2").arg(quoted(path), failure));
     }
     fileName_ = path;
-    state_ = State::Paused;
     const GstClockTime counted =
         containsElement(playbin_.get(), "wavparse") ? adpcmWaveDuration(toLocaleBytes(path)) : GST_CLOCK_TIME_NONE;
     duration_ = GST_CLOCK_TIME_IS_VALID(counted) ? counted : measureDuration(path);
@@ -271,34 +294,34 @@ void GstMediaPlayer::closeAndThrow(const QString& reason)
 
 void GstMediaPlayer::play()
 {
-    if (state_ == State::Closed)
+    if (!isOpen())
         return;
-    // After the end the pipeline idles in PLAYING at the last sample.
-    if (state_ == State::Ended)
+    if (atEnd_)
         seekTo(0);
     changeState(GST_STATE_PLAYING);
-    state_ = State::Playing;
+    setState(State::Playing);
 }
 
 void GstMediaPlayer::pause()
 {
-    if (state_ == State::Closed)
+    if (!isOpen())
         return;
     changeState(GST_STATE_PAUSED);
     // Paused at the end, play() still starts over.
-    if (state_ != State::Ended)
-        state_ = State::Paused;
+    if (!atEnd_)
+        setState(State::Paused);
 }
 
 void GstMediaPlayer::stop()
 {
-    if (state_ == State::Closed)
+    if (!isOpen())
         return;
     changeState(GST_STATE_READY);
     dropPendingMessages();
-    state_ = State::Stopped;
     lastPosition_ = seekFloor_ = 0;
     forgetSeeks();
+    atEnd_ = false;
+    setState(State::Stopped);
 }
 
 void GstMediaPlayer::dropPendingMessages()
@@ -314,8 +337,10 @@ double GstMediaPlayer::duration() const
 
 double GstMediaPlayer::currentPosition() const
 {
-    if (state_ == State::Closed || state_ == State::Stopped)
-        return 0;
+    // Not started since the file opened or stopped: nothing has moved it
+    // from where it was put (0 when no file is open).
+    if (state_ == State::Stopped && !atEnd_)
+        return toSeconds(lastPosition_);
     // While a seek runs the pipeline may still answer from before it; the
     // place asked for is what the user sees.
     if (seekInFlight_)
@@ -333,13 +358,11 @@ double GstMediaPlayer::currentPosition() const
 
 void GstMediaPlayer::setCurrentPosition(double seconds)
 {
-    if (state_ == State::Closed)
+    if (!isOpen())
         return;
-    // Seeking while stopped prerolls paused at the new place; play() starts there.
-    if (state_ == State::Stopped) {
+    // A stopped pipeline prerolls paused at the new place; play() starts there.
+    if (GST_STATE_TARGET(playbin_.get()) == GST_STATE_READY)
         changeState(GST_STATE_PAUSED);
-        state_ = State::Paused;
-    }
     const double limit = duration_ > 0 ? toSeconds(duration_) : seconds;
     seekTo(GstClockTime(std::clamp(seconds, 0.0, std::max(limit, 0.0)) * GST_SECOND));
 }
@@ -353,8 +376,9 @@ void GstMediaPlayer::seekTo(GstClockTime position)
     else
         startSeek(position);
     lastPosition_ = seekFloor_ = position;
-    if (state_ == State::Ended)
-        state_ = GST_STATE_TARGET(playbin_.get()) == GST_STATE_PLAYING ? State::Playing : State::Paused;
+    // Moved from the end, a pipeline left playing there plays on from the new place.
+    if (std::exchange(atEnd_, false) && GST_STATE_TARGET(playbin_.get()) == GST_STATE_PLAYING)
+        setState(State::Playing);
 }
 
 void GstMediaPlayer::startSeek(GstClockTime position)
@@ -439,8 +463,10 @@ void GstMediaPlayer::handleMessage(GstMessage* message)
 {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
-        if (state_ != State::Closed && state_ != State::Stopped) {
-            state_ = State::Ended;
+        // Only a pipeline that was playing reaches its end.
+        if (state_ != State::Stopped) {
+            atEnd_ = true;
+            setState(State::Stopped);
             emit EndOfStream(0);
         }
         break;
@@ -453,11 +479,11 @@ void GstMediaPlayer::handleMessage(GstMessage* message)
             seekCompleted();
         break;
     case GST_MESSAGE_WARNING:
-        if (state_ != State::Closed && isFallbackOutput(GST_MESSAGE_SRC(message)))
+        if (isOpen() && isFallbackOutput(GST_MESSAGE_SRC(message)))
             emit NoSoundOutput(gstErrorText(message));
         break;
     case GST_MESSAGE_ERROR: {
-        if (state_ == State::Closed)
+        if (!isOpen())
             break;
         const QString text = QStringLiteral("Playing %1 failed: %2").arg(quoted(fileName_), gstErrorText(message));
         close();
