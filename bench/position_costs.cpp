@@ -66,15 +66,15 @@ int main(int argc, char* argv[])
     const double read = microsecondsPerCall(calls, [&] { player.currentPosition(); });
     const double tick = microsecondsPerCall(calls, [&] { form.Timer1_Timer(); });
     std::printf("position read      %7.2f us per call\n", read);
-    std::printf("whole tick         %7.2f us per call (two reads, compare, no repaint)\n", tick);
+    std::printf("whole tick         %7.2f us per call (one read, compare, no repaint)\n", tick);
 
     PaintCounter slider, text;
     form.Slider1->installEventFilter(&slider);
     form.TxtTime->installEventFilter(&text);
     const int seconds = 10;
     QTest::qWait(seconds * 1000);
-    std::printf("over %d s of playing at %d ticks/s: Slider1 painted %d times, TxtTime %d times\n",
-                seconds, 1000 / form.Timer1->period(), slider.paints, text.paints);
+    std::printf("over %d s of playing: Slider1 painted %d times, TxtTime %d times\n", seconds, slider.paints,
+                text.paints);
 
     // A drag across the track: one seek per value, events handled between moves.
     QElapsedTimer clock;

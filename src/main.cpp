@@ -6,7 +6,6 @@
 #include "platform/table_registry.h"
 #include "player/form1.h"
 #include "player/engine/gst_media_player.h"
-#include "player/watched_media_player.h"
 #include "player/window_media_keys.h"
 #include "utilities/system_info_locations.h"
 
@@ -53,10 +52,9 @@ int main(int argc, char* argv[])
         return EXIT_FAILURE;
     TableRegistry registry;
     addSystemInformationLocations(registry);
-    WatchedMediaPlayer watchedPlayer(*player);
-    Form1 window(watchedPlayer, platform, registry);
+    Form1 window(*player, platform, registry);
     window.show();
-    WindowMediaKeys mediaKeys(window, watchedPlayer);
+    WindowMediaKeys mediaKeys(window);
     const MprisService mpris(mediaKeys, QDBusConnection::sessionBus());
     return app.exec();
 }

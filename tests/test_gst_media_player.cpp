@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMetaEnum>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -123,6 +125,8 @@ private slots:
     void seekAskedWhilePendingReplacesIt_data();
     void seekAskedWhilePendingReplacesIt();
     void positionZeroWithoutFileAndAfterStop();
+    void stateIsToldAsItChanges_data();
+    void stateIsToldAsItChanges();
     void badFileThrowsAndNextFilePlays_data();
     void badFileThrowsAndNextFilePlays();
     void errorWhilePlayingStopsFile();
@@ -339,6 +343,75 @@ void TestGstMediaPlayer::positionZeroWithoutFileAndAfterStop()
     player.setFileName(QString());
     QCOMPARE(player.currentPosition(), 0.0);
     QCOMPARE(player.duration(), 0.0);
+}
+
+void TestGstMediaPlayer::stateIsToldAsItChanges_data()
+{
+    QTest::addColumn<QString>("sink");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("told");
+    const QString failing = QStringLiteral("identity error-after=10 ! fakesink sync=true");
+    QTest::newRow("play, pause, play, stop") << kRealTime << QStringList{"play", "pause", "play", "stop"}
+                                             << QStringList{"file one.wav", "Playing", "Paused", "Playing", "Stopped"};
+    QTest::newRow("moved while stopped, then played")
+        << kRealTime << QStringList{"stop", "move", "play"} << QStringList{"file one.wav", "Playing"};
+    QTest::newRow("played to the end, and again")
+        << kRealTime << QStringList{"play", "end", "play"}
+        << QStringList{"file one.wav", "Playing", "Stopped", "EndOfStream", "Playing"};
+    // At the end the pipeline idles playing: moved, it plays on.
+    QTest::newRow("moved after the end") << kRealTime << QStringList{"play", "end", "move"}
+                                         << QStringList{"file one.wav", "Playing", "Stopped", "EndOfStream", "Playing"};
+    QTest::newRow("paused at the end, then moved")
+        << kRealTime << QStringList{"play", "end", "pause", "move"}
+        << QStringList{"file one.wav", "Playing", "Stopped", "EndOfStream"};
+    QTest::newRow("closed while playing")
+        << kRealTime << QStringList{"play", "close"} << QStringList{"file one.wav", "Playing", "file none", "Stopped"};
+    QTest::newRow("opened again while playing")
+        << kRealTime << QStringList{"play", "open"}
+        << QStringList{"file one.wav", "Playing", "file none", "Stopped", "file one.wav"};
+    QTest::newRow("failed while playing") << failing << QStringList{"play", "error"}
+                                          << QStringList{"file one.wav", "Playing", "file none", "Stopped",
+                                                         "PlaybackError"};
+}
+
+// What the desktop shows of the player follows these notices alone.
+void TestGstMediaPlayer::stateIsToldAsItChanges()
+{
+    QFETCH(QString, sink);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, told);
+    GstMediaPlayer player(sink);
+    QStringList log;
+    const QMetaEnum states = QMetaEnum::fromType<MediaPlayer::State>();
+    connect(&player, &MediaPlayer::stateChanged, this,
+            [&](MediaPlayer::State state) { log << states.valueToKey(int(state)); });
+    connect(&player, &MediaPlayer::fileChanged, this, [&] {
+        log << QStringLiteral("file ")
+                + (player.fileName().isEmpty() ? QStringLiteral("none") : QFileInfo(player.fileName()).fileName());
+    });
+    connect(&player, &MediaPlayer::EndOfStream, this, [&] { log << QStringLiteral("EndOfStream"); });
+    connect(&player, &MediaPlayer::PlaybackError, this, [&] { log << QStringLiteral("PlaybackError"); });
+    const QString file = files_->path(QStringLiteral("one.wav"));
+    player.setFileName(file);
+    for (const QString& step : steps) {
+        if (step == QLatin1String("play"))
+            player.play();
+        else if (step == QLatin1String("pause"))
+            player.pause();
+        else if (step == QLatin1String("stop"))
+            player.stop();
+        else if (step == QLatin1String("move"))
+            player.setCurrentPosition(0.5);
+        else if (step == QLatin1String("close"))
+            player.setFileName(QString());
+        else if (step == QLatin1String("open"))
+            player.setFileName(file);
+        else if (step == QLatin1String("end"))
+            QTRY_VERIFY_WITH_TIMEOUT(log.contains(QLatin1String("EndOfStream")), kEndTimeoutMs);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(log.contains(QLatin1String("PlaybackError")), kEndTimeoutMs);
+    }
+    QCOMPARE(log, told);
 }
 
 void TestGstMediaPlayer::badFileThrowsAndNextFilePlays_data()

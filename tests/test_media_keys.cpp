@@ -4,7 +4,6 @@
 #include "platform/media_keys/mpris_service.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
-#include "player/watched_media_player.h"
 #include "player/window_media_keys.h"
 #include "support/fake_media_player.h"
 #include "support/recording_platform.h"
@@ -29,11 +28,10 @@ const QStringList kEntries{"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"};
 // The window over a recording player, as main() builds it, published on a bus.
 struct MediaKeysFixture {
     FakeMediaPlayer player;
-    WatchedMediaPlayer watched{player};
     RecordingPlatform platform;
     TableRegistry registry;
-    Form1 form{watched, platform, registry};
-    WindowMediaKeys keys{form, watched};
+    Form1 form{player, platform, registry};
+    WindowMediaKeys keys{form};
     std::unique_ptr<MprisService> service;
 
     explicit MediaKeysFixture(const QDBusConnection& bus)
@@ -42,6 +40,20 @@ struct MediaKeysFixture {
         form.List1->addItems(kEntries);
         form.show();
         service = std::make_unique<MprisService>(keys, bus);
+    }
+    // Through the window's buttons: "stopped", "playing", "paused", or "pause
+    // stop play", after which the Pause button offers Resume while the track plays.
+    void bringTo(const QString& before)
+    {
+        if (before == "pause stop play") {
+            form.CmdPlay_Click();
+            form.CmdPause_Click();
+            form.CmdStop_Click();
+        }
+        if (before != "stopped")
+            form.CmdPlay_Click();
+        if (before == "paused")
+            form.CmdPause_Click();
     }
     // The player's commands alone: reading what plays is not counted.
     QStringList commands() const
@@ -143,34 +155,49 @@ QString TestMediaKeys::call(const QString& method, const QStringList& arguments)
 void TestMediaKeys::commandsRunTheButtons_data()
 {
     QTest::addColumn<int>("selected");
-    QTest::addColumn<QString>("before"); // stopped, playing or paused
+    QTest::addColumn<QString>("before"); // as MediaKeysFixture::bringTo takes it
     QTest::addColumn<QString>("method");
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("caption"); // of the Pause button
     QTest::addColumn<int>("selectedAfter");
     const QStringList none;
     const QStringList playB{"setFileName(/music/b.mp3)", "play"};
+    const QString pause = "Pause";
+    const QString resume = "Resume";
     QTest::newRow("Play when stopped plays the selected entry")
-        << 1 << "stopped" << "Play" << playB << "Playing" << 1;
-    QTest::newRow("Play when paused resumes") << 1 << "paused" << "Play" << QStringList{"play"} << "Playing" << 1;
-    QTest::newRow("Play when playing does nothing") << 1 << "playing" << "Play" << none << "Playing" << 1;
-    QTest::newRow("Pause when playing") << 1 << "playing" << "Pause" << QStringList{"pause"} << "Paused" << 1;
-    QTest::newRow("Pause when paused does nothing") << 1 << "paused" << "Pause" << none << "Paused" << 1;
-    QTest::newRow("Pause when stopped does nothing") << 1 << "stopped" << "Pause" << none << "Stopped" << 1;
+        << 1 << "stopped" << "Play" << playB << "Playing" << pause << 1;
+    QTest::newRow("Play when paused resumes")
+        << 1 << "paused" << "Play" << QStringList{"play"} << "Playing" << pause << 1;
+    QTest::newRow("Play when playing does nothing") << 1 << "playing" << "Play" << none << "Playing" << pause << 1;
+    QTest::newRow("Pause when playing")
+        << 1 << "playing" << "Pause" << QStringList{"pause"} << "Paused" << resume << 1;
+    QTest::newRow("Pause when paused does nothing") << 1 << "paused" << "Pause" << none << "Paused" << resume << 1;
+    QTest::newRow("Pause when stopped does nothing") << 1 << "stopped" << "Pause" << none << "Stopped" << pause << 1;
     QTest::newRow("PlayPause when playing pauses")
-        << 1 << "playing" << "PlayPause" << QStringList{"pause"} << "Paused" << 1;
+        << 1 << "playing" << "PlayPause" << QStringList{"pause"} << "Paused" << resume << 1;
     QTest::newRow("PlayPause when paused resumes")
-        << 1 << "paused" << "PlayPause" << QStringList{"play"} << "Playing" << 1;
-    QTest::newRow("PlayPause when stopped plays") << 1 << "stopped" << "PlayPause" << playB << "Playing" << 1;
-    QTest::newRow("Stop") << 1 << "playing" << "Stop" << QStringList{"stop"} << "Stopped" << 1;
+        << 1 << "paused" << "PlayPause" << QStringList{"play"} << "Playing" << pause << 1;
+    QTest::newRow("PlayPause when stopped plays")
+        << 1 << "stopped" << "PlayPause" << playB << "Playing" << pause << 1;
+    QTest::newRow("Stop") << 1 << "playing" << "Stop" << QStringList{"stop"} << "Stopped" << pause << 1;
     QTest::newRow("Next plays the entry after the selected one")
-        << 1 << "playing" << "Next" << QStringList{"setFileName(/music/c.mp3)", "play"} << "Playing" << 2;
+        << 1 << "playing" << "Next" << QStringList{"setFileName(/music/c.mp3)", "play"} << "Playing" << pause << 2;
     QTest::newRow("Previous plays the entry before it")
-        << 1 << "stopped" << "Previous" << QStringList{"setFileName(/music/a.mp3)", "play"} << "Playing" << 0;
-    QTest::newRow("nothing after the last entry") << 2 << "playing" << "Next" << none << "Playing" << 2;
-    QTest::newRow("nothing before the first entry") << 0 << "paused" << "Previous" << none << "Paused" << 0;
+        << 1 << "stopped" << "Previous" << QStringList{"setFileName(/music/a.mp3)", "play"} << "Playing" << pause
+        << 0;
+    QTest::newRow("nothing after the last entry") << 2 << "playing" << "Next" << none << "Playing" << pause << 2;
+    QTest::newRow("nothing before the first entry") << 0 << "paused" << "Previous" << none << "Paused" << resume << 0;
     QTest::newRow("Next with nothing selected plays the first")
-        << -1 << "stopped" << "Next" << QStringList{"setFileName(/music/a.mp3)", "play"} << "Playing" << 0;
+        << -1 << "stopped" << "Next" << QStringList{"setFileName(/music/a.mp3)", "play"} << "Playing" << pause << 0;
+    // The Pause button offers Resume while the track plays: the first press
+    // plays on, a second one pauses, so that the window and the player agree.
+    QTest::newRow("Pause after Pause, Stop, Play pauses")
+        << 1 << "pause stop play" << "Pause" << QStringList{"play", "pause"} << "Paused" << resume << 1;
+    QTest::newRow("PlayPause after Pause, Stop, Play pauses")
+        << 1 << "pause stop play" << "PlayPause" << QStringList{"play", "pause"} << "Paused" << resume << 1;
+    QTest::newRow("Play after Pause, Stop, Play does nothing")
+        << 1 << "pause stop play" << "Play" << none << "Playing" << resume << 1;
 }
 
 void TestMediaKeys::commandsRunTheButtons()
@@ -180,19 +207,17 @@ void TestMediaKeys::commandsRunTheButtons()
     QFETCH(QString, method);
     QFETCH(QStringList, commands);
     QFETCH(QString, status);
+    QFETCH(QString, caption);
     QFETCH(int, selectedAfter);
     MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
     QCOMPARE(f.service->serviceName(), kBusName);
     f.form.List1->setCurrentRow(selected);
-    if (before != "stopped")
-        f.form.CmdPlay_Click();
-    if (before == "paused")
-        f.form.CmdPause_Click();
+    f.bringTo(before);
     f.player.calls.clear();
     call("org.mpris.MediaPlayer2.Player." + method);
     QCOMPARE(f.commands(), commands);
     QCOMPARE(playerctl({"status"}), status);
-    QCOMPARE(f.form.CmdPause->text(), QString(status == "Paused" ? "Resume" : "Pause"));
+    QCOMPARE(f.form.CmdPause->text(), caption);
     QCOMPARE(f.form.List1->currentRow(), selectedAfter);
     if (status == "Stopped" && before != "stopped")
         QCOMPARE(f.form.Text1->text(), QString());
@@ -204,24 +229,26 @@ void TestMediaKeys::commandsRunTheButtons()
 void TestMediaKeys::failedCommandsChangeNothingTold_data()
 {
     QTest::addColumn<QString>("failing");
-    QTest::addColumn<bool>("playingBefore");
+    QTest::addColumn<QString>("before"); // as MediaKeysFixture::bringTo takes it
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("status");
-    QTest::newRow("play fails") << "play" << false << "Play" << "Stopped";
-    QTest::newRow("pause fails") << "pause" << true << "Pause" << "Playing";
-    QTest::newRow("stop fails") << "stop" << true << "Stop" << "Playing";
+    QTest::newRow("play fails") << "play" << "stopped" << "Play" << "Stopped";
+    QTest::newRow("pause fails") << "pause" << "playing" << "Pause" << "Playing";
+    QTest::newRow("stop fails") << "stop" << "playing" << "Stop" << "Playing";
+    // The first press plays on; the second, failing, is the last.
+    QTest::newRow("pause fails after Pause, Stop, Play") << "pause" << "pause stop play" << "Pause" << "Playing";
 }
 
 void TestMediaKeys::failedCommandsChangeNothingTold()
 {
     QFETCH(QString, failing);
-    QFETCH(bool, playingBefore);
+    QFETCH(QString, before);
     QFETCH(QString, method);
     QFETCH(QString, status);
     MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
     f.form.List1->setCurrentRow(0);
-    if (playingBefore)
-        f.form.CmdPlay_Click();
+    f.bringTo(before);
+    f.player.calls.clear();
     f.player.failing = {failing};
     call("org.mpris.MediaPlayer2.Player." + method);
     QVERIFY(f.player.calls.contains(failing));
@@ -341,7 +368,7 @@ void TestMediaKeys::changesAreTold()
     else if (action == "end")
         emit f.player.EndOfStream(0);
     else if (action == "failure")
-        emit f.player.PlaybackError("the device went away");
+        f.player.failWhilePlaying("the device went away");
     else
         f.form.Slider3->setValue(1250);
     QVERIFY(QTest::qWaitFor([&] { return !changes_.isEmpty(); }, 5000));
@@ -385,8 +412,8 @@ void TestMediaKeys::goesOnWithoutABus()
     QDBusConnection::disconnectFromBus("none");
 }
 
-// The window sees the player through the watch, as main() builds it: what the
-// player tells must reach the window's handlers unchanged.
+// With the media keys on the window, as main() builds it, what the player
+// tells still reaches the window's handlers unchanged.
 void TestMediaKeys::playerNoticesReachTheWindow()
 {
     const QDBusConnection none = QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "none");

@@ -93,6 +93,8 @@ public:
     QAction* mnuSavelist = nullptr;
 
     PlatformServices& platform() { return platform_; }
+    // The selected entry of List1, -1 when none is: player/form1_playback.cpp
+    int selectedRow() const;
 
     // Public procedures of the window.
     // utilities/form1_system_info.cpp
@@ -193,8 +195,8 @@ private:
 
     // Playback: player/form1_playback.cpp
     void playSelectedEntry();
+    void offerPause();
     int selectionIndex();
-    int selectedRow() const;
     QString listText();
     void setPositionRange(double duration);
     void reportPlayerFailure(const QString& doing, const QString& reason);

@@ -4,13 +4,11 @@
 #include "platform/forms/forms_slider.h"
 #include "player/media_player.h"
 
-#include <QPushButton>
-
 #include <cstdlib>
 
 void Form1::Form_Load()
 {
-    CmdPause->setText(QStringLiteral("Pause"));
+    offerPause();
     // The slider takes the player's volume as it is (not shifted by kVolumeSliderMax); a value
     // outside its range shows at the nearest end.
     try {

@@ -65,10 +65,16 @@ void Form1::CmdPause_Click()
             reportPlayerFailure(QStringLiteral("pause"), *failure);
     } else {
         const auto failure = failureOf([&] { MediaPlayer1.play(); });
-        CmdPause->setText(kPauseCaption);
+        offerPause();
         if (failure)
             reportPlayerFailure(QStringLiteral("resume"), *failure);
     }
+}
+
+// The caption says what the next press does.
+void Form1::offerPause()
+{
+    CmdPause->setText(kPauseCaption);
 }
 
 // The window always returns to its stopped state, also when the player fails.

@@ -26,11 +26,20 @@ inline constexpr int kFullRightBalance = 5000;
 class MediaPlayer : public QObject {
     Q_OBJECT
 public:
+    // What the player does with its file. Stopped also covers no file open, a
+    // file not started yet or moved while stopped, and a file played to its end.
+    enum class State { Stopped, Paused, Playing };
+    Q_ENUM(State)
+
     using QObject::QObject;
     ~MediaPlayer() override = default;
 
+    virtual State state() const = 0;
     // Opens and prerolls the file so duration() is known at once; empty closes.
+    // A file that fails to open leaves none open.
     virtual void setFileName(const QString& path) = 0;
+    // The open file; empty when none is.
+    virtual QString fileName() const = 0;
     virtual void play() = 0;
     virtual void pause() = 0;
     // Ends playback; the position returns to 0.
@@ -50,9 +59,13 @@ public:
     virtual void setMute(bool on) = 0;
 
 signals:
-    // The open file has played to its end. Delivered on the GUI thread.
+    void stateChanged(MediaPlayer::State state);
+    // A file was opened (also the same one again) or closed.
+    void fileChanged();
+    // The open file has played to its end; the state is Stopped by then.
+    // Delivered on the GUI thread.
     void EndOfStream(int result);
-    // The open file failed while playing and has been stopped.
+    // The open file failed while playing and has been closed.
     void PlaybackError(const QString& message);
     // No audio output could be opened for the open file, which plays on in
     // silence with its clock running; reason is meant for the user.

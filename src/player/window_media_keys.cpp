@@ -2,10 +2,8 @@
 
 #include "platform/forms/forms_slider.h"
 #include "player/form1.h"
-#include "player/watched_media_player.h"
 
 #include <QListWidget>
-#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -27,25 +25,16 @@ void scrollTo(FormsSlider& slider, int value)
 }
 } // namespace
 
-WindowMediaKeys::WindowMediaKeys(Form1& window, WatchedMediaPlayer& player)
-    : window_(window), player_(player)
+WindowMediaKeys::WindowMediaKeys(Form1& window) : window_(window), player_(window.MediaPlayer1)
 {
-    connect(&player_, &WatchedMediaPlayer::playbackChanged, this, &MediaKeys::statusChanged);
-    connect(&player_, &WatchedMediaPlayer::fileChanged, this, &WindowMediaKeys::newTrack);
+    connect(&player_, &MediaPlayer::stateChanged, this, &MediaKeys::stateChanged);
+    connect(&player_, &MediaPlayer::fileChanged, this, &WindowMediaKeys::newTrack);
     connect(window_.Slider3, &QSlider::valueChanged, this, &MediaKeys::volumeChanged);
 }
 
-MediaKeys::Status WindowMediaKeys::status() const
+MediaPlayer::State WindowMediaKeys::state() const
 {
-    switch (player_.playback()) {
-    case WatchedMediaPlayer::Playback::Playing:
-        return Status::Playing;
-    case WatchedMediaPlayer::Playback::Paused:
-        return Status::Paused;
-    case WatchedMediaPlayer::Playback::Stopped:
-        break;
-    }
-    return Status::Stopped;
+    return player_.state();
 }
 
 MediaKeys::Track WindowMediaKeys::track() const
@@ -77,12 +66,12 @@ double WindowMediaKeys::volume() const
 
 bool WindowMediaKeys::canGoNext() const
 {
-    return selectedRow() + 1 < window_.List1->count();
+    return window_.selectedRow() + 1 < window_.List1->count();
 }
 
 bool WindowMediaKeys::canGoPrevious() const
 {
-    return selectedRow() > 0;
+    return window_.selectedRow() > 0;
 }
 
 bool WindowMediaKeys::canPlay() const
@@ -92,12 +81,12 @@ bool WindowMediaKeys::canPlay() const
 
 bool WindowMediaKeys::canPause() const
 {
-    return status() != Status::Stopped;
+    return state() != MediaPlayer::State::Stopped;
 }
 
 bool WindowMediaKeys::canSeek() const
 {
-    return status() != Status::Stopped && window_.Slider1->maximum() > window_.Slider1->minimum();
+    return state() != MediaPlayer::State::Stopped && window_.Slider1->maximum() > window_.Slider1->minimum();
 }
 
 void WindowMediaKeys::raise()
@@ -113,27 +102,35 @@ void WindowMediaKeys::quit()
     window_.guarded([&] { window_.mnuExit_Click(); });
 }
 
-// Resume is the Pause button's second caption: pressing it plays on.
 void WindowMediaKeys::play()
 {
-    if (windowShowsResume())
-        window_.guarded([&] { window_.CmdPause_Click(); });
-    else if (status() != Status::Playing)
+    if (state() == MediaPlayer::State::Paused)
+        pressPauseWhile(MediaPlayer::State::Paused);
+    else if (state() == MediaPlayer::State::Stopped)
         window_.guarded([&] { window_.CmdPlay_Click(); });
 }
 
 void WindowMediaKeys::pause()
 {
-    if (status() == Status::Playing && !windowShowsResume())
-        window_.guarded([&] { window_.CmdPause_Click(); });
+    if (state() == MediaPlayer::State::Playing)
+        pressPauseWhile(MediaPlayer::State::Playing);
 }
 
 void WindowMediaKeys::playPause()
 {
-    if (status() == Status::Playing)
+    if (state() == MediaPlayer::State::Playing)
         pause();
     else
         play();
+}
+
+// The Pause button alternates on its own: after Pause, Stop and Play it offers
+// Resume while the track plays, and a press plays on. A press that left the
+// player where it was is followed by one more, which goes the other way.
+void WindowMediaKeys::pressPauseWhile(MediaPlayer::State state)
+{
+    for (int press = 0; press < 2 && player_.state() == state; ++press)
+        window_.guarded([&] { window_.CmdPause_Click(); });
 }
 
 void WindowMediaKeys::stop()
@@ -143,13 +140,14 @@ void WindowMediaKeys::stop()
 
 void WindowMediaKeys::next()
 {
-    playRow(selectedRow() + 1);
+    playRow(window_.selectedRow() + 1);
 }
 
 void WindowMediaKeys::previous()
 {
-    if (selectedRow() > 0)
-        playRow(selectedRow() - 1);
+    const int selected = window_.selectedRow();
+    if (selected > 0)
+        playRow(selected - 1);
 }
 
 void WindowMediaKeys::seekTo(qint64 positionUs)
@@ -168,17 +166,6 @@ void WindowMediaKeys::setVolume(double volume)
     FormsSlider& slider = *window_.Slider3;
     const double fraction = std::clamp(volume, 0.0, 1.0);
     scrollTo(slider, slider.minimum() + int(std::lround(fraction * (slider.maximum() - slider.minimum()))));
-}
-
-int WindowMediaKeys::selectedRow() const
-{
-    const QList<QListWidgetItem*> selected = window_.List1->selectedItems();
-    return selected.isEmpty() ? -1 : window_.List1->row(selected.constFirst());
-}
-
-bool WindowMediaKeys::windowShowsResume() const
-{
-    return window_.CmdPause->isEnabled() && window_.CmdPause->text() == QStringLiteral("Resume");
 }
 
 // Nothing lies past either end of the list.

@@ -3,7 +3,6 @@
 #include "platform/media_keys/media_keys.h"
 
 class Form1;
-class WatchedMediaPlayer;
 
 // The media keys over the main window: each command runs the handler of the
 // button that does the same, inside the window's guard, so its rules and
@@ -11,9 +10,9 @@ class WatchedMediaPlayer;
 class WindowMediaKeys : public MediaKeys {
     Q_OBJECT
 public:
-    WindowMediaKeys(Form1& window, WatchedMediaPlayer& player);
+    explicit WindowMediaKeys(Form1& window);
 
-    Status status() const override;
+    MediaPlayer::State state() const override;
     Track track() const override;
     qint64 positionUs() const override;
     double volume() const override;
@@ -35,12 +34,11 @@ public:
     void setVolume(double volume) override;
 
 private:
-    int selectedRow() const;
-    bool windowShowsResume() const;
+    void pressPauseWhile(MediaPlayer::State state);
     void playRow(int row);
     void newTrack();
 
     Form1& window_;
-    WatchedMediaPlayer& player_;
+    MediaPlayer& player_;
     int trackNumber_ = 0;
 };

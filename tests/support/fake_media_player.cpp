@@ -9,13 +9,31 @@ void FakeMediaPlayer::record(const QString& name, const QString& argument) const
         throw MediaPlayerError(QStringLiteral("%1 failed").arg(name));
 }
 
-void FakeMediaPlayer::setFileName(const QString& path)
+void FakeMediaPlayer::setState(State state)
 {
-    record(QStringLiteral("setFileName"), path.isEmpty() ? QStringLiteral("") : path);
-    fileName = path;
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit stateChanged(state);
+}
+
+void FakeMediaPlayer::close()
+{
     noSoundOutputTold_ = false;
     runningSince_.reset();
     reportedPosition = 0;
+    if (!std::exchange(fileName_, QString()).isEmpty())
+        emit fileChanged();
+    setState(State::Stopped);
+}
+
+void FakeMediaPlayer::setFileName(const QString& path)
+{
+    close();
+    record(QStringLiteral("setFileName"), path.isEmpty() ? QStringLiteral("") : path);
+    fileName_ = path;
+    if (!path.isEmpty())
+        emit fileChanged();
 }
 
 void FakeMediaPlayer::play()
@@ -25,12 +43,14 @@ void FakeMediaPlayer::play()
         emit NoSoundOutput(noSoundOutputReason);
     if (!runningSince_)
         runningSince_ = clock.now();
+    setState(State::Playing);
 }
 
 void FakeMediaPlayer::pause()
 {
     record(QStringLiteral("pause"));
     holdClock();
+    setState(State::Paused);
 }
 
 void FakeMediaPlayer::stop()
@@ -38,13 +58,21 @@ void FakeMediaPlayer::stop()
     record(QStringLiteral("stop"));
     runningSince_.reset();
     reportedPosition = 0;
+    setState(State::Stopped);
 }
 
 void FakeMediaPlayer::playToTheEnd()
 {
     runningSince_.reset();
     reportedPosition = reportedDuration;
+    setState(State::Stopped);
     emit EndOfStream(0);
+}
+
+void FakeMediaPlayer::failWhilePlaying(const QString& message)
+{
+    close();
+    emit PlaybackError(message);
 }
 
 double FakeMediaPlayer::position() const

@@ -8,9 +8,11 @@
 
 #include <optional>
 
-// Records every call as "name" or "name(arg)"; any call can be told to fail.
-// Its position moves with a scripted clock from play() until pause(), stop(),
-// a new file or the end; the clock stands still unless a test moves it.
+// Records every call as "name" or "name(arg)"; any call can be told to fail,
+// and a failing call changes nothing (but a failing open leaves no file open,
+// as in the real player). Its position moves with a scripted clock from play()
+// until pause(), stop(), a new file or the end; the clock stands still unless
+// a test moves it. Its state follows the calls and is told as it changes.
 class FakeMediaPlayer : public MediaPlayer {
     Q_OBJECT
 public:
@@ -21,12 +23,13 @@ public:
     int reportedVolume = 0;
     bool muted = false;
     int balance = 0;
-    QString fileName;
     // When set, play() tells NoSoundOutput with it once for each file set.
     QString noSoundOutputReason;
     ScriptedClock clock;
 
+    State state() const override { return state_; }
     void setFileName(const QString& path) override;
+    QString fileName() const override { return fileName_; }
     void play() override;
     void pause() override;
     void stop() override;
@@ -41,13 +44,19 @@ public:
     void setMute(bool on) override;
     // Stops the clock at the duration and tells the window, as a track that played out.
     void playToTheEnd();
+    // Closes the file and tells the window, as a file that failed while playing.
+    void failWhilePlaying(const QString& message);
 
 private:
     void record(const QString& name, const QString& argument = {}) const;
+    void setState(State state);
+    void close();
 
     bool noSoundOutputTold_ = false;
     double position() const;
     void holdClock();
 
+    State state_ = State::Stopped;
+    QString fileName_;
     std::optional<ScriptedClock::Clock::time_point> runningSince_;
 };

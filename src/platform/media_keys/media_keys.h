@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/media_player.h"
+
 #include <QObject>
 #include <QString>
 
@@ -8,7 +10,6 @@
 class MediaKeys : public QObject {
     Q_OBJECT
 public:
-    enum class Status { Stopped, Paused, Playing };
     struct Track {
         int number = 0;        // new for every file opened
         QString path;          // empty when no file is open
@@ -17,7 +18,7 @@ public:
 
     using QObject::QObject;
 
-    virtual Status status() const = 0;
+    virtual MediaPlayer::State state() const = 0;
     virtual Track track() const = 0;
     virtual qint64 positionUs() const = 0;
     virtual double volume() const = 0;
@@ -40,7 +41,7 @@ public:
     virtual void setVolume(double volume) = 0;
 
 signals:
-    void statusChanged();
+    void stateChanged();
     void trackChanged();
     void volumeChanged();
 };

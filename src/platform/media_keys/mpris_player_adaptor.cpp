@@ -19,12 +19,12 @@ MprisPlayerAdaptor::MprisPlayerAdaptor(QObject& host, MediaKeys& keys)
 
 QString MprisPlayerAdaptor::playbackStatus() const
 {
-    switch (keys_.status()) {
-    case MediaKeys::Status::Playing:
+    switch (keys_.state()) {
+    case MediaPlayer::State::Playing:
         return QStringLiteral("Playing");
-    case MediaKeys::Status::Paused:
+    case MediaPlayer::State::Paused:
         return QStringLiteral("Paused");
-    case MediaKeys::Status::Stopped:
+    case MediaPlayer::State::Stopped:
         break;
     }
     return QStringLiteral("Stopped");

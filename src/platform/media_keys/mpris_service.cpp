@@ -13,7 +13,7 @@ const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kServiceName = QStringLiteral("org.mpris.MediaPlayer2.tarnwick");
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 
-const QStringList kStatusProperties{QStringLiteral("PlaybackStatus"), QStringLiteral("CanPause"),
+const QStringList kStateProperties{QStringLiteral("PlaybackStatus"), QStringLiteral("CanPause"),
                                     QStringLiteral("CanSeek")};
 const QStringList kTrackProperties{QStringLiteral("Metadata"), QStringLiteral("CanGoNext"),
                                    QStringLiteral("CanGoPrevious"), QStringLiteral("CanPlay")};
@@ -26,7 +26,7 @@ MprisService::MprisService(MediaKeys& keys, const QDBusConnection& bus) : bus_(b
     player_ = new MprisPlayerAdaptor(*this, keys);
     if (!bus_.isConnected() || !bus_.registerObject(kObjectPath, this) || !ownName())
         return;
-    connect(&keys, &MediaKeys::statusChanged, this, [this] { tellChanged(kStatusProperties); });
+    connect(&keys, &MediaKeys::stateChanged, this, [this] { tellChanged(kStateProperties); });
     connect(&keys, &MediaKeys::trackChanged, this, [this] { tellChanged(kTrackProperties); });
     connect(&keys, &MediaKeys::volumeChanged, this, [this] { tellChanged(kVolumeProperties); });
 }

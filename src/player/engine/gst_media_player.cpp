@@ -44,7 +44,7 @@ gst::Ptr<GstElement> makeAudioSink(const QString& sinkDescription)
     auto bin = gst::adoptFloating(gst_parse_bin_from_description(description.constData(), TRUE, &rawError));
     const gst::ErrorPtr error(rawError);
     if (!bin || error)
-        throw MediaPlayerError(QObject::tr("Audio output \"%1\" is not usable: %2")
+        throw MediaPlayerError(QStringLiteral("Audio output \"%1\" is not usable: %2")
                                    .arg(sinkDescription,
                                         error ? QString::fromUtf8(error->message) : QString()));
     return bin;
@@ -105,7 +105,7 @@ void GstMediaPlayer::buildPipeline()
 {
     auto playbin = gst::adoptFloating(gst_element_factory_make("playbin", nullptr));
     if (!playbin)
-        throw MediaPlayerError(tr("GStreamer's playbin is not installed."));
+        throw MediaPlayerError(QStringLiteral("GStreamer's playbin is not installed."));
     const auto sink = makeAudioSink(sinkDescription_);
     playbin_ = std::move(playbin);
     panorama_.reset(gst_bin_get_by_name(GST_BIN(sink.get()), kPanoramaName));
@@ -131,11 +131,31 @@ GstMediaPlayer::~GstMediaPlayer()
     gst_element_set_state(playbin_.get(), GST_STATE_NULL);
 }
 
+MediaPlayer::State GstMediaPlayer::state() const
+{
+    return state_;
+}
+
+void GstMediaPlayer::setState(State state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit stateChanged(state);
+}
+
 void GstMediaPlayer::setFileName(const QString& path)
 {
     close();
-    if (!path.isEmpty())
-        open(path);
+    if (path.isEmpty())
+        return;
+    open(path);
+    emit fileChanged();
+}
+
+QString GstMediaPlayer::fileName() const
+{
+    return fileName_;
 }
 
 void GstMediaPlayer::close()
@@ -165,12 +185,15 @@ void GstMediaPlayer::abandonPipeline()
 
 void GstMediaPlayer::forgetFile()
 {
+    const bool wasOpen = isOpen();
     fileName_.clear();
     duration_ = 0;
     lastPosition_ = seekFloor_ = 0;
     forgetSeeks();
-    state_ = State::Closed;
-    estimate_.setRunning(false);
+    atEnd_ = false;
+    if (wasOpen)
+        emit fileChanged();
+    setState(State::Stopped);
 }
 
 void GstMediaPlayer::open(const QString& path)
@@ -178,12 +201,12 @@ void GstMediaPlayer::open(const QString& path)
     const QByteArray localPath = toLocaleBytes(path);
     const QString refusal = trackFileRefusal(localPath);
     if (!refusal.isEmpty())
-        throw MediaPlayerError(tr("Cannot open %1: %2").arg(quoted(path), refusal));
+        throw MediaPlayerError(QStringLiteral("Cannot open %1: %2").arg(quoted(path), refusal));
     GError* rawError = nullptr;
     const gst::CharPtr uri(gst_filename_to_uri(localPath.constData(), &rawError));
     const gst::ErrorPtr error(rawError);
     if (!uri)
-        throw MediaPlayerError(tr("Cannot open %1: %2")
+        throw MediaPlayerError(QStringLiteral("Cannot open %1: %2")
                                    .arg(quoted(path), error ? QString::fromUtf8(error->message) : QString()));
     g_object_set(playbin_.get(), "uri", uri.get(), nullptr);
     const GstStateChangeReturn preroll = settled(gst_element_set_state(playbin_.get(), GST_STATE_PAUSED));
@@ -193,10 +216,9 @@ void GstMediaPlayer::open(const QString& path)
             abandonPipeline();
         else
             close();
-        throw MediaPlayerError(tr("Cannot open %1: %2").arg(quoted(path), failure));
+        throw MediaPlayerError(QStringLiteral("Cannot open %1: %2").arg(quoted(path), failure));
     }
     fileName_ = path;
-    state_ = State::Paused;
     const GstClockTime counted =
         containsElement(playbin_.get(), "wavparse") ? adpcmWaveDuration(localPath) : GST_CLOCK_TIME_NONE;
     duration_ = GST_CLOCK_TIME_IS_VALID(counted) ? counted : measureDuration(localPath);
@@ -205,12 +227,12 @@ void GstMediaPlayer::open(const QString& path)
 QString GstMediaPlayer::prerollFailure(GstStateChangeReturn result)
 {
     if (result == GST_STATE_CHANGE_FAILURE)
-        return postedReason(tr("The file could not be read."));
+        return postedReason(QStringLiteral("The file could not be read."));
     if (result == GST_STATE_CHANGE_ASYNC)
-        return tr("Opening the file took too long.");
+        return QStringLiteral("Opening the file took too long.");
     gint audioStreams = 0;
     g_object_get(playbin_.get(), "n-audio", &audioStreams, nullptr);
-    return audioStreams >= 1 ? QString() : tr("The file has no audio stream.");
+    return audioStreams >= 1 ? QString() : QStringLiteral("The file has no audio stream.");
 }
 
 GstClockTime GstMediaPlayer::measureDuration(const QByteArray& localPath) const
@@ -237,7 +259,7 @@ GstStateChangeReturn GstMediaPlayer::settled(GstStateChangeReturn result) const
 void GstMediaPlayer::changeState(GstState target)
 {
     if (settled(gst_element_set_state(playbin_.get(), target)) == GST_STATE_CHANGE_FAILURE)
-        closeAndThrow(postedReason(tr("The audio output refused to change its state.")));
+        closeAndThrow(postedReason(QStringLiteral("The audio output refused to change its state.")));
 }
 
 // The element that failed posts its reason, possibly after the failure is
@@ -258,37 +280,34 @@ void GstMediaPlayer::closeAndThrow(const QString& reason)
 
 void GstMediaPlayer::play()
 {
-    if (state_ == State::Closed)
+    if (!isOpen())
         return;
-    // After the end the pipeline idles in PLAYING at the last sample.
-    if (state_ == State::Ended)
+    if (atEnd_)
         seekTo(0);
     changeState(GST_STATE_PLAYING);
-    state_ = State::Playing;
-    estimate_.setRunning(true);
+    setState(State::Playing);
 }
 
 void GstMediaPlayer::pause()
 {
-    if (state_ == State::Closed)
+    if (!isOpen())
         return;
     changeState(GST_STATE_PAUSED);
     // Paused at the end, play() still starts over.
-    if (state_ != State::Ended)
-        state_ = State::Paused;
-    estimate_.setRunning(false);
+    if (!atEnd_)
+        setState(State::Paused);
 }
 
 void GstMediaPlayer::stop()
 {
-    if (state_ == State::Closed)
+    if (!isOpen())
         return;
     changeState(GST_STATE_READY);
     dropPendingMessages();
-    state_ = State::Stopped;
     lastPosition_ = seekFloor_ = 0;
     forgetSeeks();
-    estimate_.setRunning(false);
+    atEnd_ = false;
+    setState(State::Stopped);
 }
 
 void GstMediaPlayer::dropPendingMessages()
@@ -304,8 +323,10 @@ double GstMediaPlayer::duration() const
 
 double GstMediaPlayer::currentPosition() const
 {
-    if (state_ == State::Closed || state_ == State::Stopped)
-        return 0;
+    // Not started since the file opened or stopped: nothing has moved it
+    // from where it was put (0 when no file is open).
+    if (state_ == State::Stopped && !atEnd_)
+        return toSeconds(lastPosition_);
     // While a seek runs the pipeline may still answer from before it; the
     // place asked for is what the user sees.
     if (seekInFlight_)
@@ -314,31 +335,20 @@ double GstMediaPlayer::currentPosition() const
     // reading below that place is reported as the place itself. Just after a
     // seek the sink reads up to a few buffers ahead, then falls back: between
     // seeks no reading is lower than the one before, so the slider never jumps back.
-    const auto now = PositionEstimate::Clock::now();
-    if (const auto estimated = estimate_.at(now)) {
-        const GstClockTime capped = duration_ > 0 ? std::min(*estimated, duration_) : *estimated;
-        lastPosition_ = std::max(lastPosition_, capped);
-        return toSeconds(lastPosition_);
-    }
-    // Fails while a seek flushes; the last answer is the best one then.
+    // The query fails while a seek flushes; the last answer is the best one then.
     gint64 position = 0;
-    if (gst_element_query_position(playbin_.get(), GST_FORMAT_TIME, &position) && position >= 0) {
-        const GstClockTime reading = std::max(GstClockTime(position), seekFloor_);
-        estimate_.remember(reading, now);
-        lastPosition_ = std::max(lastPosition_, reading);
-    }
+    if (gst_element_query_position(playbin_.get(), GST_FORMAT_TIME, &position) && position >= 0)
+        lastPosition_ = std::max({lastPosition_, GstClockTime(position), seekFloor_});
     return toSeconds(lastPosition_);
 }
 
 void GstMediaPlayer::setCurrentPosition(double seconds)
 {
-    if (state_ == State::Closed)
+    if (!isOpen())
         return;
-    // Seeking while stopped prerolls paused at the new place; play() starts there.
-    if (state_ == State::Stopped) {
+    // A stopped pipeline prerolls paused at the new place; play() starts there.
+    if (GST_STATE_TARGET(playbin_.get()) == GST_STATE_READY)
         changeState(GST_STATE_PAUSED);
-        state_ = State::Paused;
-    }
     const double limit = duration_ > 0 ? toSeconds(duration_) : seconds;
     seekTo(GstClockTime(std::clamp(seconds, 0.0, std::max(limit, 0.0)) * GST_SECOND));
 }
@@ -352,9 +362,9 @@ void GstMediaPlayer::seekTo(GstClockTime position)
     else
         startSeek(position);
     lastPosition_ = seekFloor_ = position;
-    if (state_ == State::Ended)
-        state_ = GST_STATE_TARGET(playbin_.get()) == GST_STATE_PLAYING ? State::Playing : State::Paused;
-    estimate_.forget();
+    // Moved from the end, a pipeline left playing there plays on from the new place.
+    if (std::exchange(atEnd_, false) && GST_STATE_TARGET(playbin_.get()) == GST_STATE_PLAYING)
+        setState(State::Playing);
 }
 
 void GstMediaPlayer::startSeek(GstClockTime position)
@@ -369,7 +379,7 @@ void GstMediaPlayer::startSeek(GstClockTime position)
                                            GST_SEEK_TYPE_SET, gint64(duration_));
     // Playback goes on where it was: nothing has changed.
     if (!accepted)
-        throw MediaPlayerError(tr("Playback cannot move within this file."));
+        throw MediaPlayerError(QStringLiteral("Playback cannot move within this file."));
     seekInFlight_ = true;
 }
 
@@ -387,7 +397,6 @@ void GstMediaPlayer::seekCompleted()
     } catch (const MediaPlayerError&) {
         // Refused now although the file took the last one: report the real place again.
         lastPosition_ = seekFloor_ = 0;
-        estimate_.forget();
     }
 }
 
@@ -442,9 +451,10 @@ void GstMediaPlayer::handleMessage(GstMessage* message)
 {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
-        if (state_ != State::Closed && state_ != State::Stopped) {
-            state_ = State::Ended;
-            estimate_.setRunning(false);
+        // Only a pipeline that was playing reaches its end.
+        if (state_ != State::Stopped) {
+            atEnd_ = true;
+            setState(State::Stopped);
             emit EndOfStream(0);
         }
         break;
@@ -457,13 +467,13 @@ void GstMediaPlayer::handleMessage(GstMessage* message)
             seekCompleted();
         break;
     case GST_MESSAGE_WARNING:
-        if (state_ != State::Closed && isFallbackOutput(GST_MESSAGE_SRC(message)))
+        if (isOpen() && isFallbackOutput(GST_MESSAGE_SRC(message)))
             emit NoSoundOutput(gstErrorText(message));
         break;
     case GST_MESSAGE_ERROR: {
-        if (state_ == State::Closed)
+        if (!isOpen())
             break;
-        const QString text = tr("Playing %1 failed: %2").arg(quoted(fileName_), gstErrorText(message));
+        const QString text = QStringLiteral("Playing %1 failed: %2").arg(quoted(fileName_), gstErrorText(message));
         close();
         emit PlaybackError(text);
         break;

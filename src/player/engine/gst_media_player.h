@@ -2,7 +2,6 @@
 
 #include "player/engine/gst_ptr.h"
 #include "player/media_player.h"
-#include "player/engine/position_estimate.h"
 
 #include <QSocketNotifier>
 #include <memory>
@@ -26,7 +25,9 @@ public:
                             QObject* parent = nullptr);
     ~GstMediaPlayer() override;
 
+    State state() const override;
     void setFileName(const QString& path) override;
+    QString fileName() const override;
     void play() override;
     void pause() override;
     void stop() override;
@@ -41,9 +42,9 @@ public:
     void setMute(bool on) override;
 
 private:
-    enum class State { Closed, Stopped, Paused, Playing, Ended };
-
     void buildPipeline();
+    bool isOpen() const { return !fileName_.isEmpty(); }
+    void setState(State state);
     void close();
     void abandonPipeline();
     void forgetFile();
@@ -70,12 +71,13 @@ private:
     QString fileName_;
     GstClockTime duration_ = 0;
     mutable GstClockTime lastPosition_ = 0;
-    mutable PositionEstimate estimate_;
     GstClockTime seekFloor_ = 0;
     bool seekInFlight_ = false;
     bool seekFlushed_ = false;
     std::optional<GstClockTime> queuedSeek_;
-    State state_ = State::Closed;
+    State state_ = State::Stopped;
+    // Played to its end: the pipeline idles at the last sample, and play() starts over.
+    bool atEnd_ = false;
     int volume_ = 0;
     int balance_ = 0;
     bool mute_ = false;
