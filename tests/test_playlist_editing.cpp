@@ -110,6 +110,7 @@ private slots:
     void realFileDialogTitleFilterAndCase();
     void realFileDialogChoiceIsAddedAndNotCarriedOver();
     void realFileDialogListsOnlyRegularFiles();
+    void realFileDialogListsNamesBeginningWithADot();
     void realFileDialogRefusesATypedSpecialFile_data();
     void realFileDialogRefusesATypedSpecialFile();
     void addFolderShowsForm3Modally_data();
@@ -403,6 +404,23 @@ void TestPlaylistEditing::realFileDialogListsOnlyRegularFiles()
     runRoute(f.form, "menu:mnuaddfile2");
     QCOMPARE(seen.shown, (QStringList{"a.mp3", "link.mp3", "sub"}));
     QCOMPARE(f.form.List1->count(), 0);
+}
+
+// As on Windows, where such names are ordinary ones.
+void TestPlaylistEditing::realFileDialogListsNamesBeginningWithADot()
+{
+    QTemporaryDir folder;
+    makeTree(folder.path(), {".intro.mp3", "a.mp3", ".notes.txt", ".cache/"});
+    RealDialogs f;
+    SeenFileDialog seen;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+            inspectFileDialog(*dialog, folder.path(), 3, seen);
+            dialog->reject();
+        }
+    });
+    runRoute(f.form, "menu:mnuaddfile2");
+    QCOMPARE(seen.shown, (QStringList{".cache", ".intro.mp3", "a.mp3"}));
 }
 
 void TestPlaylistEditing::realFileDialogRefusesATypedSpecialFile_data()

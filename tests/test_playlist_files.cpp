@@ -3,10 +3,13 @@
 #include "playlist/playlist_file.h"
 #include "support/file_bytes.h"
 #include "support/form1_fixture.h"
+#include "support/modal_driver.h"
 #include "support/playlist_bytes.h"
 #include "support/playlist_round_trip.h"
+#include "support/real_dialogs_window.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -113,6 +116,7 @@ private slots:
     void loadRefusesSpecialFiles();
     void loadOfRunawayFile_data();
     void loadOfRunawayFile();
+    void realLoadDialogListsNamesBeginningWithADot();
 
 private:
     void fillList(const QStringList& entries);
@@ -742,6 +746,30 @@ void TestPlaylistFiles::loadOfRunawayFile()
     QCOMPARE(fixture_->platform.messages.size(), 1);
     QCOMPARE(fixture_->platform.messages[0].text, message);
     QCOMPARE(fixture_->platform.messages[0].title, QStringLiteral("Error"));
+}
+
+// Save List without a name writes ".mlt"; a name that begins with a dot is an
+// ordinary one on Windows, so the Load dialog lists it to be picked.
+void TestPlaylistFiles::realLoadDialogListsNamesBeginningWithADot()
+{
+    writeBytes(dir_->filePath(".mlt"), "/unnamed.mp3\r\n");
+    writeBytes(dir_->filePath("mix.mlt"), "/mix.mp3\r\n");
+    QVERIFY(QDir(dir_->path()).mkdir(".lists"));
+    RealDialogsWindow window;
+    QStringList listed;
+    bool picked = false;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+            listed = namesListed(*dialog, dir_->path(), 3);
+            picked = openListed(*dialog, ".mlt");
+        }
+    });
+
+    window.form.CmdLoadList->click();
+
+    QCOMPARE(listed, (QStringList{".lists", ".mlt", "mix.mlt"}));
+    QVERIFY(picked);
+    QCOMPARE(entriesOf(*window.form.List1), QStringList{"/unnamed.mp3"});
 }
 
 QTEST_MAIN(TestPlaylistFiles)

@@ -58,6 +58,9 @@ PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, 
     RegularFileDialog dialog(QApplication::activeWindow(), title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    // On Windows a name that begins with a dot is an ordinary name: Save List
+    // without a name writes ".mlt", which must be there to pick.
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(toQtNameFilter(filter));
     dialog.selectFile(QString());
