@@ -111,6 +111,8 @@ private slots:
     void realFileDialogChoiceIsAddedAndNotCarriedOver();
     void realFileDialogListsOnlyRegularFiles();
     void realFileDialogListsNamesBeginningWithADot();
+    void realFileDialogAppendsATypedMissingName_data();
+    void realFileDialogAppendsATypedMissingName();
     void realFileDialogRefusesATypedSpecialFile_data();
     void realFileDialogRefusesATypedSpecialFile();
     void addFolderShowsForm3Modally_data();
@@ -421,6 +423,33 @@ void TestPlaylistEditing::realFileDialogListsNamesBeginningWithADot()
     });
     runRoute(f.form, "menu:mnuaddfile2");
     QCOMPARE(seen.shown, (QStringList{".cache", ".intro.mp3", "a.mp3"}));
+}
+
+void TestPlaylistEditing::realFileDialogAppendsATypedMissingName_data()
+{
+    QTest::addColumn<QString>("typed"); // below the folder the dialog shows
+    QTest::newRow("missing name") << "gone.mp3";
+    QTest::newRow("name in a missing folder") << "none/gone.mp3";
+}
+
+// The path is appended as typed; playing it fails later, as for any file that cannot be opened.
+void TestPlaylistEditing::realFileDialogAppendsATypedMissingName()
+{
+    QFETCH(QString, typed);
+    QTemporaryDir folder;
+    RealDialogs f;
+    QString refusal;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+            dialog->setDirectory(folder.path());
+            refusal = openTyped(*dialog, typed);
+        }
+    });
+    runRoute(f.form, "menu:mnuaddfile2");
+    QCOMPARE(refusal, QString());
+    QCOMPARE(f.form.List1->count(), 1);
+    QCOMPARE(f.form.List1->item(0)->text(), folder.filePath(typed));
+    QCOMPARE(f.form.Text1->text(), folder.filePath(typed));
 }
 
 void TestPlaylistEditing::realFileDialogRefusesATypedSpecialFile_data()

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -117,6 +118,8 @@ private slots:
     void loadOfRunawayFile_data();
     void loadOfRunawayFile();
     void realLoadDialogListsNamesBeginningWithADot();
+    void realLoadDialogReturnsATypedMissingName_data();
+    void realLoadDialogReturnsATypedMissingName();
 
 private:
     void fillList(const QStringList& entries);
@@ -770,6 +773,49 @@ void TestPlaylistFiles::realLoadDialogListsNamesBeginningWithADot()
     QCOMPARE(listed, (QStringList{".lists", ".mlt", "mix.mlt"}));
     QVERIFY(picked);
     QCOMPARE(entriesOf(*window.form.List1), QStringList{"/unnamed.mp3"});
+}
+
+void TestPlaylistFiles::realLoadDialogReturnsATypedMissingName_data()
+{
+    QTest::addColumn<QString>("typed"); // below the temporary folder, which the dialog shows
+    QTest::newRow("missing name") << "gone.mlt";
+    QTest::newRow("name in a missing folder") << "none/gone.mlt";
+    QTest::newRow("name without its extension") << "mix";
+}
+
+// The dialog refuses nothing: the command opens what was typed and tells that it failed.
+void TestPlaylistFiles::realLoadDialogReturnsATypedMissingName()
+{
+    QFETCH(QString, typed);
+    writeBytes(dir_->filePath("mix.mlt"), "/mix.mp3\r\n");
+    RealDialogsWindow window;
+    playlist::appendEntries(*window.form.List1, {"/l/a.mp3"});
+    QString refusal;
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (!dialog)
+            return;
+        dialog->setDirectory(dir_->path());
+        refusal = openTyped(*dialog, typed);
+        whenModalOpens([&](QWidget& next) {
+            if (auto* box = qobject_cast<QMessageBox*>(&next)) {
+                text = box->text();
+                title = box->windowTitle();
+                icon = box->icon();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+    });
+
+    window.form.CmdLoadList->click();
+
+    QCOMPARE(refusal, QString());
+    QCOMPARE(text, FileNotFound);
+    QCOMPARE(title, QStringLiteral("Error"));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QCOMPARE(entriesOf(*window.form.List1), QStringList{"/l/a.mp3"});
 }
 
 QTEST_MAIN(TestPlaylistFiles)
