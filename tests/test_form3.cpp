@@ -10,6 +10,7 @@
 #include "support/folder_tree.h"
 #include "support/form1_fixture.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -110,6 +111,7 @@ private slots:
     void onlyRegularFilesAreListed();
     void screenReaderNames_data();
     void screenReaderNames();
+    void driveListTellsItsVolume();
 
 private:
     QString music(const QString& below = {}) const;
@@ -655,13 +657,32 @@ void TestForm3::screenReaderNames()
     QWidget* widget = control.isEmpty() ? dialog_.get() : dialog_->findChild<QWidget*>(control);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);
-    // Qt's combo box on Unix answers its current text as its name (a label is
-    // meant to name it), so the name it is given is read from the widget.
-    if (qobject_cast<QComboBox*>(widget))
-        QCOMPARE(widget->accessibleName(), name);
-    else
-        QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(dialog_->windowTitle(), QString("Form3"));
+}
+
+// The drive list is read as "Drive", its value the volume it shows; its rows
+// stay reachable through its list, which the reader can open and close.
+void TestForm3::driveListTellsItsVolume()
+{
+    openDialogOn(music());
+    QAccessibleInterface* drives = QAccessible::queryAccessibleInterface(dialog_->Drive1);
+    QVERIFY(drives);
+    QCOMPARE(drives->role(), QAccessible::ComboBox);
+    QCOMPARE(drives->text(QAccessible::Value), volumeRootOf(music()));
+    const QString absent = QStringLiteral("/media/absent volume");
+    dialog_->Drive1->addItem(absent, absent);
+    switchDrive(absent);
+    QCOMPARE(drives->text(QAccessible::Name), QString("Drive"));
+    QCOMPARE(drives->text(QAccessible::Value), absent);
+    QCOMPARE(drives->childCount(), 1);
+    QCOMPARE(drives->child(0)->object(), dialog_->Drive1->view());
+    QCOMPARE(drives->indexOfChild(drives->child(0)), 0);
+    QVERIFY(drives->actionInterface());
+    drives->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QVERIFY(QTest::qWaitForWindowExposed(dialog_->Drive1->view()->window()));
+    drives->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(!dialog_->Drive1->view()->isVisible());
 }
 
 QTEST_MAIN(TestForm3)

@@ -150,8 +150,9 @@ QRect indicatorRect(QAbstractButton& button)
                                           &option, &button);
 }
 
-// An indicator as the platform draws it: the same kind and state on a plain window.
-QColor referenceIndicatorCentre(const QAbstractButton& designed)
+// An option button or check box as the platform draws it: the same kind,
+// caption and state on a plain window.
+QImage referenceIndicator(const QAbstractButton& designed)
 {
     QWidget plain;
     std::unique_ptr<QAbstractButton> button;
@@ -164,8 +165,62 @@ QColor referenceIndicatorCentre(const QAbstractButton& designed)
     button->setDown(designed.isDown());
     button->setFont(designed.font());
     plain.resize(designed.parentWidget()->size());
-    const QImage image = grabActive(*button);
-    return image.pixelColor(indicatorRect(*button).center());
+    return grabActive(*button);
+}
+
+// A frame as the platform draws it: the same size and caption on a plain window.
+QImage referenceFrame(const QGroupBox& designed)
+{
+    QWidget plain;
+    QGroupBox frame(designed.title(), &plain);
+    frame.setGeometry(designed.geometry());
+    frame.setFont(designed.font());
+    plain.resize(designed.parentWidget()->size());
+    return grabActive(frame);
+}
+
+QStyleOptionGroupBox frameOption(const QGroupBox& frame)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&frame);
+    option.text = frame.title();
+    option.lineWidth = 1;
+    option.textAlignment = frame.alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return option;
+}
+
+bool nearly(const QColor& a, const QColor& b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+           && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Within `area`, the first pixel where `shown` is not what the platform draws
+// on a plain window (`reference`): the platform's pixel where it draws one,
+// the design's `back` where the reference shows one of the `unpainted`
+// colours. Empty when every pixel is, each channel to within 2 (blending a
+// translucent pixmap rounds either way); the count of drawn pixels compared
+// is added to `drawn`.
+QString firstDifference(const QImage& shown, const QImage& reference, const QList<QColor>& unpainted,
+                        const QColor& back, const QRegion& area, int& drawn)
+{
+    QString first;
+    int differing = 0;
+    for (const QRect& rect : area & QRegion(shown.rect()))
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor platform = reference.pixelColor(x, y);
+                const bool painted = !unpainted.contains(platform);
+                drawn += painted;
+                const QColor expected = painted ? platform : back;
+                if (nearly(shown.pixelColor(x, y), expected, 2))
+                    continue;
+                if (differing++ == 0)
+                    first = QStringLiteral("(%1, %2) is %3, not %4").arg(x).arg(y)
+                                .arg(shown.pixelColor(x, y).name(), expected.name());
+            }
+    return differing == 0 ? QString() : QStringLiteral("%1 of the pixels differ; %2").arg(differing).arg(first);
 }
 
 int countGreenish(const QImage& image)
@@ -177,12 +232,6 @@ int countGreenish(const QImage& image)
             count += pixel.green() > 150 && pixel.red() < 100 && pixel.blue() < 100;
         }
     return count;
-}
-
-bool nearly(const QColor& a, const QColor& b, int tolerance)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 // A player that cannot open a file and says which, as GStreamer's errors do.
@@ -259,6 +308,8 @@ private slots:
     void captionedIndicatorsKeepSystemColours();
     void indicatorsAreDrawnInSystemColours_data();
     void indicatorsAreDrawnInSystemColours();
+    void framesAreDrawnInSystemColours_data();
+    void framesAreDrawnInSystemColours();
     void menuBarAndButtonsAreDrawnInSystemColours();
     void driveListIsDarkGreyWithGreenText();
     void newPositionRepaintsOnlyTheSlider();
@@ -466,12 +517,48 @@ void TestLooks::indicatorsAreDrawnInSystemColours()
     QVERIFY(button);
     button->setDown(pressed);
     const QImage image = grabActive(*button);
-    const QColor reference = referenceIndicatorCentre(*button);
+    const QImage reference = referenceIndicator(*button);
     button->setDown(false);
     QCOMPARE(image.pixelColor(image.width() - 2, image.height() / 2), back);
-    const QColor centre = image.pixelColor(indicatorRect(*button).center());
+    const QRect indicator = indicatorRect(*button);
+    const QColor centre = image.pixelColor(indicator.center());
     QVERIFY2(centre != back && centre != Green, qPrintable(centre.name()));
-    QCOMPARE(centre, reference);
+    // The outline too, where the style shades it from the colour below.
+    const QColor plain = reference.pixelColor(reference.width() - 2, reference.height() / 2);
+    int drawn = 0;
+    const QString difference = firstDifference(image, reference, {plain}, back, indicator, drawn);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QVERIFY(drawn > indicator.width());
+}
+
+void TestLooks::framesAreDrawnInSystemColours_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Options") << "Frame1";
+    QTest::newRow("PlayList") << "Frame2";
+}
+
+// Its border as on a plain window; its caption and inside in the design's colours.
+void TestLooks::framesAreDrawnInSystemColours()
+{
+    QFETCH(QString, control);
+    auto* frame = windows_->main.named<QGroupBox>(control);
+    QVERIFY(frame);
+    const QImage image = grabActive(*frame);
+    const QImage reference = referenceFrame(*frame);
+    const QStyleOptionGroupBox option = frameOption(*frame);
+    const QRect border = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, frame);
+    const QRect caption = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    // The band along the border, clear of the controls inside and of the caption.
+    const QRegion band = QRegion(border) - QRegion(border.adjusted(3, 3, -3, -3)) - QRegion(caption.adjusted(-2, -2, 2, 2));
+    const QColor plain = QApplication::palette(frame).color(QPalette::Window);
+    // The platform shades the whole inside a little too: the inside is the design's.
+    const QColor inside = reference.pixelColor(border.center());
+    int drawn = 0;
+    const QString difference = firstDifference(image, reference, {plain, inside}, Red, band, drawn);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QVERIFY(drawn > border.width() + border.height());
+    QVERIFY(countGreenish(image.copy(caption)) > 10);
 }
 
 void TestLooks::menuBarAndButtonsAreDrawnInSystemColours()

@@ -110,6 +110,9 @@ private slots:
     void realFileDialogTitleFilterAndCase();
     void realFileDialogChoiceIsAddedAndNotCarriedOver();
     void realFileDialogListsOnlyRegularFiles();
+    void realFileDialogListsNamesBeginningWithADot();
+    void realFileDialogAppendsATypedMissingName_data();
+    void realFileDialogAppendsATypedMissingName();
     void realFileDialogRefusesATypedSpecialFile_data();
     void realFileDialogRefusesATypedSpecialFile();
     void addFolderShowsForm3Modally_data();
@@ -403,6 +406,50 @@ void TestPlaylistEditing::realFileDialogListsOnlyRegularFiles()
     runRoute(f.form, "menu:mnuaddfile2");
     QCOMPARE(seen.shown, (QStringList{"a.mp3", "link.mp3", "sub"}));
     QCOMPARE(f.form.List1->count(), 0);
+}
+
+// As on Windows, where such names are ordinary ones.
+void TestPlaylistEditing::realFileDialogListsNamesBeginningWithADot()
+{
+    QTemporaryDir folder;
+    makeTree(folder.path(), {".intro.mp3", "a.mp3", ".notes.txt", ".cache/"});
+    RealDialogs f;
+    SeenFileDialog seen;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+            inspectFileDialog(*dialog, folder.path(), 3, seen);
+            dialog->reject();
+        }
+    });
+    runRoute(f.form, "menu:mnuaddfile2");
+    QCOMPARE(seen.shown, (QStringList{".cache", ".intro.mp3", "a.mp3"}));
+}
+
+void TestPlaylistEditing::realFileDialogAppendsATypedMissingName_data()
+{
+    QTest::addColumn<QString>("typed"); // below the folder the dialog shows
+    QTest::newRow("missing name") << "gone.mp3";
+    QTest::newRow("name in a missing folder") << "none/gone.mp3";
+}
+
+// The path is appended as typed; playing it fails later, as for any file that cannot be opened.
+void TestPlaylistEditing::realFileDialogAppendsATypedMissingName()
+{
+    QFETCH(QString, typed);
+    QTemporaryDir folder;
+    RealDialogs f;
+    QString refusal;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+            dialog->setDirectory(folder.path());
+            refusal = openTyped(*dialog, typed);
+        }
+    });
+    runRoute(f.form, "menu:mnuaddfile2");
+    QCOMPARE(refusal, QString());
+    QCOMPARE(f.form.List1->count(), 1);
+    QCOMPARE(f.form.List1->item(0)->text(), folder.filePath(typed));
+    QCOMPARE(f.form.Text1->text(), folder.filePath(typed));
 }
 
 void TestPlaylistEditing::realFileDialogRefusesATypedSpecialFile_data()

@@ -3,12 +3,16 @@
 #include "playlist/playlist_file.h"
 #include "support/file_bytes.h"
 #include "support/form1_fixture.h"
+#include "support/modal_driver.h"
 #include "support/playlist_bytes.h"
 #include "support/playlist_round_trip.h"
+#include "support/real_dialogs_window.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -113,6 +117,9 @@ private slots:
     void loadRefusesSpecialFiles();
     void loadOfRunawayFile_data();
     void loadOfRunawayFile();
+    void realLoadDialogListsNamesBeginningWithADot();
+    void realLoadDialogReturnsATypedMissingName_data();
+    void realLoadDialogReturnsATypedMissingName();
 
 private:
     void fillList(const QStringList& entries);
@@ -742,6 +749,73 @@ void TestPlaylistFiles::loadOfRunawayFile()
     QCOMPARE(fixture_->platform.messages.size(), 1);
     QCOMPARE(fixture_->platform.messages[0].text, message);
     QCOMPARE(fixture_->platform.messages[0].title, QStringLiteral("Error"));
+}
+
+// Save List without a name writes ".mlt"; a name that begins with a dot is an
+// ordinary one on Windows, so the Load dialog lists it to be picked.
+void TestPlaylistFiles::realLoadDialogListsNamesBeginningWithADot()
+{
+    writeBytes(dir_->filePath(".mlt"), "/unnamed.mp3\r\n");
+    writeBytes(dir_->filePath("mix.mlt"), "/mix.mp3\r\n");
+    QVERIFY(QDir(dir_->path()).mkdir(".lists"));
+    RealDialogsWindow window;
+    QStringList listed;
+    bool picked = false;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+            listed = namesListed(*dialog, dir_->path(), 3);
+            picked = openListed(*dialog, ".mlt");
+        }
+    });
+
+    window.form.CmdLoadList->click();
+
+    QCOMPARE(listed, (QStringList{".lists", ".mlt", "mix.mlt"}));
+    QVERIFY(picked);
+    QCOMPARE(entriesOf(*window.form.List1), QStringList{"/unnamed.mp3"});
+}
+
+void TestPlaylistFiles::realLoadDialogReturnsATypedMissingName_data()
+{
+    QTest::addColumn<QString>("typed"); // below the temporary folder, which the dialog shows
+    QTest::newRow("missing name") << "gone.mlt";
+    QTest::newRow("name in a missing folder") << "none/gone.mlt";
+    QTest::newRow("name without its extension") << "mix";
+}
+
+// The dialog refuses nothing: the command opens what was typed and tells that it failed.
+void TestPlaylistFiles::realLoadDialogReturnsATypedMissingName()
+{
+    QFETCH(QString, typed);
+    writeBytes(dir_->filePath("mix.mlt"), "/mix.mp3\r\n");
+    RealDialogsWindow window;
+    playlist::appendEntries(*window.form.List1, {"/l/a.mp3"});
+    QString refusal;
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (!dialog)
+            return;
+        dialog->setDirectory(dir_->path());
+        refusal = openTyped(*dialog, typed);
+        whenModalOpens([&](QWidget& next) {
+            if (auto* box = qobject_cast<QMessageBox*>(&next)) {
+                text = box->text();
+                title = box->windowTitle();
+                icon = box->icon();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+    });
+
+    window.form.CmdLoadList->click();
+
+    QCOMPARE(refusal, QString());
+    QCOMPARE(text, FileNotFound);
+    QCOMPARE(title, QStringLiteral("Error"));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QCOMPARE(entriesOf(*window.form.List1), QStringList{"/l/a.mp3"});
 }
 
 QTEST_MAIN(TestPlaylistFiles)

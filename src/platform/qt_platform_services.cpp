@@ -57,7 +57,12 @@ PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, 
     // Qt's own dialog: the same on every desktop, and its filters ignore case.
     RegularFileDialog dialog(QApplication::activeWindow(), title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    // A typed name comes back as typed, whether it exists or not, as the
+    // design's dialog returns it: the command tells what then fails.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // On Windows a name that begins with a dot is an ordinary name: Save List
+    // without a name writes ".mlt", which must be there to pick.
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(toQtNameFilter(filter));
     dialog.selectFile(QString());

@@ -49,7 +49,7 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, doub
                  double top, double width, double height)
 {
     auto* widget = design::placed<QGroupBox>(parent, name, left, top, width, height, caption);
-    design::setColours(*widget, design::kRed, design::kGreen);
+    design::setFrameColours(*widget, design::kRed, design::kGreen);
     return widget;
 }
 

@@ -10,7 +10,6 @@
 #include "playlist/mounted_volumes.h"
 #include "playlist/playlist_entries.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
@@ -60,7 +59,7 @@ Form3::Form3(Form1& main)
 
 void Form3::createControls()
 {
-    Drive1 = design::placed<QComboBox>(this, "Drive1", 0, 0, 1815, 315);
+    Drive1 = design::placed<FormsDropDown>(this, "Drive1", 0, 0, 1815, 315);
     design::setDropDownColours(*Drive1, design::kDarkGrey, design::kGreen);
     Drive1->setAccessibleName(QStringLiteral("Drive"));
     Dir1 = design::placed<FolderList>(this, "Dir1", 0, 300, 1875, 3690);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/dialog_without_cancel.h"
+#include "platform/forms/forms_drop_down.h"
 
 #include <QHash>
 #include <QString>
@@ -8,7 +9,6 @@
 class FileList;
 class FolderList;
 class Form1;
-class QComboBox;
 class QPushButton;
 
 // The add-folder dialog: appends the MP3 files of one folder to Form1's playlist.
@@ -19,7 +19,7 @@ public:
     explicit Form3(Form1& main);
 
     // Controls, by their design names. Owned by the dialog.
-    QComboBox* Drive1 = nullptr;
+    FormsDropDown* Drive1 = nullptr;
     FolderList* Dir1 = nullptr;
     QPushButton* CmdOk = nullptr;
     QPushButton* CmdCancel = nullptr;

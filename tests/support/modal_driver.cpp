@@ -1,6 +1,14 @@
 #include "support/modal_driver.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,6 +27,25 @@ void poll(std::function<void(QWidget&)> handle, int pollsLeft)
     if (pollsLeft > 0)
         QTimer::singleShot(PollMs, [handle, pollsLeft] { poll(handle, pollsLeft - 1); });
 }
+
+QListView& listView(QFileDialog& dialog)
+{
+    return *dialog.findChild<QListView*>(QStringLiteral("listView"));
+}
+
+QStringList shownNames(QListView& view)
+{
+    QStringList names;
+    const QAbstractItemModel& model = *view.model();
+    for (int row = 0; row < model.rowCount(view.rootIndex()); ++row)
+        names << model.index(row, 0, view.rootIndex()).data().toString();
+    return names;
+}
+
+void pressOpen(QFileDialog& dialog)
+{
+    dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Open)->click();
+}
 }
 
 void whenModalOpens(std::function<void(QWidget&)> handle)
@@ -30,4 +57,48 @@ void whenModalOpens(std::function<void(QWidget&)> handle)
 QString lastModalClass()
 {
     return seenClass;
+}
+
+QStringList namesListed(QFileDialog& dialog, const QString& folder, int count)
+{
+    dialog.setDirectory(folder);
+    QListView& view = listView(dialog);
+    if (!QTest::qWaitFor([&] { return shownNames(view).size() == count; }))
+        qWarning("the dialog did not list the expected number of entries");
+    QStringList names = shownNames(view);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+bool openListed(QFileDialog& dialog, const QString& name)
+{
+    QListView& view = listView(dialog);
+    const auto row = [&] { return shownNames(view).indexOf(name); };
+    if (!QTest::qWaitFor([&] { return row() >= 0; })) {
+        dialog.reject();
+        return false;
+    }
+    const QModelIndex entry = view.model()->index(row(), 0, view.rootIndex());
+    view.scrollTo(entry);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(entry).center());
+    pressOpen(dialog);
+    return true;
+}
+
+QString openTyped(QFileDialog& dialog, const QString& text)
+{
+    QString refusal;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            refusal = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start(PollMs);
+    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(text);
+    pressOpen(dialog);
+    if (dialog.isVisible())
+        dialog.reject();
+    return refusal;
 }

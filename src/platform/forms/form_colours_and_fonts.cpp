@@ -1,11 +1,12 @@
 #include "platform/forms/form_colours_and_fonts.h"
 
+#include "platform/forms/system_outline_style.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPalette>
-#include <QProxyStyle>
-#include <QStyleOption>
 #include <QWidget>
 
 namespace design {
@@ -36,29 +37,10 @@ QPalette systemPalette(const QWidget& widget)
     return palette;
 }
 
-// Draws option circles and check squares in the platform's colours, whatever
-// colours the button's caption has.
-class SystemIndicatorStyle : public QProxyStyle {
-public:
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override
-    {
-        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-        if (!button || !widget
-            || (element != PE_IndicatorRadioButton && element != PE_IndicatorCheckBox)) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
-        QStyleOptionButton systemColoured(*button);
-        systemColoured.palette = QApplication::palette(widget);
-        systemColoured.palette.setCurrentColorGroup(button->palette.currentColorGroup());
-        QProxyStyle::drawPrimitive(element, &systemColoured, painter, widget);
-    }
-};
-
-void drawIndicatorInSystemColours(QWidget& widget)
+// Outlines the platform's way, whatever the control's colours (see SystemOutlineStyle).
+void drawOutlinesInSystemColours(QWidget& widget)
 {
-    auto* style = new SystemIndicatorStyle;
+    auto* style = new SystemOutlineStyle;
     style->setParent(&widget);
     widget.setStyle(style);
 }
@@ -82,7 +64,13 @@ void setCaptionColours(QWidget& widget, const QColor& back, const QColor& text)
     widget.setBackgroundRole(QPalette::Window);
     widget.setForegroundRole(QPalette::WindowText);
     widget.setAutoFillBackground(true);
-    drawIndicatorInSystemColours(widget);
+    drawOutlinesInSystemColours(widget);
+}
+
+void setFrameColours(QGroupBox& frame, const QColor& back, const QColor& text)
+{
+    setColours(frame, back, text);
+    drawOutlinesInSystemColours(frame);
 }
 
 void setDropDownColours(QComboBox& box, const QColor& back, const QColor& text)

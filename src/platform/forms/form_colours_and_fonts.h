@@ -10,6 +10,7 @@
 #include <utility>
 
 class QComboBox;
+class QGroupBox;
 
 namespace design {
 inline const QColor kRed{255, 0, 0};
@@ -33,6 +34,8 @@ void setColours(QWidget& widget, const QColor& back, const QColor& text);
 // Back and caption colour of an option button or check box; its circle or
 // square keeps the platform's colours.
 void setCaptionColours(QWidget& widget, const QColor& back, const QColor& text);
+// Back and caption colour of a frame; its border keeps the platform's colours.
+void setFrameColours(QGroupBox& frame, const QColor& back, const QColor& text);
 // A drop-down list's colours, on the closed box and on its list.
 void setDropDownColours(QComboBox& box, const QColor& back, const QColor& text);
 // The platform's colours, whatever the parent's are (command buttons, sliders).
