@@ -1,3 +1,4 @@
+#include "player/engine/gst_media_player.h"
 #include "player/engine/mp3_duration.h"
 #include "player/engine/mp3/mp3_frame_header.h"
 #include "player/engine/mp3/mp3_frame_walk.h"
@@ -7,6 +8,8 @@
 #include "support/decoded_length.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QUrl>
 #include <QRandomGenerator>
 #include <QTest>
 #include <gst/gst.h>
@@ -137,6 +140,13 @@ QByteArray apeTag()
     return headerOrFooter(0xA0000000u) + item + headerOrFooter(0x80000000u);
 }
 
+// An APEv2 header or footer claiming `size` bytes of items and footer.
+QByteArray apeHeaderOrFooter(quint32 size, quint32 flags)
+{
+    return "APETAGEX" + littleEndian32(2000) + littleEndian32(size) + littleEndian32(0) + littleEndian32(flags)
+        + QByteArray(8, '\0');
+}
+
 QByteArray lyrics3v2Tag()
 {
     const QByteArray fields = "LYRICSBEGIN" + QByteArray("LYR00010") + falseFrames().left(10);
@@ -175,6 +185,10 @@ private slots:
     void encodesWithoutHeaderMatchDecodedLength_data();
     void encodesWithoutHeaderMatchDecodedLength();
     void specialAndMissingFilesHaveNoLength();
+    void tagDemuxAbortsOnWrappingApeSize_data();
+    void tagDemuxAbortsOnWrappingApeSize();
+    void apeTagsThatCannotBeAreRefused_data();
+    void apeTagsThatCannotBeAreRefused();
 
 private:
     std::unique_ptr<AudioFixtures> files_;
@@ -254,7 +268,8 @@ void TestMp3Duration::audioRange()
     QFETCH(QByteArray, front);
     QFETCH(QByteArray, back);
     const QByteArray audio = frames(kFrame128, 417, 3);
-    const mp3::ByteRange range = mp3::audioRange(front + audio + back);
+    const QByteArray file = front + audio + back;
+    const mp3::ByteRange range = mp3::audioRange(mp3::BytesInMemory(file));
     QCOMPARE(range.begin, front.size());
     QCOMPARE(range.end, front.size() + audio.size());
 }
@@ -387,6 +402,84 @@ void TestMp3Duration::specialAndMissingFilesHaveNoLength()
     const QByteArray fifo = QFile::encodeName(files_->path(QStringLiteral("pipe.mp3")));
     QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
     QCOMPARE(mp3Duration(fifo), GST_CLOCK_TIME_NONE);
+}
+
+struct NamedFile {
+    QByteArray name;
+    QByteArray bytes;
+};
+
+// Every place where GStreamer reads an APEv2 tag, holding one whose size
+// wraps when the header's 32 bytes are added to it in 32 bits.
+QList<NamedFile> wrappingApeFiles(const QByteArray& audio, quint32 size)
+{
+    const QByteArray wrapping = apeHeaderOrFooter(size, 0);
+    const QByteArray hex = QByteArray::number(size, 16);
+    return {{"footer " + hex + " at the end", audio + wrapping},
+            {"footer " + hex + " in front of id3v1", audio + wrapping + id3v1Tag()},
+            {"header " + hex + " at the start", wrapping + audio},
+            {"header " + hex + " behind id3v2", id3v2Tag(3, textFrames(3)) + wrapping + audio}};
+}
+
+void TestMp3Duration::tagDemuxAbortsOnWrappingApeSize_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    for (const NamedFile& file : wrappingApeFiles(readFile(files_->path(QStringLiteral("cbr.mp3"))), 0xFFFFFFE0u))
+        QTest::newRow(file.name.constData()) << file.bytes;
+}
+
+// GStreamer's fault, in a child process: it takes the process with it.
+void TestMp3Duration::tagDemuxAbortsOnWrappingApeSize()
+{
+    QFETCH(QByteArray, file);
+    const QString path = files_->bytes(QStringLiteral("wrapping-ape.mp3"), file);
+    QProcess launch;
+    launch.start(QStringLiteral("bash"),
+                 {QStringLiteral("-c"), QStringLiteral("ulimit -c 0; exec gst-launch-1.0 -q playbin uri=\"$1\" "
+                                                       "audio-sink=fakesink video-sink=fakesink"),
+                  QStringLiteral("gst"), QUrl::fromLocalFile(path).toString()});
+    QVERIFY(launch.waitForFinished(30000));
+    const QByteArray errors = launch.readAllStandardError();
+    QCOMPARE(launch.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(errors.contains("gsttagdemux.c") && errors.contains("assertion failed"), errors.constData());
+}
+
+void TestMp3Duration::apeTagsThatCannotBeAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("refused");
+    const QByteArray audio = readFile(files_->path(QStringLiteral("cbr.mp3")));
+    QTest::newRow("no tag") << audio << false;
+    QTest::newRow("sound tag with header and footer") << audio + apeTag() << false;
+    QTest::newRow("sound tag in front of id3v1") << audio + apeTag() + id3v1Tag() << false;
+    // GStreamer passes over a tag too small to hold its own footer and plays the file.
+    QTest::newRow("footer claiming nothing") << audio + apeHeaderOrFooter(0, 0) << false;
+    QTest::newRow("footer reaching before the file") << audio + apeHeaderOrFooter(quint32(audio.size()) + 33, 0) << true;
+    QTest::newRow("header reaching past the file") << apeHeaderOrFooter(quint32(audio.size()) + 33, 0) + audio << true;
+    for (const quint32 size : {0xFFFFFFE0u, 0xFFFFFFFFu}) {
+        for (const NamedFile& file : wrappingApeFiles(audio, size))
+            QTest::newRow(file.name.constData()) << file.bytes << true;
+    }
+}
+
+// The player refuses what would take GStreamer down, as a file that cannot
+// be opened, and plays the rest.
+void TestMp3Duration::apeTagsThatCannotBeAreRefused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, refused);
+    QCOMPARE(mp3::apeTagOverruns(mp3::BytesInMemory(file)), refused);
+    const QString path = files_->bytes(QStringLiteral("ape.mp3"), file);
+    GstMediaPlayer player(QStringLiteral("fakesink"));
+    try {
+        player.setFileName(path);
+        QVERIFY(!refused);
+        QVERIFY(player.duration() > 2.9);
+    } catch (const MediaPlayerError& error) {
+        QVERIFY2(refused, qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QStringLiteral("APEv2 tag")), qPrintable(error.message()));
+        QVERIFY(player.fileName().isEmpty());
+    }
 }
 
 int main(int argc, char* argv[])

@@ -3,6 +3,7 @@
 #include "platform/files/locale_bytes.h"
 #include "player/engine/balance_passthrough.h"
 #include "player/engine/adpcm_wave_timing.h"
+#include "player/engine/ape_tag_overrun.h"
 #include "player/engine/audio_gain.h"
 #include "player/engine/gst_error_text.h"
 #include "player/engine/mp3_duration.h"
@@ -199,7 +200,9 @@ void GstMediaPlayer::forgetFile()
 void GstMediaPlayer::open(const QString& path)
 {
     const QByteArray localPath = toLocaleBytes(path);
-    const QString refusal = trackFileRefusal(localPath);
+    QString refusal = trackFileRefusal(localPath);
+    if (refusal.isEmpty())
+        refusal = apeTagRefusal(localPath);
     if (!refusal.isEmpty())
         throw MediaPlayerError(QStringLiteral("Cannot open %1: %2").arg(quoted(path), refusal));
     GError* rawError = nullptr;

@@ -18,7 +18,7 @@ quint64 samplesAfterGapless(const InfoHeader& info, const FrameHeader& header)
 
 std::optional<StreamLength> streamLength(QByteArrayView file)
 {
-    const ByteRange audio = audioRange(file);
+    const ByteRange audio = audioRange(BytesInMemory(file));
     auto first = findFrame(file, audio.begin, audio.end, nullptr);
     if (!first || first->at + first->header.bytes > audio.end)
         return std::nullopt;
