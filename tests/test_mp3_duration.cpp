@@ -8,6 +8,7 @@
 #include "support/decoded_length.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 #include <QRandomGenerator>
@@ -60,11 +61,14 @@ QByteArray syncsafe(quint32 value)
 }
 
 // A 417-byte first frame holding a Xing or Info header behind 32 bytes of side information.
-QByteArray xingFrame(const char* tag, std::optional<quint32> frameCount, const QByteArray& lameTag = {})
+QByteArray xingFrame(const char* tag, std::optional<quint32> frameCount, const QByteArray& lameTag = {},
+                     std::optional<quint32> byteCount = std::nullopt)
 {
-    QByteArray body = QByteArray(32, '\0') + tag + bigEndian32(frameCount ? 1 : 0);
+    QByteArray body = QByteArray(32, '\0') + tag + bigEndian32((frameCount ? 1 : 0) | (byteCount ? 2 : 0));
     if (frameCount)
         body += bigEndian32(*frameCount);
+    if (byteCount)
+        body += bigEndian32(*byteCount);
     body += lameTag;
     return frame(kFrame128 + body, 417);
 }
@@ -203,6 +207,9 @@ void TestMp3Duration::initTestCase()
     files_->lameMp3(QStringLiteral("vbr.mp3"), wav_, {QStringLiteral("-t"), QStringLiteral("-V"), QStringLiteral("2")});
     files_->lameMp3(QStringLiteral("vbr-xing.mp3"), wav_, {QStringLiteral("-V"), QStringLiteral("2")});
     files_->lameMp3(QStringLiteral("cbr-info.mp3"), wav_, {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128")});
+    for (const QString& headed : {QStringLiteral("cbr-info.mp3"), QStringLiteral("vbr-xing.mp3")})
+        files_->truncatedCopy(files_->path(headed), QStringLiteral("half-") + headed,
+                              int(QFileInfo(files_->path(headed)).size() / 2));
     files_->lameMp3(QStringLiteral("lame-tags.mp3"), wav_,
                     {QStringLiteral("-V"), QStringLiteral("2"), QStringLiteral("--add-id3v2"),
                      QStringLiteral("--tt"), QStringLiteral("A title"), QStringLiteral("--ta"),
@@ -294,14 +301,31 @@ void TestMp3Duration::streamRules_data()
     QTest::newRow("48 kHz vbr whose length is whole 384-byte frames")
         << frames(kFrame48k128, 384, 500) + frames(kFrame48k160, 480, 4) + frames(kFrame48k128, 384, 495)
         << qint64(999 * 1152);
-    QTest::newRow("xing frame count") << xingFrame("Xing", 1000) + three << qint64(1000 * 1152);
+    // The counted frames are all unpadded: a header's count stands for them
+    // when the file's bytes agree, and the frames are walked when not.
+    const QByteArray thousand = frames(kFrame128, 417, 1000);
+    const QByteArray gapless = lameTag(576, 1000);
+    QTest::newRow("xing frame count") << xingFrame("Xing", 1000) + thousand << qint64(1000 * 1152);
     QTest::newRow("info frame count less lame delay and padding")
-        << xingFrame("Info", 1000, lameTag(576, 1000)) + three << qint64(1000 * 1152 - 1576);
+        << xingFrame("Info", 1000, gapless) + thousand << qint64(1000 * 1152 - 1576);
+    QTest::newRow("xing frame and byte count") << xingFrame("Xing", 1000, {}, 1000 * 417) + thousand
+                                               << qint64(1000 * 1152);
     QTest::newRow("xing without frame count: the frames after it walked") << xingFrame("Xing", std::nullopt) + three
                                                                           << qint64(3 * 1152);
-    QTest::newRow("vbri frame count") << vbriFrame(500) + three << qint64(500 * 1152);
-    QTest::newRow("xing behind id3v2") << id3v2Tag(3, textFrames(3)) + xingFrame("Xing", 1000) + three
+    QTest::newRow("vbri frame count") << vbriFrame(1000) + thousand << qint64(1000 * 1152);
+    QTest::newRow("xing behind id3v2") << id3v2Tag(3, textFrames(3)) + xingFrame("Xing", 1000) + thousand
                                        << qint64(1000 * 1152);
+    QTest::newRow("count of a file cut in half: walked, the delay trimmed")
+        << xingFrame("Info", 1000, gapless) + thousand.left(500 * 417) << qint64(500 * 1152 - 576 - 529);
+    QTest::newRow("largest count: walked") << xingFrame("Xing", 0xFFFFFFFFu) + thousand << qint64(1000 * 1152);
+    QTest::newRow("largest count with the true byte count: walked")
+        << xingFrame("Xing", 0xFFFFFFFFu, {}, 1000 * 417) + thousand << qint64(1000 * 1152);
+    QTest::newRow("count of one: walked") << xingFrame("Xing", 1) + thousand << qint64(1000 * 1152);
+    QTest::newRow("vbri count past the bytes: walked") << vbriFrame(2000) + thousand << qint64(1000 * 1152);
+    QTest::newRow("count within a few frames of the bytes") << xingFrame("Xing", 1003) + thousand
+                                                            << qint64(1003 * 1152);
+    QTest::newRow("a wrong byte count, but the walk meets the frame count: trimmed")
+        << xingFrame("Info", 1000, gapless, 2000 * 417) + thousand << qint64(1000 * 1152 - 1576);
 }
 
 void TestMp3Duration::streamRules()
@@ -376,6 +400,9 @@ void TestMp3Duration::encodesWithoutHeaderMatchDecodedLength_data()
     QTest::newRow("vbr with xing and lame tag") << QStringLiteral("vbr-xing.mp3") << qint64(kThreeSeconds);
     QTest::newRow("cbr with info and lame tag") << QStringLiteral("cbr-info.mp3") << qint64(kThreeSeconds);
     QTest::newRow("lame's own id3v2 and id3v1 tags") << QStringLiteral("lame-tags.mp3") << qint64(kThreeSeconds);
+    // Cut in half, each keeps a header that counts the whole: what is left decodes.
+    QTest::newRow("cbr with info, cut in half") << QStringLiteral("half-cbr-info.mp3") << qint64(-1);
+    QTest::newRow("vbr with xing, cut in half") << QStringLiteral("half-vbr-xing.mp3") << qint64(-1);
 }
 
 void TestMp3Duration::encodesWithoutHeaderMatchDecodedLength()
