@@ -1,5 +1,6 @@
 #include "player/engine/gst_media_player.h"
 #include "player/engine/mp3_duration.h"
+#include "player/engine/read_only_file.h"
 #include "player/engine/mp3/mp3_frame_header.h"
 #include "player/engine/mp3/mp3_frame_walk.h"
 #include "player/engine/mp3/mp3_stream_length.h"
@@ -163,11 +164,43 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::optional<quint64> samplesOf(const QByteArray& bytes)
+std::optional<quint64> samplesOf(const mp3::Bytes& bytes, qsizetype chunkBytes = mp3::kChunkBytes)
 {
-    const auto length = mp3::streamLength(bytes);
+    const auto length = mp3::streamLength(bytes, chunkBytes);
     return length ? std::optional<quint64>(length->samples) : std::nullopt;
 }
+
+std::optional<quint64> samplesOf(const QByteArray& bytes, qsizetype chunkBytes = mp3::kChunkBytes)
+{
+    return samplesOf(mp3::BytesInMemory(bytes), chunkBytes);
+}
+
+// Every frame hides three 104-byte frames of 32 kbit/s in its audio: a walk
+// that lost its place would count them.
+QByteArray framesHidingFrames(int count)
+{
+    const QByteArray hidden = QByteArray::fromHex("fffb1000");
+    QByteArray stream;
+    for (int index = 0; index < count; ++index) {
+        QByteArray body = frame(kFrame128, 417);
+        for (const int at : {100, 204, 308})
+            body.replace(at, 4, hidden);
+        stream += body;
+    }
+    return stream;
+}
+
+// A file that has lost everything from `kept` on since its size was taken.
+class ShrunkBytes final : public mp3::Bytes {
+public:
+    ShrunkBytes(const QByteArray& bytes, qsizetype kept) : bytes_(bytes), kept_(bytes.left(kept)) {}
+    qsizetype size() const override { return bytes_.size(); }
+    QByteArray read(qsizetype at, qsizetype count) const override { return kept_.read(at, count); }
+
+private:
+    QByteArray bytes_;
+    mp3::BytesInMemory kept_{bytes_};
+};
 
 } // namespace
 
@@ -183,7 +216,11 @@ private slots:
     void audioRange();
     void streamRules_data();
     void streamRules();
-    void walkInPiecesCountsAsOne();
+    void countingInPiecesGivesOneTotal_data();
+    void countingInPiecesGivesOneTotal();
+    void shrunkFileGivesWhatWasRead_data();
+    void shrunkFileGivesWhatWasRead();
+    void fileCutUnderTheReaderGivesWhatIsLeft();
     void taggedFileKeepsItsLength_data();
     void taggedFileKeepsItsLength();
     void encodesWithoutHeaderMatchDecodedLength_data();
@@ -332,28 +369,67 @@ void TestMp3Duration::streamRules()
 {
     QFETCH(QByteArray, file);
     QFETCH(qint64, samples);
-    const auto length = mp3::streamLength(file);
+    const auto length = mp3::streamLength(mp3::BytesInMemory(file));
     QCOMPARE(length.has_value(), samples >= 0);
     if (length)
         QCOMPARE(qint64(length->samples), samples);
 }
 
-// Every frame hides three 104-byte frames of 32 kbit/s in its audio: a piece
-// that starts there counts frames that a walk from the first frame never sees.
-void TestMp3Duration::walkInPiecesCountsAsOne()
+void TestMp3Duration::countingInPiecesGivesOneTotal_data()
 {
-    constexpr int kFrames = 300;
-    const QByteArray hidden = QByteArray::fromHex("fffb1000");
-    QByteArray stream;
-    for (int index = 0; index < kFrames; ++index) {
-        QByteArray body = frame(kFrame128, 417);
-        for (const int at : {100, 204, 308})
-            body.replace(at, 4, hidden);
-        stream += body;
-    }
-    const mp3::Frame first{0, *mp3::parseFrameHeader(reinterpret_cast<const unsigned char*>(stream.constData()))};
-    for (unsigned pieces = 1; pieces <= 9; ++pieces)
-        QCOMPARE(mp3::walkedSamples(stream, first, stream.size(), pieces), quint64(kFrames * 1152));
+    streamRules_data();
+    QTest::newRow("frames hiding frames") << framesHidingFrames(300) << qint64(300 * 1152);
+    for (const char* encode : {"cbr.mp3", "vbr.mp3", "vbr-xing.mp3", "cbr-info.mp3", "lame-tags.mp3",
+                               "half-cbr-info.mp3", "half-vbr-xing.mp3"})
+        QTest::newRow(encode) << readFile(files_->path(QString::fromLatin1(encode))) << qint64(-2);
+}
+
+// Read in one, two or three pieces, or in chunks smaller than a frame, a
+// file's frames are each counted once.
+void TestMp3Duration::countingInPiecesGivesOneTotal()
+{
+    QFETCH(QByteArray, file);
+    const auto whole = samplesOf(file, file.size() + 1);
+    for (const qsizetype chunk : {(file.size() + 1) / 2, (file.size() + 2) / 3, qsizetype(100), qsizetype(1)})
+        QCOMPARE(samplesOf(file, chunk), whole);
+}
+
+void TestMp3Duration::shrunkFileGivesWhatWasRead_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qsizetype>("kept");
+    const QByteArray thousand = frames(kFrame128, 417, 1000);
+    QTest::newRow("to half, at a frame") << thousand << qsizetype(500 * 417);
+    QTest::newRow("to half, within a frame") << thousand << qsizetype(500 * 417 + 200);
+    QTest::newRow("behind a header without a count") << xingFrame("Xing", std::nullopt) + thousand
+                                                     << qsizetype(300 * 417);
+    QTest::newRow("tags lost") << id3v2Tag(3, textFrames(3)) + thousand + apeTag() + id3v1Tag()
+                               << qsizetype(id3v2Tag(3, textFrames(3)).size() + 700 * 417);
+    QTest::newRow("to the first frame") << thousand << qsizetype(417);
+    QTest::newRow("to nothing") << thousand << qsizetype(0);
+}
+
+// The length is that of the bytes still there, as if the file had been that short.
+void TestMp3Duration::shrunkFileGivesWhatWasRead()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(qsizetype, kept);
+    const ShrunkBytes shrunk(file, kept);
+    QCOMPARE(samplesOf(shrunk, 4096), samplesOf(file.left(kept)));
+}
+
+// A file cut while it is read, as another program may: with a memory map the
+// reader would die of SIGBUS.
+void TestMp3Duration::fileCutUnderTheReaderGivesWhatIsLeft()
+{
+    const QByteArray audio = readFile(files_->path(QStringLiteral("vbr.mp3")));
+    const QString path = files_->bytes(QStringLiteral("cut.mp3"), audio);
+    const ReadOnlyFile file(QFile::encodeName(path));
+    QVERIFY(file.isOpen());
+    QVERIFY(QFile::resize(path, audio.size() / 2));
+    QCOMPARE(samplesOf(file), samplesOf(audio.left(audio.size() / 2)));
+    QVERIFY(QFile::resize(path, 0));
+    QCOMPARE(samplesOf(file), std::nullopt);
 }
 
 void TestMp3Duration::taggedFileKeepsItsLength_data()

@@ -1,9 +1,8 @@
 #include "player/engine/mp3/mp3_stream_length.h"
 
-#include "player/engine/mp3/mp3_frame_walk.h"
 #include "player/engine/mp3/mp3_header_count.h"
-#include "player/engine/mp3/mp3_info_header.h"
-#include "player/engine/mp3/mp3_tags.h"
+
+#include <algorithm>
 
 namespace mp3 {
 namespace {
@@ -25,29 +24,65 @@ quint64 samplesLessDelay(quint64 walked, const InfoHeader& info)
     return walked > delay ? walked - delay : walked;
 }
 
+std::optional<Frame> firstFrame(const Bytes& file, const ByteRange& audio)
+{
+    return findFrame(file, audio.begin, std::min(audio.end, audio.begin + kHeadBytes), audio.end, nullptr);
+}
+
 } // namespace
 
-std::optional<StreamLength> streamLength(QByteArrayView file)
+std::optional<StreamStart> streamStart(const Bytes& file)
 {
-    const ByteRange audio = audioRange(BytesInMemory(file));
-    auto first = findFrame(file, audio.begin, audio.end, nullptr);
-    if (!first || first->at + first->header.bytes > audio.end)
+    StreamStart start;
+    start.audio = audioRange(file);
+    auto first = firstFrame(file, start.audio);
+    if (!first || first->at + first->header.bytes > start.audio.end)
         return std::nullopt;
-    const int rate = first->header.sampleRate;
-    const auto info = readInfoHeader(file.sliced(first->at, first->header.bytes), first->header);
-    if (info && headerCountFits(*info, *first, audio.end))
-        return StreamLength{samplesAfterGapless(*info, first->header), rate};
-    if (info) {
-        first = findFrame(file, first->at + first->header.bytes, audio.end, &first->header);
+    start.info = readInfoHeader(file.read(first->at, first->header.bytes), first->header);
+    if (start.info && headerCountFits(*start.info, *first, start.audio.end))
+        start.counted = StreamLength{samplesAfterGapless(*start.info, first->header), first->header.sampleRate};
+    if (start.info) {
+        const qsizetype behind = first->at + first->header.bytes;
+        first = findFrame(file, behind, std::min(start.audio.end, behind + kHeadBytes), start.audio.end,
+                          &first->header);
         if (!first)
             return std::nullopt;
     }
-    const unsigned pieces = walkPieces(audio.end - first->at);
-    const quint64 walked = walkedSamples(file, *first, audio.end, pieces);
+    start.first = *first;
+    return start;
+}
+
+std::optional<StreamLength> walkedLength(const Bytes& file, const StreamStart& start, qsizetype chunkBytes,
+                                         const std::atomic<bool>* cancelled)
+{
+    const Walk walk = walkFrames(file, start.first, start.audio.end, start.audio.end, chunkBytes, cancelled);
+    if (walk.cancelled)
+        return std::nullopt;
+    const FrameHeader& header = start.first.header;
+    const auto& info = start.info;
     // The walk met every frame the header counts: its delay and padding hold.
-    if (info && info->frames && walked == quint64(*info->frames) * quint64(first->header.samples))
-        return StreamLength{samplesAfterGapless(*info, first->header), rate};
-    return StreamLength{info ? samplesLessDelay(walked, *info) : walked, rate};
+    if (info && info->frames && walk.samples == quint64(*info->frames) * quint64(header.samples))
+        return StreamLength{samplesAfterGapless(*info, header), header.sampleRate};
+    return StreamLength{info ? samplesLessDelay(walk.samples, *info) : walk.samples, header.sampleRate};
+}
+
+StreamLength estimatedLength(const Bytes& file, const StreamStart& start)
+{
+    const qsizetype stop = std::min(start.audio.end, start.first.at + kHeadBytes);
+    const Walk walk = walkFrames(file, start.first, stop, start.audio.end);
+    const qsizetype walkedBytes = std::max<qsizetype>(walk.next - start.first.at, 1);
+    const double share = double(start.audio.end - start.first.at) / double(walkedBytes);
+    return StreamLength{quint64(double(walk.samples) * std::max(share, 1.0)), start.first.header.sampleRate};
+}
+
+std::optional<StreamLength> streamLength(const Bytes& file, qsizetype chunkBytes)
+{
+    const auto start = streamStart(file);
+    if (!start)
+        return std::nullopt;
+    if (start->counted)
+        return start->counted;
+    return walkedLength(file, *start, chunkBytes);
 }
 
 } // namespace mp3
