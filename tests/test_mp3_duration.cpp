@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QUrl>
 #include <QRandomGenerator>
 #include <QTest>
@@ -164,6 +165,11 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+double toSeconds(GstClockTime time)
+{
+    return double(time) / GST_SECOND;
+}
+
 std::optional<quint64> samplesOf(const mp3::Bytes& bytes, qsizetype chunkBytes = mp3::kChunkBytes)
 {
     const auto length = mp3::streamLength(bytes, chunkBytes);
@@ -226,6 +232,9 @@ private slots:
     void encodesWithoutHeaderMatchDecodedLength_data();
     void encodesWithoutHeaderMatchDecodedLength();
     void specialAndMissingFilesHaveNoLength();
+    void longFileIsCountedAfterItOpens();
+    void countOfAFileLeftIsDropped_data();
+    void countOfAFileLeftIsDropped();
     void tagDemuxAbortsOnWrappingApeSize_data();
     void tagDemuxAbortsOnWrappingApeSize();
     void apeTagsThatCannotBeAreRefused_data();
@@ -505,6 +514,55 @@ void TestMp3Duration::specialAndMissingFilesHaveNoLength()
     const QByteArray fifo = QFile::encodeName(files_->path(QStringLiteral("pipe.mp3")));
     QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
     QCOMPARE(mp3Duration(fifo), GST_CLOCK_TIME_NONE);
+}
+
+// Its first part is at 320 kbit/s, far more than the rest: a guess from it is short.
+QByteArray fileWhoseStartMisleads()
+{
+    return frames(QByteArray::fromHex("fffbe000"), 1044, 400) + frames(kFrame128, 417, 4000);
+}
+
+void TestMp3Duration::longFileIsCountedAfterItOpens()
+{
+    const QString path = files_->bytes(QStringLiteral("long.mp3"), fileWhoseStartMisleads());
+    const GstClockTime exact = mp3Duration(QFile::encodeName(path));
+    GstMediaPlayer player(QStringLiteral("fakesink"));
+    QSignalSpy told(&player, &MediaPlayer::durationChanged);
+    player.setFileName(path);
+    const double guess = player.duration();
+    QVERIFY2(guess > 0 && guess < toSeconds(exact) - 10, qPrintable(QString::number(guess)));
+    QVERIFY(told.wait(5000));
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(told[0][0].toDouble(), toSeconds(exact));
+    QCOMPARE(player.duration(), toSeconds(exact));
+}
+
+void TestMp3Duration::countOfAFileLeftIsDropped_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("another file opened") << QStringLiteral("open");
+    QTest::newRow("closed") << QStringLiteral("close");
+    QTest::newRow("player gone") << QStringLiteral("destroy");
+}
+
+// Whatever comes after the file, the count that was running for it is not told.
+void TestMp3Duration::countOfAFileLeftIsDropped()
+{
+    QFETCH(QString, then);
+    const QString path = files_->bytes(QStringLiteral("long.mp3"), fileWhoseStartMisleads());
+    auto player = std::make_unique<GstMediaPlayer>(QStringLiteral("fakesink"));
+    QSignalSpy told(player.get(), &MediaPlayer::durationChanged);
+    player->setFileName(path);
+    if (then == QStringLiteral("open"))
+        player->setFileName(files_->path(QStringLiteral("cbr.mp3")));
+    else if (then == QStringLiteral("close"))
+        player->setFileName(QString());
+    else
+        player.reset();
+    QTest::qWait(500);
+    QCOMPARE(told.count(), 0);
+    if (player)
+        QCOMPARE(player->duration(), then == QStringLiteral("open") ? toSeconds(mp3Duration(QFile::encodeName(files_->path(QStringLiteral("cbr.mp3"))))) : 0.0);
 }
 
 struct NamedFile {

@@ -3,11 +3,36 @@
 #include "player/engine/mp3/mp3_stream_length.h"
 #include "player/engine/read_only_file.h"
 
-GstClockTime mp3Duration(const QByteArray& localPath)
+namespace {
+
+GstClockTime timeOf(quint64 samples, int sampleRate)
+{
+    return gst_util_uint64_scale(samples, GST_SECOND, guint64(sampleRate));
+}
+
+} // namespace
+
+GstClockTime mp3Duration(const QByteArray& localPath, const std::atomic<bool>* cancelled)
 {
     const ReadOnlyFile file(localPath);
-    const auto length = mp3::streamLength(file);
+    const auto start = mp3::streamStart(file);
+    if (!start)
+        return GST_CLOCK_TIME_NONE;
+    const auto length = start->counted ? start->counted : mp3::walkedLength(file, *start, mp3::kChunkBytes, cancelled);
     if (!length || length->samples == 0)
         return GST_CLOCK_TIME_NONE;
-    return gst_util_uint64_scale(length->samples, GST_SECOND, guint64(length->sampleRate));
+    return timeOf(length->samples, length->sampleRate);
+}
+
+Mp3DurationAtOnce mp3DurationAtOnce(const QByteArray& localPath)
+{
+    const ReadOnlyFile file(localPath);
+    const auto start = mp3::streamStart(file);
+    if (!start)
+        return {};
+    const mp3::LengthAtOnce known = mp3::lengthAtOnce(file, *start);
+    if (known.length.samples == 0)
+        return {};
+    const int rate = known.length.sampleRate;
+    return {timeOf(known.length.samples, rate), known.exact, timeOf(known.leastSamples, rate)};
 }

@@ -52,27 +52,41 @@ std::optional<StreamStart> streamStart(const Bytes& file)
     return start;
 }
 
+namespace {
+
+// The header's delay and padding hold when the walk met every frame it counts.
+StreamLength lengthOfWalk(quint64 walked, const StreamStart& start)
+{
+    const FrameHeader& header = start.first.header;
+    const auto& info = start.info;
+    if (info && info->frames && walked == quint64(*info->frames) * quint64(header.samples))
+        return StreamLength{samplesAfterGapless(*info, header), header.sampleRate};
+    return StreamLength{info ? samplesLessDelay(walked, *info) : walked, header.sampleRate};
+}
+
+} // namespace
+
 std::optional<StreamLength> walkedLength(const Bytes& file, const StreamStart& start, qsizetype chunkBytes,
                                          const std::atomic<bool>* cancelled)
 {
     const Walk walk = walkFrames(file, start.first, start.audio.end, start.audio.end, chunkBytes, cancelled);
     if (walk.cancelled)
         return std::nullopt;
-    const FrameHeader& header = start.first.header;
-    const auto& info = start.info;
-    // The walk met every frame the header counts: its delay and padding hold.
-    if (info && info->frames && walk.samples == quint64(*info->frames) * quint64(header.samples))
-        return StreamLength{samplesAfterGapless(*info, header), header.sampleRate};
-    return StreamLength{info ? samplesLessDelay(walk.samples, *info) : walk.samples, header.sampleRate};
+    return lengthOfWalk(walk.samples, start);
 }
 
-StreamLength estimatedLength(const Bytes& file, const StreamStart& start)
+LengthAtOnce lengthAtOnce(const Bytes& file, const StreamStart& start)
 {
+    if (start.counted)
+        return {*start.counted, true, start.counted->samples};
     const qsizetype stop = std::min(start.audio.end, start.first.at + kHeadBytes);
     const Walk walk = walkFrames(file, start.first, stop, start.audio.end);
+    if (walk.next >= start.audio.end)
+        return {lengthOfWalk(walk.samples, start), true, walk.samples};
     const qsizetype walkedBytes = std::max<qsizetype>(walk.next - start.first.at, 1);
     const double share = double(start.audio.end - start.first.at) / double(walkedBytes);
-    return StreamLength{quint64(double(walk.samples) * std::max(share, 1.0)), start.first.header.sampleRate};
+    const auto scaled = quint64(double(walk.samples) * std::max(share, 1.0));
+    return {StreamLength{scaled, start.first.header.sampleRate}, false, walk.samples};
 }
 
 std::optional<StreamLength> streamLength(const Bytes& file, qsizetype chunkBytes)

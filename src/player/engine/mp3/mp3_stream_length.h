@@ -37,8 +37,15 @@ std::optional<StreamLength> walkedLength(const Bytes& file, const StreamStart& s
                                          qsizetype chunkBytes = kChunkBytes,
                                          const std::atomic<bool>* cancelled = nullptr);
 
-// A guess from the frames in the first kHeadBytes, scaled to the audio's bytes.
-StreamLength estimatedLength(const Bytes& file, const StreamStart& start);
+// What is known without reading the whole file: the header's count; else the
+// frames of the first kHeadBytes, exact when they are the whole audio, else
+// scaled to the audio's bytes (never less than `least`, what they hold).
+struct LengthAtOnce {
+    StreamLength length;
+    bool exact = false;
+    quint64 leastSamples = 0;
+};
+LengthAtOnce lengthAtOnce(const Bytes& file, const StreamStart& start);
 
 // The length of the MPEG audio stream in a file, exact to the frame: from a
 // Xing/VBRI header's frame count that agrees with the bytes the file holds,
