@@ -121,8 +121,8 @@ Walk walkFrames(const Bytes& file, const Frame& first, qsizetype stop, qsizetype
             at += header->bytes;
             continue;
         }
-        const auto next = findIn(window, at + 1, window.end(), &stream);
-        at = next ? next->at : window.end();
+        const auto next = findIn(window, at + 1, stop, &stream);
+        at = next ? next->at : std::max(stop, at + 1);
     }
     walk.next = std::min(at, window.end());
     walk.cancelled = window.wasCancelled();

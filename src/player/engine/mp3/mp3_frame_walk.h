@@ -25,7 +25,7 @@ std::optional<Frame> findFrame(const Bytes& file, qsizetype from, qsizetype limi
 
 struct Walk {
     quint64 samples = 0;
-    qsizetype next = 0; // where the walk stopped: at or after `stop`, or the end of what was read
+    qsizetype next = 0; // where the walk stopped: at or after `stop`, or at the end of what was read
     bool cancelled = false;
 };
 
