@@ -199,13 +199,14 @@ QByteArray framesHidingFrames(int count)
 // A file that has lost everything from `kept` on since its size was taken.
 class ShrunkBytes final : public mp3::Bytes {
 public:
-    ShrunkBytes(const QByteArray& bytes, qsizetype kept) : bytes_(bytes), kept_(bytes.left(kept)) {}
-    qsizetype size() const override { return bytes_.size(); }
-    QByteArray read(qsizetype at, qsizetype count) const override { return kept_.read(at, count); }
+    ShrunkBytes(const QByteArray& bytes, qsizetype kept) : size_(bytes.size()), kept_(bytes.left(kept)) {}
+    qsizetype size() const override { return size_; }
+    QByteArray read(qsizetype at, qsizetype count) const override { return left_.read(at, count); }
 
 private:
-    QByteArray bytes_;
-    mp3::BytesInMemory kept_{bytes_};
+    qsizetype size_;
+    QByteArray kept_;
+    mp3::BytesInMemory left_{kept_};
 };
 
 } // namespace
