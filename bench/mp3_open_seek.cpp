@@ -1,5 +1,6 @@
 // What opening and seeking in long MP3 files costs on the GUI thread: the time
-// setFileName blocks (the duration found included), the time one seek blocks,
+// setFileName blocks (the duration found included) and, from its return, the
+// time until the exact length is told when it is counted; the time one seek blocks,
 // and a drag (one seek every 5 ms with the events handled between), with the
 // time until playback runs again at the place the drag ended.
 #include "player/engine/gst_media_player.h"
@@ -56,6 +57,29 @@ Spread openTimes(GstMediaPlayer& player, const QString& file)
         times.push_back(millisecondsOf(clock));
     }
     return spreadOf(times);
+}
+
+// The first open of the file (from a cold cache when the caller made it so).
+void firstOpen(GstMediaPlayer& player, const QString& file)
+{
+    bool told = false;
+    const auto connection = QObject::connect(&player, &MediaPlayer::durationChanged, [&] { told = true; });
+    QElapsedTimer clock;
+    clock.start();
+    player.setFileName(file);
+    const double openMs = millisecondsOf(clock);
+    const double guess = player.duration();
+    clock.restart();
+    while (!told && clock.elapsed() < 120000) {
+        QCoreApplication::processEvents();
+        QThread::usleep(200);
+    }
+    QObject::disconnect(connection);
+    if (told)
+        std::printf("  first open %.1f ms, length %.3f s at once, %.3f s told %.0f ms after setFileName returned\n",
+                    openMs, guess, player.duration(), millisecondsOf(clock));
+    else
+        std::printf("  first open %.1f ms, length %.3f s at once and exact\n", openMs, guess);
 }
 
 Spread seekTimes(GstMediaPlayer& player)
@@ -120,6 +144,7 @@ int main(int argc, char* argv[])
     GstMediaPlayer player(QString::fromLocal8Bit(argv[1]));
     for (int i = 2; i < argc; ++i) {
         const QString file = QString::fromLocal8Bit(argv[i]);
+        firstOpen(player, file);
         const Spread open = openTimes(player, file);
         std::printf("%s: duration %.3f s\n  open median %.1f ms, slowest %.1f ms\n",
                     argv[i], player.duration(), open.median, open.slowest);

@@ -1,4 +1,6 @@
+#include "player/engine/gst_media_player.h"
 #include "player/engine/mp3_duration.h"
+#include "player/engine/read_only_file.h"
 #include "player/engine/mp3/mp3_frame_header.h"
 #include "player/engine/mp3/mp3_frame_walk.h"
 #include "player/engine/mp3/mp3_stream_length.h"
@@ -7,6 +9,10 @@
 #include "support/decoded_length.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QUrl>
 #include <QRandomGenerator>
 #include <QTest>
 #include <gst/gst.h>
@@ -57,11 +63,14 @@ QByteArray syncsafe(quint32 value)
 }
 
 // A 417-byte first frame holding a Xing or Info header behind 32 bytes of side information.
-QByteArray xingFrame(const char* tag, std::optional<quint32> frameCount, const QByteArray& lameTag = {})
+QByteArray xingFrame(const char* tag, std::optional<quint32> frameCount, const QByteArray& lameTag = {},
+                     std::optional<quint32> byteCount = std::nullopt)
 {
-    QByteArray body = QByteArray(32, '\0') + tag + bigEndian32(frameCount ? 1 : 0);
+    QByteArray body = QByteArray(32, '\0') + tag + bigEndian32((frameCount ? 1 : 0) | (byteCount ? 2 : 0));
     if (frameCount)
         body += bigEndian32(*frameCount);
+    if (byteCount)
+        body += bigEndian32(*byteCount);
     body += lameTag;
     return frame(kFrame128 + body, 417);
 }
@@ -137,6 +146,13 @@ QByteArray apeTag()
     return headerOrFooter(0xA0000000u) + item + headerOrFooter(0x80000000u);
 }
 
+// An APEv2 header or footer claiming `size` bytes of items and footer.
+QByteArray apeHeaderOrFooter(quint32 size, quint32 flags)
+{
+    return "APETAGEX" + littleEndian32(2000) + littleEndian32(size) + littleEndian32(0) + littleEndian32(flags)
+        + QByteArray(8, '\0');
+}
+
 QByteArray lyrics3v2Tag()
 {
     const QByteArray fields = "LYRICSBEGIN" + QByteArray("LYR00010") + falseFrames().left(10);
@@ -149,11 +165,49 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::optional<quint64> samplesOf(const QByteArray& bytes)
+double toSeconds(GstClockTime time)
 {
-    const auto length = mp3::streamLength(bytes);
+    return double(time) / GST_SECOND;
+}
+
+std::optional<quint64> samplesOf(const mp3::Bytes& bytes, qsizetype chunkBytes = mp3::kChunkBytes)
+{
+    const auto length = mp3::streamLength(bytes, chunkBytes);
     return length ? std::optional<quint64>(length->samples) : std::nullopt;
 }
+
+std::optional<quint64> samplesOf(const QByteArray& bytes, qsizetype chunkBytes = mp3::kChunkBytes)
+{
+    return samplesOf(mp3::BytesInMemory(bytes), chunkBytes);
+}
+
+// Every frame hides three 104-byte frames of 32 kbit/s in its audio: a walk
+// that lost its place would count them.
+QByteArray framesHidingFrames(int count)
+{
+    const QByteArray hidden = QByteArray::fromHex("fffb1000");
+    QByteArray stream;
+    for (int index = 0; index < count; ++index) {
+        QByteArray body = frame(kFrame128, 417);
+        for (const int at : {100, 204, 308})
+            body.replace(at, 4, hidden);
+        stream += body;
+    }
+    return stream;
+}
+
+// A file that has lost everything from `kept` on since its size was taken.
+class ShrunkBytes final : public mp3::Bytes {
+public:
+    ShrunkBytes(const QByteArray& bytes, qsizetype kept) : size_(bytes.size()), kept_(bytes.left(kept)) {}
+    qsizetype size() const override { return size_; }
+    QByteArray read(qsizetype at, qsizetype count) const override { return left_.read(at, count); }
+
+private:
+    qsizetype size_;
+    QByteArray kept_;
+    mp3::BytesInMemory left_{kept_};
+};
 
 } // namespace
 
@@ -169,12 +223,23 @@ private slots:
     void audioRange();
     void streamRules_data();
     void streamRules();
-    void walkInPiecesCountsAsOne();
+    void countingInPiecesGivesOneTotal_data();
+    void countingInPiecesGivesOneTotal();
+    void shrunkFileGivesWhatWasRead_data();
+    void shrunkFileGivesWhatWasRead();
+    void fileCutUnderTheReaderGivesWhatIsLeft();
     void taggedFileKeepsItsLength_data();
     void taggedFileKeepsItsLength();
     void encodesWithoutHeaderMatchDecodedLength_data();
     void encodesWithoutHeaderMatchDecodedLength();
     void specialAndMissingFilesHaveNoLength();
+    void longFileIsCountedAfterItOpens();
+    void countOfAFileLeftIsDropped_data();
+    void countOfAFileLeftIsDropped();
+    void tagDemuxAbortsOnWrappingApeSize_data();
+    void tagDemuxAbortsOnWrappingApeSize();
+    void apeTagsThatCannotBeAreRefused_data();
+    void apeTagsThatCannotBeAreRefused();
 
 private:
     std::unique_ptr<AudioFixtures> files_;
@@ -189,6 +254,9 @@ void TestMp3Duration::initTestCase()
     files_->lameMp3(QStringLiteral("vbr.mp3"), wav_, {QStringLiteral("-t"), QStringLiteral("-V"), QStringLiteral("2")});
     files_->lameMp3(QStringLiteral("vbr-xing.mp3"), wav_, {QStringLiteral("-V"), QStringLiteral("2")});
     files_->lameMp3(QStringLiteral("cbr-info.mp3"), wav_, {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128")});
+    for (const QString& headed : {QStringLiteral("cbr-info.mp3"), QStringLiteral("vbr-xing.mp3")})
+        files_->truncatedCopy(files_->path(headed), QStringLiteral("half-") + headed,
+                              int(QFileInfo(files_->path(headed)).size() / 2));
     files_->lameMp3(QStringLiteral("lame-tags.mp3"), wav_,
                     {QStringLiteral("-V"), QStringLiteral("2"), QStringLiteral("--add-id3v2"),
                      QStringLiteral("--tt"), QStringLiteral("A title"), QStringLiteral("--ta"),
@@ -254,7 +322,8 @@ void TestMp3Duration::audioRange()
     QFETCH(QByteArray, front);
     QFETCH(QByteArray, back);
     const QByteArray audio = frames(kFrame128, 417, 3);
-    const mp3::ByteRange range = mp3::audioRange(front + audio + back);
+    const QByteArray file = front + audio + back;
+    const mp3::ByteRange range = mp3::audioRange(mp3::BytesInMemory(file));
     QCOMPARE(range.begin, front.size());
     QCOMPARE(range.end, front.size() + audio.size());
 }
@@ -279,42 +348,98 @@ void TestMp3Duration::streamRules_data()
     QTest::newRow("48 kHz vbr whose length is whole 384-byte frames")
         << frames(kFrame48k128, 384, 500) + frames(kFrame48k160, 480, 4) + frames(kFrame48k128, 384, 495)
         << qint64(999 * 1152);
-    QTest::newRow("xing frame count") << xingFrame("Xing", 1000) + three << qint64(1000 * 1152);
+    // The counted frames are all unpadded: a header's count stands for them
+    // when the file's bytes agree, and the frames are walked when not.
+    const QByteArray thousand = frames(kFrame128, 417, 1000);
+    const QByteArray gapless = lameTag(576, 1000);
+    QTest::newRow("xing frame count") << xingFrame("Xing", 1000) + thousand << qint64(1000 * 1152);
     QTest::newRow("info frame count less lame delay and padding")
-        << xingFrame("Info", 1000, lameTag(576, 1000)) + three << qint64(1000 * 1152 - 1576);
+        << xingFrame("Info", 1000, gapless) + thousand << qint64(1000 * 1152 - 1576);
+    QTest::newRow("xing frame and byte count") << xingFrame("Xing", 1000, {}, 1000 * 417) + thousand
+                                               << qint64(1000 * 1152);
     QTest::newRow("xing without frame count: the frames after it walked") << xingFrame("Xing", std::nullopt) + three
                                                                           << qint64(3 * 1152);
-    QTest::newRow("vbri frame count") << vbriFrame(500) + three << qint64(500 * 1152);
-    QTest::newRow("xing behind id3v2") << id3v2Tag(3, textFrames(3)) + xingFrame("Xing", 1000) + three
+    QTest::newRow("vbri frame count") << vbriFrame(1000) + thousand << qint64(1000 * 1152);
+    QTest::newRow("xing behind id3v2") << id3v2Tag(3, textFrames(3)) + xingFrame("Xing", 1000) + thousand
                                        << qint64(1000 * 1152);
+    QTest::newRow("count of a file cut in half: walked, the delay trimmed")
+        << xingFrame("Info", 1000, gapless) + thousand.left(500 * 417) << qint64(500 * 1152 - 576 - 529);
+    QTest::newRow("largest count: walked") << xingFrame("Xing", 0xFFFFFFFFu) + thousand << qint64(1000 * 1152);
+    QTest::newRow("largest count with the true byte count: walked")
+        << xingFrame("Xing", 0xFFFFFFFFu, {}, 1000 * 417) + thousand << qint64(1000 * 1152);
+    QTest::newRow("count of one: walked") << xingFrame("Xing", 1) + thousand << qint64(1000 * 1152);
+    QTest::newRow("vbri count past the bytes: walked") << vbriFrame(2000) + thousand << qint64(1000 * 1152);
+    QTest::newRow("count within a few frames of the bytes") << xingFrame("Xing", 1003) + thousand
+                                                            << qint64(1003 * 1152);
+    QTest::newRow("a wrong byte count, but the walk meets the frame count: trimmed")
+        << xingFrame("Info", 1000, gapless, 2000 * 417) + thousand << qint64(1000 * 1152 - 1576);
 }
 
 void TestMp3Duration::streamRules()
 {
     QFETCH(QByteArray, file);
     QFETCH(qint64, samples);
-    const auto length = mp3::streamLength(file);
+    const auto length = mp3::streamLength(mp3::BytesInMemory(file));
     QCOMPARE(length.has_value(), samples >= 0);
     if (length)
         QCOMPARE(qint64(length->samples), samples);
 }
 
-// Every frame hides three 104-byte frames of 32 kbit/s in its audio: a piece
-// that starts there counts frames that a walk from the first frame never sees.
-void TestMp3Duration::walkInPiecesCountsAsOne()
+void TestMp3Duration::countingInPiecesGivesOneTotal_data()
 {
-    constexpr int kFrames = 300;
-    const QByteArray hidden = QByteArray::fromHex("fffb1000");
-    QByteArray stream;
-    for (int index = 0; index < kFrames; ++index) {
-        QByteArray body = frame(kFrame128, 417);
-        for (const int at : {100, 204, 308})
-            body.replace(at, 4, hidden);
-        stream += body;
-    }
-    const mp3::Frame first{0, *mp3::parseFrameHeader(reinterpret_cast<const unsigned char*>(stream.constData()))};
-    for (unsigned pieces = 1; pieces <= 9; ++pieces)
-        QCOMPARE(mp3::walkedSamples(stream, first, stream.size(), pieces), quint64(kFrames * 1152));
+    streamRules_data();
+    QTest::newRow("frames hiding frames") << framesHidingFrames(300) << qint64(300 * 1152);
+    for (const char* encode : {"cbr.mp3", "vbr.mp3", "vbr-xing.mp3", "cbr-info.mp3", "lame-tags.mp3",
+                               "half-cbr-info.mp3", "half-vbr-xing.mp3"})
+        QTest::newRow(encode) << readFile(files_->path(QString::fromLatin1(encode))) << qint64(-2);
+}
+
+// Read in one, two or three pieces, or in chunks smaller than a frame, a
+// file's frames are each counted once.
+void TestMp3Duration::countingInPiecesGivesOneTotal()
+{
+    QFETCH(QByteArray, file);
+    const auto whole = samplesOf(file, file.size() + 1);
+    for (const qsizetype chunk : {(file.size() + 1) / 2, (file.size() + 2) / 3, qsizetype(100), qsizetype(1)})
+        QCOMPARE(samplesOf(file, chunk), whole);
+}
+
+void TestMp3Duration::shrunkFileGivesWhatWasRead_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qsizetype>("kept");
+    const QByteArray thousand = frames(kFrame128, 417, 1000);
+    QTest::newRow("to half, at a frame") << thousand << qsizetype(500 * 417);
+    QTest::newRow("to half, within a frame") << thousand << qsizetype(500 * 417 + 200);
+    QTest::newRow("behind a header without a count") << xingFrame("Xing", std::nullopt) + thousand
+                                                     << qsizetype(300 * 417);
+    QTest::newRow("tags lost") << id3v2Tag(3, textFrames(3)) + thousand + apeTag() + id3v1Tag()
+                               << qsizetype(id3v2Tag(3, textFrames(3)).size() + 700 * 417);
+    QTest::newRow("to the first frame") << thousand << qsizetype(417);
+    QTest::newRow("to nothing") << thousand << qsizetype(0);
+}
+
+// The length is that of the bytes still there, as if the file had been that short.
+void TestMp3Duration::shrunkFileGivesWhatWasRead()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(qsizetype, kept);
+    const ShrunkBytes shrunk(file, kept);
+    QCOMPARE(samplesOf(shrunk, 4096), samplesOf(file.left(kept)));
+}
+
+// A file cut while it is read, as another program may: with a memory map the
+// reader would die of SIGBUS.
+void TestMp3Duration::fileCutUnderTheReaderGivesWhatIsLeft()
+{
+    const QByteArray audio = readFile(files_->path(QStringLiteral("vbr.mp3")));
+    const QString path = files_->bytes(QStringLiteral("cut.mp3"), audio);
+    const ReadOnlyFile file(QFile::encodeName(path));
+    QVERIFY(file.isOpen());
+    QVERIFY(QFile::resize(path, audio.size() / 2));
+    QCOMPARE(samplesOf(file), samplesOf(audio.left(audio.size() / 2)));
+    QVERIFY(QFile::resize(path, 0));
+    QCOMPARE(samplesOf(file), std::nullopt);
 }
 
 void TestMp3Duration::taggedFileKeepsItsLength_data()
@@ -361,6 +486,9 @@ void TestMp3Duration::encodesWithoutHeaderMatchDecodedLength_data()
     QTest::newRow("vbr with xing and lame tag") << QStringLiteral("vbr-xing.mp3") << qint64(kThreeSeconds);
     QTest::newRow("cbr with info and lame tag") << QStringLiteral("cbr-info.mp3") << qint64(kThreeSeconds);
     QTest::newRow("lame's own id3v2 and id3v1 tags") << QStringLiteral("lame-tags.mp3") << qint64(kThreeSeconds);
+    // Cut in half, each keeps a header that counts the whole: what is left decodes.
+    QTest::newRow("cbr with info, cut in half") << QStringLiteral("half-cbr-info.mp3") << qint64(-1);
+    QTest::newRow("vbr with xing, cut in half") << QStringLiteral("half-vbr-xing.mp3") << qint64(-1);
 }
 
 void TestMp3Duration::encodesWithoutHeaderMatchDecodedLength()
@@ -387,6 +515,133 @@ void TestMp3Duration::specialAndMissingFilesHaveNoLength()
     const QByteArray fifo = QFile::encodeName(files_->path(QStringLiteral("pipe.mp3")));
     QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
     QCOMPARE(mp3Duration(fifo), GST_CLOCK_TIME_NONE);
+}
+
+// Its first part is at 320 kbit/s, far more than the rest: a guess from it is short.
+QByteArray fileWhoseStartMisleads()
+{
+    return frames(QByteArray::fromHex("fffbe000"), 1044, 400) + frames(kFrame128, 417, 4000);
+}
+
+void TestMp3Duration::longFileIsCountedAfterItOpens()
+{
+    const QString path = files_->bytes(QStringLiteral("long.mp3"), fileWhoseStartMisleads());
+    const GstClockTime exact = mp3Duration(QFile::encodeName(path));
+    GstMediaPlayer player(QStringLiteral("fakesink"));
+    QSignalSpy told(&player, &MediaPlayer::durationChanged);
+    player.setFileName(path);
+    const double guess = player.duration();
+    QVERIFY2(guess > 0 && guess < toSeconds(exact) - 10, qPrintable(QString::number(guess)));
+    QVERIFY(told.wait(5000));
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(told[0][0].toDouble(), toSeconds(exact));
+    QCOMPARE(player.duration(), toSeconds(exact));
+}
+
+void TestMp3Duration::countOfAFileLeftIsDropped_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("another file opened") << QStringLiteral("open");
+    QTest::newRow("closed") << QStringLiteral("close");
+    QTest::newRow("player gone") << QStringLiteral("destroy");
+}
+
+// Whatever comes after the file, the count that was running for it is not told.
+void TestMp3Duration::countOfAFileLeftIsDropped()
+{
+    QFETCH(QString, then);
+    const QString path = files_->bytes(QStringLiteral("long.mp3"), fileWhoseStartMisleads());
+    auto player = std::make_unique<GstMediaPlayer>(QStringLiteral("fakesink"));
+    QSignalSpy told(player.get(), &MediaPlayer::durationChanged);
+    player->setFileName(path);
+    if (then == QStringLiteral("open"))
+        player->setFileName(files_->path(QStringLiteral("cbr.mp3")));
+    else if (then == QStringLiteral("close"))
+        player->setFileName(QString());
+    else
+        player.reset();
+    QTest::qWait(500);
+    QCOMPARE(told.count(), 0);
+    if (player)
+        QCOMPARE(player->duration(), then == QStringLiteral("open") ? toSeconds(mp3Duration(QFile::encodeName(files_->path(QStringLiteral("cbr.mp3"))))) : 0.0);
+}
+
+struct NamedFile {
+    QByteArray name;
+    QByteArray bytes;
+};
+
+// Every place where GStreamer reads an APEv2 tag, holding one whose size
+// wraps when the header's 32 bytes are added to it in 32 bits.
+QList<NamedFile> wrappingApeFiles(const QByteArray& audio, quint32 size)
+{
+    const QByteArray wrapping = apeHeaderOrFooter(size, 0);
+    const QByteArray hex = QByteArray::number(size, 16);
+    return {{"footer " + hex + " at the end", audio + wrapping},
+            {"footer " + hex + " in front of id3v1", audio + wrapping + id3v1Tag()},
+            {"header " + hex + " at the start", wrapping + audio},
+            {"header " + hex + " behind id3v2", id3v2Tag(3, textFrames(3)) + wrapping + audio}};
+}
+
+void TestMp3Duration::tagDemuxAbortsOnWrappingApeSize_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    for (const NamedFile& file : wrappingApeFiles(readFile(files_->path(QStringLiteral("cbr.mp3"))), 0xFFFFFFE0u))
+        QTest::newRow(file.name.constData()) << file.bytes;
+}
+
+// GStreamer's fault, in a child process: it takes the process with it.
+void TestMp3Duration::tagDemuxAbortsOnWrappingApeSize()
+{
+    QFETCH(QByteArray, file);
+    const QString path = files_->bytes(QStringLiteral("wrapping-ape.mp3"), file);
+    QProcess launch;
+    launch.start(QStringLiteral("bash"),
+                 {QStringLiteral("-c"), QStringLiteral("ulimit -c 0; exec gst-launch-1.0 -q playbin uri=\"$1\" "
+                                                       "audio-sink=fakesink video-sink=fakesink"),
+                  QStringLiteral("gst"), QUrl::fromLocalFile(path).toString()});
+    QVERIFY(launch.waitForFinished(30000));
+    const QByteArray errors = launch.readAllStandardError();
+    QCOMPARE(launch.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(errors.contains("gsttagdemux.c") && errors.contains("assertion failed"), errors.constData());
+}
+
+void TestMp3Duration::apeTagsThatCannotBeAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("refused");
+    const QByteArray audio = readFile(files_->path(QStringLiteral("cbr.mp3")));
+    QTest::newRow("no tag") << audio << false;
+    QTest::newRow("sound tag with header and footer") << audio + apeTag() << false;
+    QTest::newRow("sound tag in front of id3v1") << audio + apeTag() + id3v1Tag() << false;
+    // GStreamer passes over a tag too small to hold its own footer and plays the file.
+    QTest::newRow("footer claiming nothing") << audio + apeHeaderOrFooter(0, 0) << false;
+    QTest::newRow("footer reaching before the file") << audio + apeHeaderOrFooter(quint32(audio.size()) + 33, 0) << true;
+    QTest::newRow("header reaching past the file") << apeHeaderOrFooter(quint32(audio.size()) + 33, 0) + audio << true;
+    for (const quint32 size : {0xFFFFFFE0u, 0xFFFFFFFFu}) {
+        for (const NamedFile& file : wrappingApeFiles(audio, size))
+            QTest::newRow(file.name.constData()) << file.bytes << true;
+    }
+}
+
+// The player refuses what would take GStreamer down, as a file that cannot
+// be opened, and plays the rest.
+void TestMp3Duration::apeTagsThatCannotBeAreRefused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, refused);
+    QCOMPARE(mp3::apeTagOverruns(mp3::BytesInMemory(file)), refused);
+    const QString path = files_->bytes(QStringLiteral("ape.mp3"), file);
+    GstMediaPlayer player(QStringLiteral("fakesink"));
+    try {
+        player.setFileName(path);
+        QVERIFY(!refused);
+        QVERIFY(player.duration() > 2.9);
+    } catch (const MediaPlayerError& error) {
+        QVERIFY2(refused, qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QStringLiteral("APEv2 tag")), qPrintable(error.message()));
+        QVERIFY(player.fileName().isEmpty());
+    }
 }
 
 int main(int argc, char* argv[])

@@ -70,6 +70,8 @@ private slots:
     void userMovesSeekOncePerValue();
     void dragStormAgainstTheTickSeeksOncePerMove();
     void failingSeekIsTold();
+    void countedLengthMovesTheRange_data();
+    void countedLengthMovesTheRange();
     void randomPlaysThePickedEntry_data();
     void randomPlaysThePickedEntry();
     void randomReseedsFromTheClockAtEveryEnd();
@@ -573,6 +575,52 @@ void TestPlayback::failingSeekIsTold()
     QVERIFY(f.platform.messages[0].text.contains("0:5"));
     QVERIFY(f.platform.messages[0].text.contains("setCurrentPosition failed"));
     QCOMPARE(f.platform.messages[0].title, QString("Error"));
+}
+
+void TestPlayback::countedLengthMovesTheRange_data()
+{
+    QTest::addColumn<double>("counted");
+    QTest::addColumn<bool>("dragging");
+    QTest::addColumn<bool>("durationFails");
+    QTest::addColumn<int>("maxMeanwhile"); // before a drag in progress ends
+    QTest::addColumn<int>("maxAfter");
+    // The guess gave 600 s; the slider stands at 400.
+    QTest::newRow("longer") << 3600.4 << false << false << 3600 << 3600;
+    QTest::newRow("shorter") << 450.6 << false << false << 451 << 451;
+    QTest::newRow("while dragging: after the release") << 300.0 << true << false << 600 << 300;
+    QTest::newRow("player cannot tell: the range stays") << 300.0 << false << true << 600 << 600;
+}
+
+// A length the player counts after the file opened becomes the slider's Max;
+// a drag keeps its value and goes on until released.
+void TestPlayback::countedLengthMovesTheRange()
+{
+    QFETCH(double, counted);
+    QFETCH(bool, dragging);
+    QFETCH(bool, durationFails);
+    QFETCH(int, maxMeanwhile);
+    QFETCH(int, maxAfter);
+    Playlist f;
+    f.player.reportedDuration = 600;
+    f.select(0);
+    runRoute(*f.form, "button:CmdPlay");
+    f.player.calls.clear();
+    FormsSlider* slider = f.form->Slider1;
+    slider->setSliderDown(dragging);
+    slider->setSliderPosition(400);
+    if (durationFails)
+        f.player.failing.insert("duration");
+    f.player.countDuration(counted);
+    QCOMPARE(slider->maximum(), maxMeanwhile);
+    QCOMPARE(slider->value(), 400);
+    QCOMPARE(slider->isSliderDown(), dragging);
+    slider->setSliderDown(false);
+    QCoreApplication::processEvents();
+    QCOMPARE(slider->maximum(), maxAfter);
+    QCOMPARE(slider->value(), std::min(400, maxAfter));
+    // The user's own seek, and nothing else.
+    QCOMPARE(f.player.calls.filter("setCurrentPosition"), QStringList{"setCurrentPosition(400)"});
+    QVERIFY(f.platform.messages.isEmpty());
 }
 
 void TestPlayback::randomPlaysThePickedEntry_data()

@@ -117,6 +117,7 @@ public:
     // Position: player/form1_position.cpp
     void Timer1_Timer();
     void Slider1_Scroll();
+    void MediaPlayer1_DurationChanged();
     // End of track and playback failures: player/form1_end_of_track.cpp
     void MediaPlayer1_EndOfStream(int Result);
     void MediaPlayer1_PlaybackError(const QString& message);

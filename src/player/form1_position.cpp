@@ -63,3 +63,15 @@ void Form1::Slider1_Scroll()
                                   .arg(elapsedTimeText(shownSeconds(seconds)), *failure),
                               kExclamation, kErrorTitle);
 }
+
+// A length counted after the file opened. A drag in progress keeps its value
+// and its place under the pointer: the range follows once it is released.
+void Form1::MediaPlayer1_DurationChanged()
+{
+    if (Slider1->isSliderDown()) {
+        connect(Slider1, &QSlider::sliderReleased, this, guardedSlot(this, &Form1::MediaPlayer1_DurationChanged),
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
+    skipOnFailure([&] { setPositionRange(MediaPlayer1.duration()); });
+}

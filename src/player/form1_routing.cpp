@@ -44,6 +44,8 @@ void Form1::routeEvents()
             guardedSlot(this, &Form1::MediaPlayer1_PlaybackError));
     connect(&MediaPlayer1, &MediaPlayer::NoSoundOutput, this,
             guardedSlot(this, &Form1::MediaPlayer1_NoSoundOutput));
+    connect(&MediaPlayer1, &MediaPlayer::durationChanged, this,
+            guardedSlot(this, &Form1::MediaPlayer1_DurationChanged));
     connect(Slider3, &FormsSlider::Scroll, this, guardedSlot(this, &Form1::Slider3_Scroll));
     connect(Slider2, &FormsSlider::Scroll, this, guardedSlot(this, &Form1::Slider2_Scroll));
     connect(CmdMute, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdMute_Click));

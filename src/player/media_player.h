@@ -35,7 +35,9 @@ public:
     ~MediaPlayer() override = default;
 
     virtual State state() const = 0;
-    // Opens and prerolls the file so duration() is known at once; empty closes.
+    // Opens and prerolls the file so duration() is known at once (a first
+    // guess for a long file whose length must be counted: durationChanged
+    // tells the exact one); empty closes.
     // A file that fails to open leaves none open.
     virtual void setFileName(const QString& path) = 0;
     // The open file; empty when none is.
@@ -62,6 +64,10 @@ signals:
     void stateChanged(MediaPlayer::State state);
     // A file was opened (also the same one again) or closed.
     void fileChanged();
+    // The open file's length, counted after it opened, differs from the one
+    // duration() gave so far; duration() gives it from now on. Delivered on
+    // the GUI thread.
+    void durationChanged(double seconds);
     // The open file has played to its end; the state is Stopped by then.
     // Delivered on the GUI thread.
     void EndOfStream(int result);

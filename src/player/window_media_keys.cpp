@@ -29,6 +29,8 @@ WindowMediaKeys::WindowMediaKeys(Form1& window) : window_(window), player_(windo
 {
     connect(&player_, &MediaPlayer::stateChanged, this, &MediaKeys::stateChanged);
     connect(&player_, &MediaPlayer::fileChanged, this, &WindowMediaKeys::newTrack);
+    // The same track, with the length counted after it opened.
+    connect(&player_, &MediaPlayer::durationChanged, this, &MediaKeys::trackChanged);
     connect(window_.Slider3, &QSlider::valueChanged, this, &MediaKeys::volumeChanged);
 }
 

@@ -61,6 +61,12 @@ void FakeMediaPlayer::stop()
     setState(State::Stopped);
 }
 
+void FakeMediaPlayer::countDuration(double seconds)
+{
+    reportedDuration = seconds;
+    emit durationChanged(seconds);
+}
+
 void FakeMediaPlayer::playToTheEnd()
 {
     runningSince_.reset();

@@ -42,6 +42,8 @@ public:
     void setBalance(int hundredthsOfDb) override;
     bool mute() const override;
     void setMute(bool on) override;
+    // Sets the duration and tells the window, as a length counted after the file opened.
+    void countDuration(double seconds);
     // Stops the clock at the duration and tells the window, as a track that played out.
     void playToTheEnd();
     // Closes the file and tells the window, as a file that failed while playing.

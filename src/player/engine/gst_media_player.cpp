@@ -3,6 +3,7 @@
 #include "platform/files/locale_bytes.h"
 #include "player/engine/balance_passthrough.h"
 #include "player/engine/adpcm_wave_timing.h"
+#include "player/engine/ape_tag_overrun.h"
 #include "player/engine/audio_gain.h"
 #include "player/engine/gst_error_text.h"
 #include "player/engine/mp3_duration.h"
@@ -188,6 +189,7 @@ void GstMediaPlayer::forgetFile()
     const bool wasOpen = isOpen();
     fileName_.clear();
     duration_ = 0;
+    durationCount_.reset();
     lastPosition_ = seekFloor_ = 0;
     forgetSeeks();
     atEnd_ = false;
@@ -199,7 +201,9 @@ void GstMediaPlayer::forgetFile()
 void GstMediaPlayer::open(const QString& path)
 {
     const QByteArray localPath = toLocaleBytes(path);
-    const QString refusal = trackFileRefusal(localPath);
+    QString refusal = trackFileRefusal(localPath);
+    if (refusal.isEmpty())
+        refusal = apeTagRefusal(localPath);
     if (!refusal.isEmpty())
         throw MediaPlayerError(QStringLiteral("Cannot open %1: %2").arg(quoted(path), refusal));
     GError* rawError = nullptr;
@@ -235,17 +239,44 @@ QString GstMediaPlayer::prerollFailure(GstStateChangeReturn result)
     return audioStreams >= 1 ? QString() : QStringLiteral("The file has no audio stream.");
 }
 
-GstClockTime GstMediaPlayer::measureDuration(const QByteArray& localPath) const
+// An MP3's length is read from its bytes: exact at once when its header's count
+// agrees with the file or the file is short, else a guess (GStreamer's, unless
+// the file is known to hold more) until the count on its own thread ends.
+GstClockTime GstMediaPlayer::measureDuration(const QByteArray& localPath)
 {
-    if (containsElement(playbin_.get(), "mpegaudioparse")) {
-        const GstClockTime parsed = mp3Duration(localPath);
-        if (GST_CLOCK_TIME_IS_VALID(parsed))
-            return parsed;
-    }
+    const GstClockTime reported = reportedDuration();
+    if (!containsElement(playbin_.get(), "mpegaudioparse"))
+        return reported;
+    const Mp3DurationAtOnce atOnce = mp3DurationAtOnce(localPath);
+    if (!GST_CLOCK_TIME_IS_VALID(atOnce.duration))
+        return reported;
+    if (atOnce.exact)
+        return atOnce.duration;
+    countDuration(localPath);
+    return reported > 0 && reported >= atOnce.least ? reported : atOnce.duration;
+}
+
+GstClockTime GstMediaPlayer::reportedDuration() const
+{
     gint64 reported = 0;
     return gst_element_query_duration(playbin_.get(), GST_FORMAT_TIME, &reported) && reported > 0
         ? GstClockTime(reported)
         : 0;
+}
+
+void GstMediaPlayer::countDuration(const QByteArray& localPath)
+{
+    durationCount_ = std::make_unique<Mp3DurationCount>(
+        localPath, this, [this, path = fileName_](GstClockTime counted) { durationCounted(path, counted); });
+}
+
+void GstMediaPlayer::durationCounted(const QString& path, GstClockTime counted)
+{
+    if (path != fileName_)
+        return;
+    durationCount_.reset();
+    if (std::exchange(duration_, counted) != counted)
+        emit durationChanged(toSeconds(duration_));
 }
 
 // An asynchronous change is waited for, so one that ends in failure is seen.
@@ -373,10 +404,12 @@ void GstMediaPlayer::startSeek(GstClockTime position)
     // one (or with "none") it ends the new segment at 0 on linear PCM and
     // 44.1 kHz u-law, and playback jumps to the end. test_gstreamer_faults
     // fails once auparse leaves such a segment open.
+    // A length still being counted is a guess that must not end playback early (only MP3s have one).
+    const GstSeekType stopType = durationCount_ ? GST_SEEK_TYPE_NONE : GST_SEEK_TYPE_SET;
     const bool accepted = gst_element_seek(playbin_.get(), 1.0, GST_FORMAT_TIME,
                                            GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                            GST_SEEK_TYPE_SET, gint64(position),
-                                           GST_SEEK_TYPE_SET, gint64(duration_));
+                                           stopType, gint64(duration_));
     // Playback goes on where it was: nothing has changed.
     if (!accepted)
         throw MediaPlayerError(QStringLiteral("Playback cannot move within this file."));

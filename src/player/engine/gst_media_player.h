@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/engine/gst_ptr.h"
+#include "player/engine/mp3_duration_count.h"
 #include "player/media_player.h"
 
 #include <QSocketNotifier>
@@ -50,7 +51,10 @@ private:
     void forgetFile();
     void open(const QString& path);
     QString prerollFailure(GstStateChangeReturn result);
-    GstClockTime measureDuration(const QByteArray& localPath) const;
+    GstClockTime measureDuration(const QByteArray& localPath);
+    GstClockTime reportedDuration() const;
+    void countDuration(const QByteArray& localPath);
+    void durationCounted(const QString& path, GstClockTime counted);
     GstStateChangeReturn settled(GstStateChangeReturn result) const;
     void changeState(GstState target);
     QString postedReason(const QString& fallback);
@@ -70,6 +74,8 @@ private:
     std::unique_ptr<QSocketNotifier> busNotifier_;
     QString fileName_;
     GstClockTime duration_ = 0;
+    // Counts the open MP3's exact length while duration_ holds a guess.
+    std::unique_ptr<Mp3DurationCount> durationCount_;
     mutable GstClockTime lastPosition_ = 0;
     GstClockTime seekFloor_ = 0;
     bool seekInFlight_ = false;

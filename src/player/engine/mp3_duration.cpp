@@ -1,55 +1,38 @@
 #include "player/engine/mp3_duration.h"
 
 #include "player/engine/mp3/mp3_stream_length.h"
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "player/engine/read_only_file.h"
 
 namespace {
 
-// A regular file's bytes, mapped read-only for as long as the object lives.
-// Opened without blocking, so a pipe or device given by mistake is not waited on.
-class MappedFile {
-public:
-    explicit MappedFile(const QByteArray& localPath)
-    {
-        const int fd = ::open(localPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        struct stat status {};
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-            void* mapped = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (mapped != MAP_FAILED) {
-                data_ = mapped;
-                size_ = size_t(status.st_size);
-            }
-        }
-        ::close(fd);
-    }
-    ~MappedFile()
-    {
-        if (data_)
-            ::munmap(data_, size_);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-
-    QByteArrayView bytes() const { return QByteArrayView(static_cast<const char*>(data_), qsizetype(size_)); }
-
-private:
-    void* data_ = nullptr;
-    size_t size_ = 0;
-};
+GstClockTime timeOf(quint64 samples, int sampleRate)
+{
+    return gst_util_uint64_scale(samples, GST_SECOND, guint64(sampleRate));
+}
 
 } // namespace
 
-GstClockTime mp3Duration(const QByteArray& localPath)
+GstClockTime mp3Duration(const QByteArray& localPath, const std::atomic<bool>* cancelled)
 {
-    const MappedFile file(localPath);
-    const auto length = mp3::streamLength(file.bytes());
+    const ReadOnlyFile file(localPath);
+    const auto start = mp3::streamStart(file);
+    if (!start)
+        return GST_CLOCK_TIME_NONE;
+    const auto length = start->counted ? start->counted : mp3::walkedLength(file, *start, mp3::kChunkBytes, cancelled);
     if (!length || length->samples == 0)
         return GST_CLOCK_TIME_NONE;
-    return gst_util_uint64_scale(length->samples, GST_SECOND, guint64(length->sampleRate));
+    return timeOf(length->samples, length->sampleRate);
+}
+
+Mp3DurationAtOnce mp3DurationAtOnce(const QByteArray& localPath)
+{
+    const ReadOnlyFile file(localPath);
+    const auto start = mp3::streamStart(file);
+    if (!start)
+        return {};
+    const mp3::LengthAtOnce known = mp3::lengthAtOnce(file, *start);
+    if (known.length.samples == 0)
+        return {};
+    const int rate = known.length.sampleRate;
+    return {timeOf(known.length.samples, rate), known.exact, timeOf(known.leastSamples, rate)};
 }

@@ -3,10 +3,23 @@
 #include <QByteArray>
 #include <gst/gst.h>
 
+#include <atomic>
+
 // Playbin learns an MPEG audio file's length only well into playback when the
 // file has no Xing/VBRI header, and its estimate from the mean bitrate is off
 // by percents for VBR. The file's own bytes give it exactly (see
-// mp3::streamLength), read through a memory map without decoding.
+// mp3::streamLength), read with plain reads a chunk at a time, without
+// decoding: a file that shrinks meanwhile gives the length of what was read.
 // GST_CLOCK_TIME_NONE when the file is not a regular file or holds no MPEG
-// audio stream.
-GstClockTime mp3Duration(const QByteArray& localPath);
+// audio stream, or the count was cancelled.
+GstClockTime mp3Duration(const QByteArray& localPath, const std::atomic<bool>* cancelled = nullptr);
+
+// What a few small reads tell (see mp3::lengthAtOnce): the length, exact when
+// the encoder header's count agrees with the file or the file is short; else
+// a guess for mp3Duration to settle, and the least the file holds.
+struct Mp3DurationAtOnce {
+    GstClockTime duration = GST_CLOCK_TIME_NONE;
+    bool exact = false;
+    GstClockTime least = 0;
+};
+Mp3DurationAtOnce mp3DurationAtOnce(const QByteArray& localPath);

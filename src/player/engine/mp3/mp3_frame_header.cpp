@@ -74,6 +74,23 @@ std::optional<FrameHeader> parseFrameHeader(const unsigned char* bytes)
     return header;
 }
 
+FrameSizes frameSizes(const FrameHeader& header)
+{
+    const int* bitrates = kBitrates[bitrateRow(header.version, header.layer)];
+    FrameHeader smallest = header;
+    smallest.bitrate = bitrates[0] * 1000;
+    smallest.padded = false;
+    FrameHeader largest = header;
+    largest.bitrate = bitrates[13] * 1000;
+    largest.padded = true;
+    return {frameBytes(smallest), frameBytes(largest)};
+}
+
+double meanFrameBytes(const FrameHeader& header)
+{
+    return double(header.samples) * header.bitrate / (8.0 * header.sampleRate);
+}
+
 bool sameStream(const FrameHeader& first, const FrameHeader& next)
 {
     return first.version == next.version && first.layer == next.layer && first.sampleRate == next.sampleRate;

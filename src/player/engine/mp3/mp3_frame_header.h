@@ -21,6 +21,17 @@ struct FrameHeader {
 // missing sync word, a reserved field or the free-format bitrate.
 std::optional<FrameHeader> parseFrameHeader(const unsigned char* bytes);
 
+// The smallest and the largest frame (padding included) a stream of `header`'s
+// version, layer and sample rate can hold.
+struct FrameSizes {
+    int smallest = 0;
+    int largest = 0;
+};
+FrameSizes frameSizes(const FrameHeader& header);
+
+// The mean bytes of a frame at `header`'s bitrate, padding spread over the stream.
+double meanFrameBytes(const FrameHeader& header);
+
 // Whether `next` can follow `first` in one stream: a decoder does not change
 // version, layer or sample rate mid-stream.
 bool sameStream(const FrameHeader& first, const FrameHeader& next);

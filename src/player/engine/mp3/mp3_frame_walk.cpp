@@ -2,110 +2,131 @@
 
 #include <algorithm>
 #include <cstring>
-#include <future>
-#include <thread>
-#include <vector>
 
 namespace mp3 {
 namespace {
 
-// Below this a walk takes well under a millisecond and threads cost more.
-constexpr qsizetype kBytesPerPiece = 16 << 20;
-constexpr unsigned kMostPieces = 8;
+// The largest frame (MPEG-2 layer II at 160 kbit/s and 8 kHz, padded) and the
+// header behind it: every decision at a place reads no further than this.
+constexpr qsizetype kLookahead = 4096;
 
-const unsigned char* bytesAt(QByteArrayView file, qsizetype at)
-{
-    return reinterpret_cast<const unsigned char*>(file.data()) + at;
-}
+// The part of [begin, end) the walk is at, read a chunk at a time.
+class Window {
+public:
+    Window(const Bytes& file, qsizetype begin, qsizetype end, qsizetype chunkBytes,
+           const std::atomic<bool>* cancelled)
+        : file_(file), start_(begin), end_(end), chunkBytes_(std::max<qsizetype>(chunkBytes, 1)),
+          cancelled_(cancelled)
+    {
+    }
 
-std::optional<FrameHeader> headerAt(QByteArrayView file, qsizetype at, qsizetype end)
-{
-    return at + 4 <= end ? parseFrameHeader(bytesAt(file, at)) : std::nullopt;
-}
+    // Makes the bytes from `at` up to kLookahead on at hand (fewer at the end).
+    void holdAround(qsizetype at)
+    {
+        const qsizetype needed = std::min(at + kLookahead, end_);
+        if (needed <= loadedEnd())
+            return;
+        const qsizetype drop = std::clamp<qsizetype>(at - start_, 0, bytes_.size());
+        bytes_.remove(0, drop);
+        start_ += drop;
+        while (loadedEnd() < std::min(needed, end_) && !wasCancelled())
+            readChunk();
+    }
+
+    qsizetype end() const { return end_; }
+    qsizetype loadedEnd() const { return start_ + bytes_.size(); }
+    bool wasCancelled() const { return cancelled_ && cancelled_->load(std::memory_order_relaxed); }
+    const unsigned char* at(qsizetype where) const
+    {
+        return reinterpret_cast<const unsigned char*>(bytes_.constData()) + (where - start_);
+    }
+    std::optional<FrameHeader> headerAt(qsizetype where) const
+    {
+        return where + 4 <= std::min(end_, loadedEnd()) ? parseFrameHeader(at(where)) : std::nullopt;
+    }
+
+private:
+    // A short read means the file has shrunk: it ends there.
+    void readChunk()
+    {
+        const qsizetype from = loadedEnd();
+        const qsizetype wanted = std::min(chunkBytes_, end_ - from);
+        const QByteArray chunk = file_.read(from, wanted);
+        bytes_ += chunk;
+        if (chunk.size() < wanted)
+            end_ = loadedEnd();
+    }
+
+    const Bytes& file_;
+    QByteArray bytes_;
+    qsizetype start_;
+    qsizetype end_;
+    qsizetype chunkBytes_;
+    const std::atomic<bool>* cancelled_;
+};
 
 bool continues(const std::optional<FrameHeader>& next, const FrameHeader& stream)
 {
     return next && sameStream(stream, *next);
 }
 
-bool confirmed(QByteArrayView file, qsizetype at, const FrameHeader& header, qsizetype end)
+bool confirmed(const Window& window, qsizetype at, const FrameHeader& header)
 {
     const qsizetype next = at + header.bytes;
-    return next == end || continues(headerAt(file, next, end), header);
+    return next == window.end() || continues(window.headerAt(next), header);
 }
 
-struct Piece {
-    quint64 samples = 0;
-    qsizetype next = 0; // the first frame at or after the piece's end; `end` when none
-};
-
-// Counts the frames that start before `stop`.
-Piece walkPiece(QByteArrayView file, qsizetype at, const FrameHeader& stream, qsizetype stop, qsizetype end)
+std::optional<Frame> findIn(Window& window, qsizetype from, qsizetype limit, const FrameHeader* stream)
 {
-    Piece piece;
-    while (at < stop && at + 4 <= end) {
-        const auto header = headerAt(file, at, end);
-        if (continues(header, stream) && at + header->bytes <= end) {
-            piece.samples += quint64(header->samples);
-            at += header->bytes;
+    for (qsizetype at = from; at < limit && at + 4 <= window.end(); ++at) {
+        window.holdAround(at);
+        const qsizetype scanEnd = std::min({window.loadedEnd(), window.end(), limit + 3}) - 3;
+        if (at >= scanEnd)
+            break;
+        const void* sync = std::memchr(window.at(at), 0xFF, size_t(scanEnd - at));
+        if (!sync) {
+            at = scanEnd - 1;
             continue;
         }
-        const auto next = findFrame(file, at + 1, end, &stream);
-        at = next ? next->at : end;
-    }
-    piece.next = std::min(at, end);
-    return piece;
-}
-
-} // namespace
-
-std::optional<Frame> findFrame(QByteArrayView file, qsizetype from, qsizetype end, const FrameHeader* stream)
-{
-    for (qsizetype at = from; at + 4 <= end; ++at) {
-        const void* sync = std::memchr(bytesAt(file, at), 0xFF, size_t(end - 3 - at));
-        if (!sync)
-            return std::nullopt;
-        at = static_cast<const unsigned char*>(sync) - bytesAt(file, 0);
-        const auto header = headerAt(file, at, end);
-        if (header && (!stream || sameStream(*stream, *header)) && confirmed(file, at, *header, end))
+        at += static_cast<const unsigned char*>(sync) - window.at(at);
+        window.holdAround(at);
+        const auto header = window.headerAt(at);
+        if (header && (!stream || sameStream(*stream, *header)) && confirmed(window, at, *header))
             return Frame{at, *header};
     }
     return std::nullopt;
 }
 
-unsigned walkPieces(qsizetype bytes)
+} // namespace
+
+std::optional<Frame> findFrame(const Bytes& file, qsizetype from, qsizetype limit, qsizetype end,
+                               const FrameHeader* stream)
 {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return unsigned(std::clamp<qsizetype>(bytes / kBytesPerPiece, 1, std::min(cores, kMostPieces)));
+    Window window(file, from, end, kChunkBytes, nullptr);
+    return findIn(window, from, limit, stream);
 }
 
-quint64 walkedSamples(QByteArrayView file, const Frame& first, qsizetype end, unsigned pieces)
+Walk walkFrames(const Bytes& file, const Frame& first, qsizetype stop, qsizetype end, qsizetype chunkBytes,
+                const std::atomic<bool>* cancelled)
 {
     const FrameHeader& stream = first.header;
-    if (pieces <= 1)
-        return walkPiece(file, first.at, stream, end, end).samples;
-    std::vector<qsizetype> starts{first.at};
-    for (unsigned piece = 1; piece < pieces; ++piece) {
-        const qsizetype boundary = first.at + (end - first.at) * piece / pieces;
-        const auto frame = findFrame(file, boundary, end, &stream);
-        starts.push_back(frame ? frame->at : end);
-    }
-    starts.push_back(end);
-    std::vector<std::future<Piece>> walks;
-    for (unsigned piece = 0; piece < pieces; ++piece)
-        walks.push_back(std::async(std::launch::async, walkPiece, file, starts[piece], stream,
-                                   starts[piece + 1], end));
-    quint64 samples = 0;
-    for (unsigned piece = 0; piece < pieces; ++piece) {
-        const Piece walked = walks[piece].get();
-        samples += walked.samples;
-        if (walked.next != starts[piece + 1]) {
-            for (unsigned rest = piece + 1; rest < pieces; ++rest)
-                walks[rest].wait();
-            return samples + walkPiece(file, walked.next, stream, end, end).samples;
+    Window window(file, first.at, end, chunkBytes, cancelled);
+    Walk walk;
+    qsizetype at = first.at;
+    while (at < stop && at + 4 <= window.end() && !window.wasCancelled()) {
+        window.holdAround(at);
+        const auto header = window.headerAt(at);
+        if (continues(header, stream) && at + header->bytes <= window.end()) {
+            walk.samples += quint64(header->samples);
+            at += header->bytes;
+            continue;
         }
+        const auto next = findIn(window, at + 1, stop, &stream);
+        at = next ? next->at : std::max(stop, at + 1);
     }
-    return samples;
+    walk.next = std::min(at, window.end());
+    walk.cancelled = window.wasCancelled();
+    return walk;
 }
 
 } // namespace mp3

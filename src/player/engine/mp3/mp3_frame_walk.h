@@ -1,8 +1,9 @@
 #pragma once
 
+#include "player/engine/mp3/mp3_bytes.h"
 #include "player/engine/mp3/mp3_frame_header.h"
 
-#include <QByteArrayView>
+#include <atomic>
 #include <optional>
 
 namespace mp3 {
@@ -12,19 +13,29 @@ struct Frame {
     FrameHeader header;
 };
 
-// The first frame at or after `from` whose sync word is confirmed: a frame of
-// the same stream follows it, or the audio ends exactly behind it (random
-// bytes often look like one header). Of `stream` when one is given.
-std::optional<Frame> findFrame(QByteArrayView file, qsizetype from, qsizetype end, const FrameHeader* stream);
+// Bytes are read in chunks of this size (and a frame's worth more).
+inline constexpr qsizetype kChunkBytes = 1 << 20;
 
-// How many pieces a walk over that many bytes is worth: one per 16 MiB, at
-// most one per core and 8.
-unsigned walkPieces(qsizetype bytes);
+// The first frame at or after `from` and before `limit` whose sync word is
+// confirmed: a frame of the same stream follows it, or the audio ends exactly
+// behind it at `end` (random bytes often look like one header). Of `stream`
+// when one is given.
+std::optional<Frame> findFrame(const Bytes& file, qsizetype from, qsizetype limit, qsizetype end,
+                               const FrameHeader* stream);
 
-// The samples of every whole frame of `first`'s stream from `first` up to
-// `end`, passing over garbage as a decoder would. The pieces are walked side
-// by side; where two do not meet at the same frame the rest is walked again
-// in one piece, so the count is the same for any number of pieces.
-quint64 walkedSamples(QByteArrayView file, const Frame& first, qsizetype end, unsigned pieces);
+struct Walk {
+    quint64 samples = 0;
+    qsizetype next = 0; // where the walk stopped: at or after `stop`, or at the end of what was read
+    bool cancelled = false;
+};
+
+// The samples of every whole frame of `first`'s stream that starts before
+// `stop`, from `first` on, passing over garbage as a decoder would. The bytes
+// up to `end` are read in chunks of `chunkBytes`, a frame across two chunks
+// counted once, so the count is the same for any chunk size. A file that
+// ends sooner than `end` (it shrank) is walked as far as it reaches. Gives up
+// between two chunks once `cancelled` is set.
+Walk walkFrames(const Bytes& file, const Frame& first, qsizetype stop, qsizetype end,
+                qsizetype chunkBytes = kChunkBytes, const std::atomic<bool>* cancelled = nullptr);
 
 } // namespace mp3

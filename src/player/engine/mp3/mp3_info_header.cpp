@@ -11,6 +11,7 @@ constexpr quint32 kXingHasToc = 0x4;
 constexpr quint32 kXingHasQuality = 0x8;
 constexpr qsizetype kXingTocBytes = 100;
 constexpr qsizetype kVbriOffset = 36; // always behind MPEG-1 stereo side information
+constexpr qsizetype kVbriBytesAt = 10;
 constexpr qsizetype kVbriFramesAt = 14;
 constexpr qsizetype kLameDelayAt = 21; // from the start of the LAME tag
 
@@ -53,8 +54,13 @@ std::optional<InfoHeader> readXing(QByteArrayView frame, qsizetype at)
         info.frames = qFromBigEndian<quint32>(frame.data() + field);
         field += 4;
     }
-    field += (flags & kXingHasBytes ? 4 : 0) + (flags & kXingHasToc ? kXingTocBytes : 0)
-        + (flags & kXingHasQuality ? 4 : 0);
+    if (flags & kXingHasBytes) {
+        if (field + 4 > frame.size())
+            return std::nullopt;
+        info.bytes = qFromBigEndian<quint32>(frame.data() + field);
+        field += 4;
+    }
+    field += (flags & kXingHasToc ? kXingTocBytes : 0) + (flags & kXingHasQuality ? 4 : 0);
     readLameTag(frame, field, info);
     return info;
 }
@@ -64,6 +70,7 @@ std::optional<InfoHeader> readVbri(QByteArrayView frame)
     if (!holdsAt(frame, kVbriOffset, "VBRI") || kVbriOffset + kVbriFramesAt + 4 > frame.size())
         return std::nullopt;
     InfoHeader info;
+    info.bytes = qFromBigEndian<quint32>(frame.data() + kVbriOffset + kVbriBytesAt);
     info.frames = qFromBigEndian<quint32>(frame.data() + kVbriOffset + kVbriFramesAt);
     return info;
 }

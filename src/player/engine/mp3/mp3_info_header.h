@@ -11,6 +11,7 @@ namespace mp3 {
 // a Xing/Info header (with LAME's tag behind it) or a VBRI header.
 struct InfoHeader {
     std::optional<quint32> frames; // the audio frames that follow
+    std::optional<quint32> bytes; // the stream's bytes, as the encoder counted them
     int encoderDelay = 0; // samples at the start that are not the input's
     int padding = 0; // samples at the end that are not the input's
 };

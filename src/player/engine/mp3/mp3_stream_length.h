@@ -1,6 +1,11 @@
 #pragma once
 
-#include <QByteArrayView>
+#include "player/engine/mp3/mp3_bytes.h"
+#include "player/engine/mp3/mp3_frame_walk.h"
+#include "player/engine/mp3/mp3_info_header.h"
+#include "player/engine/mp3/mp3_tags.h"
+
+#include <atomic>
 #include <optional>
 
 namespace mp3 {
@@ -10,12 +15,46 @@ struct StreamLength {
     int sampleRate = 0;
 };
 
-// The length of the MPEG audio stream in a whole file's bytes, exact to the
-// frame: from a Xing/VBRI header's frame count, less the encoder delay and
-// padding that a LAME tag names; else by walking the frame headers (even at a
-// constant bitrate each frame's padding bit must be read). Tags at either end
-// are skipped, and garbage between frames is passed over as a decoder would.
+// What the tags and the start of the audio tell, read in a few small pieces.
+struct StreamStart {
+    ByteRange audio;
+    Frame first; // the first frame that holds audio
+    std::optional<InfoHeader> info;
+    // The encoder header's count, less its delay and padding, when it agrees
+    // with the bytes the file holds: the length, exact to the frame.
+    std::optional<StreamLength> counted;
+};
+
+// The first frame is looked for this far into the audio (past the tags).
+inline constexpr qsizetype kHeadBytes = 256 << 10;
+
+// Nothing when no two consecutive frames start the audio.
+std::optional<StreamStart> streamStart(const Bytes& file);
+
+// The length from every frame, walked in chunks of `chunkBytes`. Nothing when
+// cancelled.
+std::optional<StreamLength> walkedLength(const Bytes& file, const StreamStart& start,
+                                         qsizetype chunkBytes = kChunkBytes,
+                                         const std::atomic<bool>* cancelled = nullptr);
+
+// What is known without reading the whole file: the header's count; else the
+// frames of the first kHeadBytes, exact when they are the whole audio, else
+// scaled to the audio's bytes (never less than `least`, what they hold).
+struct LengthAtOnce {
+    StreamLength length;
+    bool exact = false;
+    quint64 leastSamples = 0;
+};
+LengthAtOnce lengthAtOnce(const Bytes& file, const StreamStart& start);
+
+// The length of the MPEG audio stream in a file, exact to the frame: from a
+// Xing/VBRI header's frame count that agrees with the bytes the file holds,
+// less the encoder delay and padding that a LAME tag names; else by walking
+// the frame headers (even at a constant bitrate each frame's padding bit must
+// be read), trimmed as the header says when the walk meets every frame it
+// counts, and of the delay at the start when not. Tags at either end are
+// skipped, and garbage between frames is passed over as a decoder would.
 // Nothing when no two consecutive frames are found.
-std::optional<StreamLength> streamLength(QByteArrayView file);
+std::optional<StreamLength> streamLength(const Bytes& file, qsizetype chunkBytes = kChunkBytes);
 
 } // namespace mp3

@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <optional>
 
 namespace mp3 {
 namespace {
@@ -11,38 +12,53 @@ constexpr qsizetype kId3v2HeaderBytes = 10;
 constexpr qsizetype kId3v1Bytes = 128;
 constexpr qsizetype kApeFooterBytes = 32;
 constexpr quint32 kApeHasHeader = 0x80000000u;
+// Readers add the header's 32 bytes to the size in 32 bits.
+constexpr quint32 kLargestApeSize = 0xFFFFFFFFu - quint32(kApeFooterBytes);
 constexpr qsizetype kLyricsTrailerBytes = 15; // six digits of size, then "LYRICS200"
+// Every footer that tagBytesBefore reads lies in this many bytes before the end.
+constexpr qsizetype kLongestFooter = kId3v1Bytes;
 
-quint8 byteAt(QByteArrayView file, qsizetype at)
-{
-    return quint8(file[at]);
-}
+// Bytes read at a place in the file; `at` is where the first one lies.
+struct Piece {
+    QByteArray bytes;
+    qsizetype at = 0;
 
-bool holdsAt(QByteArrayView file, qsizetype at, QByteArrayView text)
+    bool holds(qsizetype from, QByteArrayView text) const
+    {
+        const qsizetype offset = from - at;
+        return offset >= 0 && offset + text.size() <= bytes.size() && bytes.sliced(offset, text.size()) == text;
+    }
+    quint8 byteAt(qsizetype where) const { return quint8(bytes[where - at]); }
+    const char* dataAt(qsizetype where) const { return bytes.constData() + (where - at); }
+};
+
+// The `count` bytes before `end`, fewer when the file starts sooner.
+Piece pieceBefore(const Bytes& file, qsizetype end, qsizetype count)
 {
-    return at >= 0 && at + text.size() <= file.size() && file.sliced(at, text.size()) == text;
+    const qsizetype from = std::max<qsizetype>(0, end - count);
+    return Piece{file.read(from, end - from), from};
 }
 
 // Four bytes of seven bits each; a set high bit means the bytes are not a size.
-qsizetype syncsafeAt(QByteArrayView file, qsizetype at)
+qsizetype syncsafeAt(const Piece& piece, qsizetype at)
 {
     qsizetype value = 0;
     for (qsizetype i = 0; i < 4; ++i) {
-        if (byteAt(file, at + i) & 0x80)
+        if (piece.byteAt(at + i) & 0x80)
             return -1;
-        value = (value << 7) | byteAt(file, at + i);
+        value = (value << 7) | piece.byteAt(at + i);
     }
     return value;
 }
 
 // Lyrics3 v2 writes its size as ASCII digits; -1 if they are not.
-qsizetype decimalAt(QByteArrayView file, qsizetype at, qsizetype digits)
+qsizetype decimalAt(const Piece& piece, qsizetype at, qsizetype digits)
 {
-    if (at < 0)
+    if (at < piece.at)
         return -1;
     qsizetype value = 0;
     for (qsizetype i = 0; i < digits; ++i) {
-        const char digit = file[at + i];
+        const char digit = char(piece.byteAt(at + i));
         if (digit < '0' || digit > '9')
             return -1;
         value = value * 10 + (digit - '0');
@@ -51,46 +67,95 @@ qsizetype decimalAt(QByteArrayView file, qsizetype at, qsizetype digits)
 }
 
 // Bytes taken by an ID3v2 tag whose header (or footer, marked "3DI") is at `at`; 0 if none.
-qsizetype id3v2Bytes(QByteArrayView file, qsizetype at, QByteArrayView mark)
+qsizetype id3v2Bytes(const Piece& piece, qsizetype at, QByteArrayView mark)
 {
-    if (!holdsAt(file, at, mark) || at + kId3v2HeaderBytes > file.size() || byteAt(file, at + 3) == 0xFF)
+    if (!piece.holds(at, mark) || at + kId3v2HeaderBytes > piece.at + piece.bytes.size()
+        || piece.byteAt(at + 3) == 0xFF)
         return 0;
-    const qsizetype body = syncsafeAt(file, at + 6);
+    const qsizetype body = syncsafeAt(piece, at + 6);
     if (body < 0)
         return 0;
-    const bool hasFooter = byteAt(file, at + 5) & 0x10;
+    const bool hasFooter = piece.byteAt(at + 5) & 0x10;
     return kId3v2HeaderBytes + body + (hasFooter || mark == "3DI" ? kId3v2HeaderBytes : 0);
 }
 
-qsizetype tagBytesBefore(QByteArrayView file, qsizetype end)
+struct ApeFields {
+    quint32 size = 0; // the items and the footer, without a header
+    quint32 flags = 0;
+};
+
+std::optional<ApeFields> apeFieldsAt(const Piece& piece, qsizetype at)
 {
-    if (end >= kId3v1Bytes && holdsAt(file, end - kId3v1Bytes, "TAG"))
+    if (!piece.holds(at, "APETAGEX") || at + kApeFooterBytes > piece.at + piece.bytes.size())
+        return std::nullopt;
+    return ApeFields{qFromLittleEndian<quint32>(piece.dataAt(at + 12)),
+                     qFromLittleEndian<quint32>(piece.dataAt(at + 20))};
+}
+
+qsizetype apeTagBytes(const ApeFields& ape)
+{
+    return qsizetype(ape.size) + (ape.flags & kApeHasHeader ? kApeFooterBytes : 0);
+}
+
+qsizetype tagBytesBefore(const Bytes& file, qsizetype end)
+{
+    const Piece tail = pieceBefore(file, end, kLongestFooter);
+    if (tail.bytes.size() != end - tail.at)
+        return 0;
+    if (end >= kId3v1Bytes && tail.holds(end - kId3v1Bytes, "TAG"))
         return kId3v1Bytes;
-    if (end >= kApeFooterBytes && holdsAt(file, end - kApeFooterBytes, "APETAGEX")) {
-        const char* footer = file.data() + end - kApeFooterBytes;
-        const qsizetype tag = qFromLittleEndian<quint32>(footer + 12);
-        const bool hasHeader = qFromLittleEndian<quint32>(footer + 20) & kApeHasHeader;
-        return tag + (hasHeader ? kApeFooterBytes : 0);
-    }
-    if (holdsAt(file, end - 9, "LYRICS200")) {
-        const qsizetype lyrics = decimalAt(file, end - kLyricsTrailerBytes, 6);
+    if (const auto ape = apeFieldsAt(tail, end - kApeFooterBytes))
+        return apeTagBytes(*ape);
+    if (tail.holds(end - 9, "LYRICS200")) {
+        const qsizetype lyrics = decimalAt(tail, end - kLyricsTrailerBytes, 6);
         return lyrics >= 0 ? lyrics + kLyricsTrailerBytes : 0;
     }
     if (end >= kId3v2HeaderBytes)
-        return id3v2Bytes(file, end - kId3v2HeaderBytes, "3DI");
+        return id3v2Bytes(tail, end - kId3v2HeaderBytes, "3DI");
     return 0;
+}
+
+qsizetype id3v2BytesAt(const Bytes& file, qsizetype at)
+{
+    return id3v2Bytes(Piece{file.read(at, kId3v2HeaderBytes), at}, at, "ID3");
+}
+
+qsizetype audioBegin(const Bytes& file)
+{
+    qsizetype begin = 0;
+    while (const qsizetype tag = id3v2BytesAt(file, begin))
+        begin = std::min(begin + tag, file.size());
+    return begin;
+}
+
+bool apeFooterOverruns(const Bytes& file, qsizetype end)
+{
+    const auto ape = apeFieldsAt(pieceBefore(file, end, kApeFooterBytes), end - kApeFooterBytes);
+    return ape && (ape->size > kLargestApeSize || apeTagBytes(*ape) > end);
+}
+
+bool apeHeaderOverruns(const Bytes& file, qsizetype at)
+{
+    const auto ape = apeFieldsAt(Piece{file.read(at, kApeFooterBytes), at}, at);
+    return ape && (ape->size > kLargestApeSize || at + kApeFooterBytes + qsizetype(ape->size) > file.size());
 }
 
 } // namespace
 
-ByteRange audioRange(QByteArrayView file)
+ByteRange audioRange(const Bytes& file)
 {
-    ByteRange range{0, file.size()};
-    while (const qsizetype tag = id3v2Bytes(file, range.begin, "ID3"))
-        range.begin = std::min(range.begin + tag, range.end);
+    ByteRange range{audioBegin(file), file.size()};
     for (qsizetype tag = 0; (tag = tagBytesBefore(file, range.end)) > 0 && tag <= range.end - range.begin;)
         range.end -= tag;
     return range;
+}
+
+bool apeTagOverruns(const Bytes& file)
+{
+    const qsizetype end = file.size();
+    const bool id3v1 = end >= kId3v1Bytes && pieceBefore(file, end, kId3v1Bytes).holds(end - kId3v1Bytes, "TAG");
+    return apeHeaderOverruns(file, audioBegin(file)) || apeFooterOverruns(file, end)
+        || (id3v1 && apeFooterOverruns(file, end - kId3v1Bytes));
 }
 
 } // namespace mp3

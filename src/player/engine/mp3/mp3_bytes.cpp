@@ -1,0 +1,14 @@
+#include "player/engine/mp3/mp3_bytes.h"
+
+#include <algorithm>
+
+namespace mp3 {
+
+QByteArray BytesInMemory::read(qsizetype at, qsizetype count) const
+{
+    if (at < 0 || at >= bytes_.size() || count <= 0)
+        return {};
+    return bytes_.sliced(at, std::min(count, bytes_.size() - at)).toByteArray();
+}
+
+} // namespace mp3
