@@ -6,13 +6,17 @@
 #include "player/form1.h"
 #include "player/window_media_keys.h"
 #include "support/fake_media_player.h"
+#include "support/modal_driver.h"
 #include "support/recording_platform.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,10 +29,23 @@ const QString kBusName = QStringLiteral("org.mpris.MediaPlayer2.tarnwick");
 const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QStringList kEntries{"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"};
 
+// Records each message and, when modal is set, also shows it as the program
+// does: in a modal box, until the test closes it.
+struct MessagePlatform : RecordingPlatform {
+    bool modal = false;
+
+    void messageBox(const QString& text, int style, const QString& title) override
+    {
+        RecordingPlatform::messageBox(text, style, title);
+        if (modal)
+            QMessageBox(QMessageBox::NoIcon, title, text).exec();
+    }
+};
+
 // The window over a recording player, as main() builds it, published on a bus.
 struct MediaKeysFixture {
     FakeMediaPlayer player;
-    RecordingPlatform platform;
+    MessagePlatform platform;
     TableRegistry registry;
     Form1 form{player, platform, registry};
     WindowMediaKeys keys{form};
@@ -79,6 +96,11 @@ private slots:
     void cleanupTestCase();
     void commandsRunTheButtons_data();
     void commandsRunTheButtons();
+    void answeredBeforeTheMessageBox();
+    void nothingUnderAModalWindow_data();
+    void nothingUnderAModalWindow();
+    void playNeedsAnEntry_data();
+    void playNeedsAnEntry();
     void failedCommandsChangeNothingTold_data();
     void failedCommandsChangeNothingTold();
     void positionMovesTheSlider_data();
@@ -96,7 +118,10 @@ private slots:
 
 private:
     QString run(const QString& program, const QStringList& arguments);
+    void start(QProcess& process, const QString& program, const QStringList& arguments);
+    QString finish(QProcess& process);
     QString call(const QString& method, const QStringList& arguments = {});
+    static QStringList callArguments(const QString& method, const QStringList& arguments = {});
     QString playerctl(const QStringList& arguments) { return run("playerctl", QStringList{"-p", "tarnwick"} + arguments); }
 
     QProcess daemon_;
@@ -129,16 +154,27 @@ void TestMediaKeys::propertiesChanged(const QString& interface, const QVariantMa
     changes_.append({interface, changed});
 }
 
-// The player answers on this thread, so the tool runs while events are handled.
 QString TestMediaKeys::run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
+    start(process, program, arguments);
+    return finish(process);
+}
+
+void TestMediaKeys::start(QProcess& process, const QString& program, const QStringList& arguments)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DBUS_SESSION_BUS_ADDRESS", address_);
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    if (!process.waitForStarted())
-        return QStringLiteral("%1 is missing").arg(program);
+}
+
+// The player answers on this thread, so the tool runs while events are handled.
+QString TestMediaKeys::finish(QProcess& process)
+{
+    // A process that has already ended has started.
+    if (!process.waitForStarted() && process.error() == QProcess::FailedToStart)
+        return QStringLiteral("%1 is missing").arg(process.program());
     if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000)) {
         process.kill();
         process.waitForFinished();
@@ -148,8 +184,14 @@ QString TestMediaKeys::run(const QString& program, const QStringList& arguments)
 
 QString TestMediaKeys::call(const QString& method, const QStringList& arguments)
 {
-    return run("gdbus", QStringList{"call", "--session", "--dest", kBusName, "--object-path", kObjectPath,
-                                    "--method", method} + arguments);
+    return run("gdbus", callArguments(method, arguments));
+}
+
+// A call not answered in a few seconds is one that waits for the window.
+QStringList TestMediaKeys::callArguments(const QString& method, const QStringList& arguments)
+{
+    return QStringList{"call", "--session", "--timeout", "5", "--dest", kBusName, "--object-path", kObjectPath,
+                       "--method", method} + arguments;
 }
 
 void TestMediaKeys::commandsRunTheButtons_data()
@@ -224,6 +266,95 @@ void TestMediaKeys::commandsRunTheButtons()
     QVERIFY(f.platform.messages.isEmpty());
 }
 
+// Play with no entry selected tells "No file to play" in a modal box; the call
+// is answered while the box is open, and more calls open no second box.
+void TestMediaKeys::answeredBeforeTheMessageBox()
+{
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->clearSelection();
+    f.platform.modal = true;
+    QProcess first;
+    start(first, "gdbus", callArguments("org.mpris.MediaPlayer2.Player.Play"));
+    QStringList answers;
+    whenModalOpens([&](QWidget& box) {
+        answers << finish(first);
+        if (answers.constFirst() == "()")
+            answers << call("org.mpris.MediaPlayer2.Player.Play") << call("org.mpris.MediaPlayer2.Player.PlayPause");
+        box.close();
+    });
+    QVERIFY(QTest::qWaitFor([] { return !lastModalClass().isEmpty() && !QApplication::activeModalWidget(); },
+                            20000));
+    QCOMPARE(answers, (QStringList{"()", "()", "()"}));
+    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.messages[0].text, QString("No file to play"));
+}
+
+void TestMediaKeys::nothingUnderAModalWindow_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("status"); // before and after, as MediaKeysFixture::bringTo takes it
+    const QString player = "org.mpris.MediaPlayer2.Player.";
+    QTest::newRow("Play") << player + "Play" << QStringList{} << "paused";
+    QTest::newRow("PlayPause") << player + "PlayPause" << QStringList{} << "paused";
+    QTest::newRow("Pause") << player + "Pause" << QStringList{} << "playing";
+    QTest::newRow("Stop") << player + "Stop" << QStringList{} << "playing";
+    QTest::newRow("Next") << player + "Next" << QStringList{} << "paused";
+    QTest::newRow("Previous") << player + "Previous" << QStringList{} << "paused";
+    QTest::newRow("Seek") << player + "Seek" << QStringList{"10000000"} << "playing";
+    QTest::newRow("Volume") << "org.freedesktop.DBus.Properties.Set"
+                            << QStringList{"org.mpris.MediaPlayer2.Player", "Volume", "<0.5>"} << "playing";
+}
+
+// As clicks on the window do nothing then, and the window stays as it was.
+void TestMediaKeys::nothingUnderAModalWindow()
+{
+    QFETCH(QString, method);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, status);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->setCurrentRow(1);
+    f.bringTo(status);
+    f.form.Slider3->setValue(2000);
+    const QString caption = f.form.CmdPause->text();
+    f.player.calls.clear();
+    QDialog dialog(&f.form);
+    dialog.setModal(true);
+    dialog.show();
+    QCOMPARE(QApplication::activeModalWidget(), &dialog);
+    QCOMPARE(call(method, arguments), QString("()"));
+    QTest::qWait(50);
+    QCOMPARE(f.commands(), QStringList());
+    QCOMPARE(f.form.List1->currentRow(), 1);
+    QCOMPARE(f.form.CmdPause->text(), caption);
+    QCOMPARE(f.form.Slider3->value(), 2000);
+    dialog.close();
+    status[0] = status[0].toUpper();
+    QCOMPARE(playerctl({"status"}), status);
+}
+
+// MPRIS: a call the player cannot do has no effect, so no message either.
+void TestMediaKeys::playNeedsAnEntry_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::newRow("Play") << "Play";
+    QTest::newRow("PlayPause") << "PlayPause";
+}
+
+void TestMediaKeys::playNeedsAnEntry()
+{
+    QFETCH(QString, method);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->clear();
+    f.player.calls.clear();
+    QCOMPARE(call("org.freedesktop.DBus.Properties.Get", {"org.mpris.MediaPlayer2.Player", "CanPlay"}),
+             QString("(<false>,)"));
+    QCOMPARE(call("org.mpris.MediaPlayer2.Player." + method), QString("()"));
+    QTest::qWait(50);
+    QCOMPARE(f.commands(), QStringList());
+    QVERIFY(f.platform.messages.isEmpty());
+}
+
 // A player that refuses a step leaves the status where it was: the window skips
 // a failing play without a word, and tells of a failing pause.
 void TestMediaKeys::failedCommandsChangeNothingTold_data()
@@ -283,7 +414,8 @@ void TestMediaKeys::positionMovesTheSlider()
     f.player.calls.clear();
     playerctl({"position", position});
     QCOMPARE(f.commands(), commands);
-    QCOMPARE(f.form.Slider1->value(), slider);
+    // The tick the command wakes shows the new place.
+    QTRY_COMPARE(f.form.Slider1->value(), slider);
 }
 
 void TestMediaKeys::volumeMovesItsSlider_data()

@@ -3,6 +3,7 @@
 #include "platform/forms/forms_slider.h"
 #include "player/form1.h"
 
+#include <QApplication>
 #include <QListWidget>
 
 #include <algorithm>
@@ -87,6 +88,12 @@ bool WindowMediaKeys::canPause() const
 bool WindowMediaKeys::canSeek() const
 {
     return state() != MediaPlayer::State::Stopped && window_.Slider1->maximum() > window_.Slider1->minimum();
+}
+
+// As clicks on the window do nothing while a modal window of the program is open.
+bool WindowMediaKeys::acceptsCommands() const
+{
+    return QApplication::activeModalWidget() == nullptr;
 }
 
 void WindowMediaKeys::raise()

@@ -21,6 +21,7 @@ public:
     bool canPlay() const override;
     bool canPause() const override;
     bool canSeek() const override;
+    bool acceptsCommands() const override;
 
     void raise() override;
     void quit() override;

@@ -27,6 +27,9 @@ public:
     virtual bool canPlay() const = 0;
     virtual bool canPause() const = 0;
     virtual bool canSeek() const = 0;
+    // False while the window would ignore a click: the commands from play()
+    // on are then dropped.
+    virtual bool acceptsCommands() const = 0;
 
     virtual void raise() = 0;
     virtual void quit() = 0;

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
@@ -44,7 +45,7 @@ QVariantMap MprisPlayerAdaptor::metadata() const
 }
 
 double MprisPlayerAdaptor::volume() const { return keys_.volume(); }
-void MprisPlayerAdaptor::setVolume(double volume) { keys_.setVolume(volume); }
+void MprisPlayerAdaptor::setVolume(double volume) { later([this, volume] { keys_.setVolume(volume); }); }
 qlonglong MprisPlayerAdaptor::position() const { return keys_.positionUs(); }
 bool MprisPlayerAdaptor::canGoNext() const { return keys_.canGoNext(); }
 bool MprisPlayerAdaptor::canGoPrevious() const { return keys_.canGoPrevious(); }
@@ -52,29 +53,62 @@ bool MprisPlayerAdaptor::canPlay() const { return keys_.canPlay(); }
 bool MprisPlayerAdaptor::canPause() const { return keys_.canPause(); }
 bool MprisPlayerAdaptor::canSeek() const { return keys_.canSeek(); }
 
-void MprisPlayerAdaptor::Next() { keys_.next(); }
-void MprisPlayerAdaptor::Previous() { keys_.previous(); }
-void MprisPlayerAdaptor::Pause() { keys_.pause(); }
-void MprisPlayerAdaptor::PlayPause() { keys_.playPause(); }
-void MprisPlayerAdaptor::Stop() { keys_.stop(); }
-void MprisPlayerAdaptor::Play() { keys_.play(); }
+void MprisPlayerAdaptor::Next() { later([this] { keys_.next(); }); }
+void MprisPlayerAdaptor::Previous() { later([this] { keys_.previous(); }); }
+void MprisPlayerAdaptor::Pause() { later([this] { keys_.pause(); }); }
+void MprisPlayerAdaptor::Stop() { later([this] { keys_.stop(); }); }
+
+// Without an entry to play, playing has no effect at all (no message either).
+void MprisPlayerAdaptor::PlayPause()
+{
+    later([this] {
+        if (keys_.canPlay())
+            keys_.playPause();
+    });
+}
+
+void MprisPlayerAdaptor::Play()
+{
+    later([this] {
+        if (keys_.canPlay())
+            keys_.play();
+    });
+}
 
 void MprisPlayerAdaptor::Seek(qlonglong offset)
 {
-    if (!keys_.canSeek())
-        return;
-    keys_.seekTo(std::max<qlonglong>(0, keys_.positionUs() + offset));
-    emit Seeked(keys_.positionUs());
+    later([this, offset] {
+        if (!keys_.canSeek())
+            return;
+        keys_.seekTo(std::max<qlonglong>(0, keys_.positionUs() + offset));
+        emit Seeked(keys_.positionUs());
+    });
 }
 
 // A position for another track, or outside this one, is ignored.
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong position)
 {
-    const MediaKeys::Track track = keys_.track();
-    if (!keys_.canSeek() || trackId != this->trackId() || position < 0 || position > track.lengthUs)
-        return;
-    keys_.seekTo(position);
-    emit Seeked(keys_.positionUs());
+    later([this, trackId, position] {
+        const MediaKeys::Track track = keys_.track();
+        if (!keys_.canSeek() || trackId != this->trackId() || position < 0 || position > track.lengthUs)
+            return;
+        keys_.seekTo(position);
+        emit Seeked(keys_.positionUs());
+    });
+}
+
+// The call is answered first: a command can open a message box, whose event
+// loop would hold the answer until the user closes it. While a modal window
+// is open the window takes no clicks, and no commands either.
+void MprisPlayerAdaptor::later(std::function<void()> command)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, command = std::move(command)] {
+            if (keys_.acceptsCommands())
+                command();
+        },
+        Qt::QueuedConnection);
 }
 
 QDBusObjectPath MprisPlayerAdaptor::trackId() const

@@ -4,6 +4,8 @@
 #include <QDBusObjectPath>
 #include <QVariantMap>
 
+#include <functional>
+
 class MediaKeys;
 
 // org.mpris.MediaPlayer2.Player: what plays, and the commands of the media keys.
@@ -55,6 +57,7 @@ signals:
 
 private:
     QDBusObjectPath trackId() const;
+    void later(std::function<void()> command);
 
     MediaKeys& keys_;
 };

@@ -23,9 +23,10 @@ QString MprisRootAdaptor::desktopEntry() const
     return QStringLiteral("example.brindlecode.Tarnwick");
 }
 
+// Answered first, as every command; raising also works over a modal window.
 void MprisRootAdaptor::Raise()
 {
-    keys_.raise();
+    QMetaObject::invokeMethod(this, [this] { keys_.raise(); }, Qt::QueuedConnection);
 }
 
 // The program ends at once, so the answer goes first: queued after it, and a
