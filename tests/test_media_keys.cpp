@@ -105,6 +105,8 @@ private slots:
     void failedCommandsChangeNothingTold();
     void positionMovesTheSlider_data();
     void positionMovesTheSlider();
+    void seekedForEveryJump_data();
+    void seekedForEveryJump();
     void volumeMovesItsSlider_data();
     void volumeMovesItsSlider();
     void metadataOfTheCurrentFile();
@@ -115,6 +117,7 @@ private slots:
     void playerNoticesReachTheWindow();
 
     void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&);
+    void seeked(qlonglong position);
 
 private:
     QString run(const QString& program, const QStringList& arguments);
@@ -127,6 +130,7 @@ private:
     QProcess daemon_;
     QString address_;
     QList<PropertyChange> changes_;
+    QList<qlonglong> seeks_;
 };
 
 void TestMediaKeys::initTestCase()
@@ -139,6 +143,8 @@ void TestMediaKeys::initTestCase()
     QVERIFY(observer.isConnected());
     QVERIFY(observer.connect(QString(), kObjectPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
                              this, SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+    QVERIFY(observer.connect(QString(), kObjectPath, "org.mpris.MediaPlayer2.Player", "Seeked", this,
+                             SLOT(seeked(qlonglong))));
 }
 
 void TestMediaKeys::cleanupTestCase()
@@ -152,6 +158,11 @@ void TestMediaKeys::cleanupTestCase()
 void TestMediaKeys::propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&)
 {
     changes_.append({interface, changed});
+}
+
+void TestMediaKeys::seeked(qlonglong position)
+{
+    seeks_.append(position);
 }
 
 QString TestMediaKeys::run(const QString& program, const QStringList& arguments)
@@ -416,6 +427,50 @@ void TestMediaKeys::positionMovesTheSlider()
     QCOMPARE(f.commands(), commands);
     // The tick the command wakes shows the new place.
     QTRY_COMPARE(f.form.Slider1->value(), slider);
+}
+
+void TestMediaKeys::seekedForEveryJump_data()
+{
+    QTest::addColumn<QString>("jump");
+    QTest::addColumn<QList<qlonglong>>("seeked"); // microseconds
+    QTest::newRow("a key on the slider") << "Right" << QList<qlonglong>{51'000'000};
+    QTest::newRow("a page key on the slider") << "PageUp" << QList<qlonglong>{55'000'000};
+    QTest::newRow("a drag, where it lands") << "drag" << QList<qlonglong>{80'000'000};
+    QTest::newRow("MPRIS Seek") << "10+" << QList<qlonglong>{60'000'000};
+    QTest::newRow("MPRIS SetPosition") << "30" << QList<qlonglong>{30'000'000};
+    QTest::newRow("the clock running") << "tick" << QList<qlonglong>{};
+}
+
+void TestMediaKeys::seekedForEveryJump()
+{
+    QFETCH(QString, jump);
+    QFETCH(QList<qlonglong>, seeked);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->setCurrentRow(1);
+    f.form.CmdPlay_Click();
+    f.player.reportedPosition = 50;
+    f.form.Slider1->setValue(50);
+    QTest::qWait(50);
+    seeks_.clear();
+    FormsSlider& slider = *f.form.Slider1;
+    if (jump == "Right" || jump == "PageUp") {
+        QTest::keyClick(&slider, jump == "Right" ? Qt::Key_Right : Qt::Key_PageUp);
+    } else if (jump == "drag") {
+        slider.setSliderDown(true);
+        for (int value : {60, 70, 80})
+            slider.setSliderPosition(value);
+        slider.setSliderDown(false);
+    } else if (jump == "tick") {
+        f.player.clock.advance(std::chrono::seconds(3));
+        f.form.Timer1_Timer();
+        QCOMPARE(slider.value(), 53);
+    } else {
+        playerctl({"position", jump});
+    }
+    // A round trip through the bus, which sends what the player sent before it.
+    call("org.freedesktop.DBus.Peer.Ping");
+    QTest::qWait(50);
+    QCOMPARE(seeks_, seeked);
 }
 
 void TestMediaKeys::volumeMovesItsSlider_data()

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr double kMicroseconds = 1e6;
@@ -31,6 +32,9 @@ WindowMediaKeys::WindowMediaKeys(Form1& window) : window_(window), player_(windo
     connect(&player_, &MediaPlayer::stateChanged, this, &MediaKeys::stateChanged);
     connect(&player_, &MediaPlayer::fileChanged, this, &WindowMediaKeys::newTrack);
     connect(window_.Slider3, &QSlider::valueChanged, this, &MediaKeys::volumeChanged);
+    // Connected after the window's own handler, so the player is already there.
+    connect(window_.Slider1, &FormsSlider::Scroll, this, &WindowMediaKeys::positionMoved);
+    connect(window_.Slider1, &QSlider::sliderReleased, this, &WindowMediaKeys::dragEnded);
 }
 
 MediaPlayer::State WindowMediaKeys::state() const
@@ -188,4 +192,19 @@ void WindowMediaKeys::newTrack()
 {
     ++trackNumber_;
     emit trackChanged();
+}
+
+// A drag seeks at every value it passes; it lands where it is let go.
+void WindowMediaKeys::positionMoved()
+{
+    if (window_.Slider1->isSliderDown())
+        dragMoved_ = true;
+    else
+        emit seeked();
+}
+
+void WindowMediaKeys::dragEnded()
+{
+    if (std::exchange(dragMoved_, false))
+        emit seeked();
 }

@@ -47,4 +47,7 @@ signals:
     void stateChanged();
     void trackChanged();
     void volumeChanged();
+    // The position jumped, other than by the clock running: told once where
+    // it lands.
+    void seeked();
 };

@@ -16,6 +16,7 @@ const QString kTrackPrefix = QStringLiteral("/example/brindlecode/Tarnwick/Track
 MprisPlayerAdaptor::MprisPlayerAdaptor(QObject& host, MediaKeys& keys)
     : QDBusAbstractAdaptor(&host), keys_(keys)
 {
+    connect(&keys, &MediaKeys::seeked, this, [this] { emit Seeked(keys_.positionUs()); });
 }
 
 QString MprisPlayerAdaptor::playbackStatus() const
@@ -81,7 +82,6 @@ void MprisPlayerAdaptor::Seek(qlonglong offset)
         if (!keys_.canSeek())
             return;
         keys_.seekTo(std::max<qlonglong>(0, keys_.positionUs() + offset));
-        emit Seeked(keys_.positionUs());
     });
 }
 
@@ -93,7 +93,6 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
         if (!keys_.canSeek() || trackId != this->trackId() || position < 0 || position > track.lengthUs)
             return;
         keys_.seekTo(position);
-        emit Seeked(keys_.positionUs());
     });
 }
 
