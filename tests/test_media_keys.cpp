@@ -399,22 +399,28 @@ void TestMediaKeys::failedCommandsChangeNothingTold()
 
 void TestMediaKeys::positionMovesTheSlider_data()
 {
-    QTest::addColumn<QString>("position"); // playerctl's: absolute seconds, or an offset with + or -
+    // playerctl's position: absolute seconds, or an offset with + or -; or
+    // {"Seek", offset in microseconds}, sent with gdbus.
+    QTest::addColumn<QStringList>("position");
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<int>("slider");
-    QTest::newRow("to a position") << "30" << QStringList{"setCurrentPosition(30)"} << 30;
-    QTest::newRow("forward") << "10+" << QStringList{"setCurrentPosition(60)"} << 60;
-    QTest::newRow("back") << "15-" << QStringList{"setCurrentPosition(35)"} << 35;
-    QTest::newRow("back past the start") << "90-" << QStringList{"setCurrentPosition(0)"} << 0;
-    QTest::newRow("beyond the track is ignored") << "500" << QStringList{} << 50;
+    const QStringList playNext{"setFileName(/music/c.mp3)", "play"};
+    QTest::newRow("to a position") << QStringList{"30"} << QStringList{"setCurrentPosition(30)"} << 30;
+    QTest::newRow("forward") << QStringList{"10+"} << QStringList{"setCurrentPosition(60)"} << 60;
+    QTest::newRow("back") << QStringList{"15-"} << QStringList{"setCurrentPosition(35)"} << 35;
+    QTest::newRow("back past the start") << QStringList{"90-"} << QStringList{"setCurrentPosition(0)"} << 0;
+    QTest::newRow("beyond the track is ignored") << QStringList{"500"} << QStringList{} << 50;
     // The next track starts at its beginning, and the slider shows it at once.
-    QTest::newRow("forward past the end plays the next entry")
-        << "300+" << QStringList{"setFileName(/music/c.mp3)", "play"} << 0;
+    QTest::newRow("forward past the end plays the next entry") << QStringList{"300+"} << playNext << 0;
+    QTest::newRow("the largest offset plays the next entry")
+        << QStringList{"Seek", "9223372036854775807"} << playNext << 0;
+    QTest::newRow("the smallest offset goes to the start")
+        << QStringList{"Seek", "-9223372036854775808"} << QStringList{"setCurrentPosition(0)"} << 0;
 }
 
 void TestMediaKeys::positionMovesTheSlider()
 {
-    QFETCH(QString, position);
+    QFETCH(QStringList, position);
     QFETCH(QStringList, commands);
     QFETCH(int, slider);
     MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
@@ -423,7 +429,10 @@ void TestMediaKeys::positionMovesTheSlider()
     f.player.reportedPosition = 50;
     f.form.Slider1->setValue(50);
     f.player.calls.clear();
-    playerctl({"position", position});
+    if (position.constFirst() == "Seek")
+        call("org.mpris.MediaPlayer2.Player.Seek", {"int64 " + position.constLast()});
+    else
+        playerctl({"position", position.constFirst()});
     QCOMPARE(f.commands(), commands);
     // The tick the command wakes shows the new place.
     QTRY_COMPARE(f.form.Slider1->value(), slider);

@@ -3,15 +3,27 @@
 #include "platform/media_keys/media_keys.h"
 
 #include <QFileInfo>
+#include <QtNumeric>
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
 const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
 const QString kTrackPrefix = QStringLiteral("/example/brindlecode/Tarnwick/Track/");
+
+// An offset so large that it runs past either end stops there: past the end
+// the seek then goes on to the next track, before the start it goes to 0.
+qlonglong saturatedSum(qlonglong position, qlonglong offset)
+{
+    qlonglong sum = 0;
+    if (!qAddOverflow(position, offset, &sum))
+        return sum;
+    return offset > 0 ? std::numeric_limits<qlonglong>::max() : std::numeric_limits<qlonglong>::min();
 }
+} // namespace
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(QObject& host, MediaKeys& keys)
     : QDBusAbstractAdaptor(&host), keys_(keys)
@@ -81,7 +93,7 @@ void MprisPlayerAdaptor::Seek(qlonglong offset)
     later([this, offset] {
         if (!keys_.canSeek())
             return;
-        keys_.seekTo(std::max<qlonglong>(0, keys_.positionUs() + offset));
+        keys_.seekTo(std::max<qlonglong>(0, saturatedSum(keys_.positionUs(), offset)));
     });
 }
 
