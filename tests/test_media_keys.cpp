@@ -110,6 +110,8 @@ private slots:
     void volumeMovesItsSlider_data();
     void volumeMovesItsSlider();
     void metadataOfTheCurrentFile();
+    void metadataFromTheTags_data();
+    void metadataFromTheTags();
     void changesAreTold_data();
     void changesAreTold();
     void whoItIsAndRaise();
@@ -529,6 +531,45 @@ void TestMediaKeys::metadataOfTheCurrentFile()
     QVERIFY(playerctl({"metadata", "mpris:trackid"}) != track);
 }
 
+void TestMediaKeys::metadataFromTheTags_data()
+{
+    QTest::addColumn<QStringList>("tags"); // title, artists joined by |, album, track number
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("none: the title is the file's name")
+        << QStringList{"", "", "", "0"} << QStringList{"'xesam:title': <'two words & more'>"}
+        << QStringList{"xesam:artist", "xesam:album", "xesam:trackNumber"};
+    QTest::newRow("all")
+        << QStringList{"Été", "Ann|Bo", "An album", "7"}
+        << QStringList{"'xesam:title': <'Été'>", "'xesam:artist': <['Ann', 'Bo']>", "'xesam:album': <'An album'>",
+                       "'xesam:trackNumber': <7>"}
+        << QStringList{};
+    QTest::newRow("an artist alone")
+        << QStringList{"", "Ann", "", "0"}
+        << QStringList{"'xesam:title': <'two words & more'>", "'xesam:artist': <['Ann']>"}
+        << QStringList{"xesam:album", "xesam:trackNumber"};
+}
+
+// The window shows the path all the same.
+void TestMediaKeys::metadataFromTheTags()
+{
+    QFETCH(QStringList, tags);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, absent);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.player.reportedTags = {tags[0], tags[1].split('|', Qt::SkipEmptyParts), tags[2], tags[3].toInt()};
+    f.form.List1->addItem("/music/two words & more.wav");
+    f.form.List1->setCurrentRow(3);
+    f.form.CmdPlay_Click();
+    const QString metadata =
+        call("org.freedesktop.DBus.Properties.Get", {"org.mpris.MediaPlayer2.Player", "Metadata"});
+    for (const QString& entry : shown)
+        QVERIFY2(metadata.contains(entry), qPrintable(metadata));
+    for (const QString& entry : absent)
+        QVERIFY2(!metadata.contains(entry), qPrintable(metadata));
+    QCOMPARE(f.form.Text1->text(), QString("/music/two words & more.wav"));
+}
+
 void TestMediaKeys::changesAreTold_data()
 {
     QTest::addColumn<QString>("action");
@@ -590,6 +631,8 @@ void TestMediaKeys::whoItIsAndRaise()
     QCOMPARE(get("CanRaise"), QString("(<true>,)"));
     QCOMPARE(get("CanQuit"), QString("(<true>,)"));
     QCOMPARE(get("HasTrackList"), QString("(<false>,)"));
+    QCOMPARE(get("SupportedUriSchemes"), QString("(<['file']>,)"));
+    QCOMPARE(get("SupportedMimeTypes"), QString("(<['audio/mpeg', 'audio/x-wav', 'audio/wav', 'audio/basic']>,)"));
     f.form.showMinimized();
     QVERIFY(QTest::qWaitFor([&] { return f.form.isMinimized(); }, 5000));
     call(root + ".Raise");

@@ -44,7 +44,7 @@ MediaPlayer::State WindowMediaKeys::state() const
 
 MediaKeys::Track WindowMediaKeys::track() const
 {
-    Track track{trackNumber_, player_.fileName(), -1};
+    Track track{trackNumber_, player_.fileName(), -1, player_.tags()};
     if (track.path.isEmpty())
         return track;
     try {

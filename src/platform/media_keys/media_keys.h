@@ -14,6 +14,7 @@ public:
         int number = 0;        // new for every file opened
         QString path;          // empty when no file is open
         qint64 lengthUs = -1;  // negative when unknown
+        MediaPlayer::Tags tags;
     };
 
     using QObject::QObject;

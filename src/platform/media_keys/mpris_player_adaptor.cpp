@@ -51,10 +51,24 @@ QVariantMap MprisPlayerAdaptor::metadata() const
     if (track.path.isEmpty())
         return metadata;
     metadata.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(track.path).toString(QUrl::FullyEncoded));
-    metadata.insert(QStringLiteral("xesam:title"), QFileInfo(track.path).completeBaseName());
     if (track.lengthUs >= 0)
         metadata.insert(QStringLiteral("mpris:length"), qlonglong(track.lengthUs));
+    addTags(metadata, track);
     return metadata;
+}
+
+// A song without a title is named by its file.
+void MprisPlayerAdaptor::addTags(QVariantMap& metadata, const MediaKeys::Track& track)
+{
+    const MediaPlayer::Tags& tags = track.tags;
+    metadata.insert(QStringLiteral("xesam:title"),
+                    tags.title.isEmpty() ? QFileInfo(track.path).completeBaseName() : tags.title);
+    if (!tags.artists.isEmpty())
+        metadata.insert(QStringLiteral("xesam:artist"), tags.artists);
+    if (!tags.album.isEmpty())
+        metadata.insert(QStringLiteral("xesam:album"), tags.album);
+    if (tags.trackNumber > 0)
+        metadata.insert(QStringLiteral("xesam:trackNumber"), tags.trackNumber);
 }
 
 double MprisPlayerAdaptor::volume() const { return keys_.volume(); }

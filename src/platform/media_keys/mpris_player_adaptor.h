@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/media_keys/media_keys.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>
 #include <QVariantMap>
 
 #include <functional>
-
-class MediaKeys;
 
 // org.mpris.MediaPlayer2.Player: what plays, and the commands of the media keys.
 class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
@@ -57,6 +57,7 @@ signals:
 
 private:
     QDBusObjectPath trackId() const;
+    static void addTags(QVariantMap& metadata, const MediaKeys::Track& track);
     void later(std::function<void()> command);
 
     MediaKeys& keys_;

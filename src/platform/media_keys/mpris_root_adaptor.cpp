@@ -23,6 +23,18 @@ QString MprisRootAdaptor::desktopEntry() const
     return QStringLiteral("example.brindlecode.Tarnwick");
 }
 
+QStringList MprisRootAdaptor::supportedUriSchemes() const
+{
+    return {QStringLiteral("file")};
+}
+
+// WAV goes by two names.
+QStringList MprisRootAdaptor::supportedMimeTypes() const
+{
+    return {QStringLiteral("audio/mpeg"), QStringLiteral("audio/x-wav"), QStringLiteral("audio/wav"),
+            QStringLiteral("audio/basic")};
+}
+
 // Answered first, as every command; raising also works over a modal window.
 void MprisRootAdaptor::Raise()
 {

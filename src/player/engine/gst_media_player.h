@@ -28,6 +28,7 @@ public:
     State state() const override;
     void setFileName(const QString& path) override;
     QString fileName() const override;
+    Tags tags() const override;
     void play() override;
     void pause() override;
     void stop() override;
@@ -69,6 +70,7 @@ private:
     gst::Ptr<GstBus> bus_;
     std::unique_ptr<QSocketNotifier> busNotifier_;
     QString fileName_;
+    Tags tags_;
     GstClockTime duration_ = 0;
     mutable GstClockTime lastPosition_ = 0;
     GstClockTime seekFloor_ = 0;
