@@ -101,6 +101,8 @@ private slots:
     void nothingUnderAModalWindow();
     void playNeedsAnEntry_data();
     void playNeedsAnEntry();
+    void burstsAreMerged_data();
+    void burstsAreMerged();
     void failedCommandsChangeNothingTold_data();
     void failedCommandsChangeNothingTold();
     void positionMovesTheSlider_data();
@@ -366,6 +368,52 @@ void TestMediaKeys::playNeedsAnEntry()
     QTest::qWait(50);
     QCOMPARE(f.commands(), QStringList());
     QVERIFY(f.platform.messages.isEmpty());
+}
+
+void TestMediaKeys::burstsAreMerged_data()
+{
+    QTest::addColumn<QStringList>("round"); // calls as dbus-send takes them: method, then arguments
+    QTest::addColumn<QStringList>("last");  // after the rounds
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("lastCommand");
+    const QStringList stopAndPlayPause{"Stop", "PlayPause"};
+    QTest::newRow("Stop and PlayPause, ending in PlayPause")
+        << stopAndPlayPause << QStringList{} << "Playing" << "play";
+    QTest::newRow("Stop and PlayPause, ending in Stop")
+        << stopAndPlayPause << QStringList{"Stop"} << "Stopped" << "stop";
+    // 100 seconds forward from 50, past the end of the 200 s track.
+    QTest::newRow("seeks go as far as all of them")
+        << QStringList{"Seek int64:1000000"} << QStringList{} << "Playing" << "setCurrentPosition(150)";
+}
+
+// Calls sent without waiting for answers, while the window is busy: the
+// commands that wait together run once each, in the order they last came.
+void TestMediaKeys::burstsAreMerged()
+{
+    QFETCH(QStringList, round);
+    QFETCH(QStringList, last);
+    QFETCH(QString, status);
+    QFETCH(QString, lastCommand);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->setCurrentRow(1);
+    f.bringTo("playing");
+    f.player.reportedPosition = 50;
+    f.player.calls.clear();
+    const QString send = "dbus-send --session --type=method_call --dest=" + kBusName + " " + kObjectPath
+        + " org.mpris.MediaPlayer2.Player.";
+    const QString sendRound = send + round.join("; " + send);
+    QString burst = QString("for i in $(seq 100); do %1; done").arg(sendRound);
+    for (const QString& call : last)
+        burst += "; " + send + call;
+    QProcess sender;
+    start(sender, "bash", {"-c", burst});
+    // Blocks this thread, as a slow command would, while the calls arrive.
+    QVERIFY(sender.waitForFinished(60000));
+    QCOMPARE(sender.exitCode(), 0);
+    // One command runs at each turn of the event loop.
+    QTRY_COMPARE(f.commands().value(f.commands().size() - 1), lastCommand);
+    QCOMPARE(playerctl({"status"}), status);
+    QVERIFY2(f.commands().size() <= 6, qPrintable(f.commands().join(", ")));
 }
 
 // A player that refuses a step leaves the status where it was: the window skips

@@ -72,7 +72,10 @@ void MprisPlayerAdaptor::addTags(QVariantMap& metadata, const MediaKeys::Track& 
 }
 
 double MprisPlayerAdaptor::volume() const { return keys_.volume(); }
-void MprisPlayerAdaptor::setVolume(double volume) { later([this, volume] { keys_.setVolume(volume); }); }
+void MprisPlayerAdaptor::setVolume(double volume)
+{
+    later(QStringLiteral("Volume"), [this, volume] { keys_.setVolume(volume); });
+}
 qlonglong MprisPlayerAdaptor::position() const { return keys_.positionUs(); }
 bool MprisPlayerAdaptor::canGoNext() const { return keys_.canGoNext(); }
 bool MprisPlayerAdaptor::canGoPrevious() const { return keys_.canGoPrevious(); }
@@ -80,15 +83,15 @@ bool MprisPlayerAdaptor::canPlay() const { return keys_.canPlay(); }
 bool MprisPlayerAdaptor::canPause() const { return keys_.canPause(); }
 bool MprisPlayerAdaptor::canSeek() const { return keys_.canSeek(); }
 
-void MprisPlayerAdaptor::Next() { later([this] { keys_.next(); }); }
-void MprisPlayerAdaptor::Previous() { later([this] { keys_.previous(); }); }
-void MprisPlayerAdaptor::Pause() { later([this] { keys_.pause(); }); }
-void MprisPlayerAdaptor::Stop() { later([this] { keys_.stop(); }); }
+void MprisPlayerAdaptor::Next() { later(QStringLiteral("Next"), [this] { keys_.next(); }); }
+void MprisPlayerAdaptor::Previous() { later(QStringLiteral("Previous"), [this] { keys_.previous(); }); }
+void MprisPlayerAdaptor::Pause() { later(QStringLiteral("Pause"), [this] { keys_.pause(); }); }
+void MprisPlayerAdaptor::Stop() { later(QStringLiteral("Stop"), [this] { keys_.stop(); }); }
 
 // Without an entry to play, playing has no effect at all (no message either).
 void MprisPlayerAdaptor::PlayPause()
 {
-    later([this] {
+    later(QStringLiteral("PlayPause"), [this] {
         if (keys_.canPlay())
             keys_.playPause();
     });
@@ -96,25 +99,28 @@ void MprisPlayerAdaptor::PlayPause()
 
 void MprisPlayerAdaptor::Play()
 {
-    later([this] {
+    later(QStringLiteral("Play"), [this] {
         if (keys_.canPlay())
             keys_.play();
     });
 }
 
+// Seeks that wait together go as far as all of them.
 void MprisPlayerAdaptor::Seek(qlonglong offset)
 {
-    later([this, offset] {
-        if (!keys_.canSeek())
-            return;
-        keys_.seekTo(std::max<qlonglong>(0, saturatedSum(keys_.positionUs(), offset)));
+    const QString name = QStringLiteral("Seek");
+    waitingSeekUs_ = commands_.isWaiting(name) ? saturatedSum(waitingSeekUs_, offset) : offset;
+    later(name, [this] {
+        const qlonglong merged = std::exchange(waitingSeekUs_, 0);
+        if (keys_.canSeek())
+            keys_.seekTo(std::max<qlonglong>(0, saturatedSum(keys_.positionUs(), merged)));
     });
 }
 
 // A position for another track, or outside this one, is ignored.
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong position)
 {
-    later([this, trackId, position] {
+    later(QStringLiteral("SetPosition"), [this, trackId, position] {
         const MediaKeys::Track track = keys_.track();
         if (!keys_.canSeek() || trackId != this->trackId() || position < 0 || position > track.lengthUs)
             return;
@@ -125,15 +131,12 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
 // The call is answered first: a command can open a message box, whose event
 // loop would hold the answer until the user closes it. While a modal window
 // is open the window takes no clicks, and no commands either.
-void MprisPlayerAdaptor::later(std::function<void()> command)
+void MprisPlayerAdaptor::later(const QString& name, std::function<void()> command)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, command = std::move(command)] {
-            if (keys_.acceptsCommands())
-                command();
-        },
-        Qt::QueuedConnection);
+    commands_.post(name, [this, command = std::move(command)] {
+        if (keys_.acceptsCommands())
+            command();
+    });
 }
 
 QDBusObjectPath MprisPlayerAdaptor::trackId() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/media_keys/command_queue.h"
 #include "platform/media_keys/media_keys.h"
 
 #include <QDBusAbstractAdaptor>
@@ -58,7 +59,10 @@ signals:
 private:
     QDBusObjectPath trackId() const;
     static void addTags(QVariantMap& metadata, const MediaKeys::Track& track);
-    void later(std::function<void()> command);
+    void later(const QString& name, std::function<void()> command);
 
     MediaKeys& keys_;
+    CommandQueue commands_;
+    // The offsets of the Seeks merged into the one waiting.
+    qlonglong waitingSeekUs_ = 0;
 };
