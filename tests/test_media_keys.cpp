@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDialog>
 #include <QLabel>
@@ -116,6 +117,8 @@ private slots:
     void metadataFromTheTags();
     void changesAreTold_data();
     void changesAreTold();
+    void metadataToldOncePerFileOpened_data();
+    void metadataToldOncePerFileOpened();
     void whoItIsAndRaise();
     void goesOnWithoutABus();
     void playerNoticesReachTheWindow();
@@ -667,6 +670,36 @@ void TestMediaKeys::changesAreTold()
         });
         QVERIFY(toldTrack);
     }
+}
+
+void TestMediaKeys::metadataToldOncePerFileOpened_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("the same file again") << 1;
+    QTest::newRow("another file") << 2;
+}
+
+void TestMediaKeys::metadataToldOncePerFileOpened()
+{
+    QFETCH(int, row);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->setCurrentRow(1);
+    f.form.CmdPlay_Click();
+    const QString before = playerctl({"metadata", "mpris:trackid"});
+    changes_.clear();
+    f.form.List1->setCurrentRow(row);
+    f.form.CmdPlay_Click();
+    QVERIFY(QTest::qWaitFor([&] { return !changes_.isEmpty(); }, 5000));
+    // A round trip through the bus, which sends what the player sent before it.
+    call("org.freedesktop.DBus.Peer.Ping");
+    QTest::qWait(50);
+    QList<QVariantMap> told;
+    for (const PropertyChange& change : std::as_const(changes_))
+        if (change.changed.contains("Metadata"))
+            told.append(qdbus_cast<QVariantMap>(change.changed.value("Metadata")));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0].value("xesam:url").toString(), QString("file://" + kEntries[row]));
+    QVERIFY(playerctl({"metadata", "mpris:trackid"}) != before);
 }
 
 void TestMediaKeys::whoItIsAndRaise()

@@ -188,9 +188,11 @@ void WindowMediaKeys::playRow(int row)
     window_.guarded([&] { window_.CmdPlay_Click(); });
 }
 
+// Opening a file first closes the one before it: only an opening is a new track.
 void WindowMediaKeys::newTrack()
 {
-    ++trackNumber_;
+    if (!player_.fileName().isEmpty())
+        ++trackNumber_;
     emit trackChanged();
 }
 
