@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real player on a private session bus: it owns its MPRIS name and Quit
-# ends it at once; without a session bus it starts all the same.
+# The real player on a private session bus: it owns its MPRIS name, answers Play
+# with nothing to play at once, and Quit ends it at once; without a session bus
+# it starts all the same.
 set -euo pipefail
 binary=$1
 export QT_QPA_PLATFORM=offscreen
@@ -16,6 +17,13 @@ on_private_bus() {
     local player=$!
     for _ in $(seq 100); do owned && break; sleep 0.1; done
     owned || { echo "the player did not take $name"; kill "$player"; exit 1; }
+    # With nothing to play, Play has no effect: no message box holds the answer.
+    if ! gdbus call --session --timeout 5 --dest "$name" --object-path /org/mpris/MediaPlayer2 \
+        --method org.mpris.MediaPlayer2.Player.Play >/dev/null; then
+        echo "Play was not answered at once"
+        kill "$player" 2>/dev/null || true
+        exit 1
+    fi
     if ! gdbus call --session --dest "$name" --object-path /org/mpris/MediaPlayer2 \
         --method org.mpris.MediaPlayer2.Quit >/dev/null; then
         echo "Quit was not answered"

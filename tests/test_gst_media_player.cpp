@@ -2,6 +2,7 @@
 #include "player/engine/gst_media_player.h"
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
+#include "support/gst_pipeline_run.h"
 #include "support/pulse_null_sink.h"
 #include "support/recorded_playback.h"
 #include "support/scoped_variable.h"
@@ -116,6 +117,8 @@ private slots:
     void durationKnownWhenOpened_data();
     void durationKnownWhenOpened();
     void opensNameThatIsNotUtf8();
+    void tagsReadWhenOpened_data();
+    void tagsReadWhenOpened();
     void playsToEndOfStream_data();
     void playsToEndOfStream();
     void playAfterEndRestarts();
@@ -218,6 +221,47 @@ void TestGstMediaPlayer::opensNameThatIsNotUtf8()
     player.setFileName(QString());
     QCOMPARE(::rename(latin1Name.constData(), source.constData()), 0); // the folder can go again
     QVERIFY(duration > 0.9);
+}
+
+void TestGstMediaPlayer::tagsReadWhenOpened_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("tags"); // title, artists joined by |, album, track number
+    const QString wav = files_->path(QStringLiteral("two.wav"));
+    files_->lameMp3(QStringLiteral("album.mp3"), wav,
+                    {QStringLiteral("--add-id3v2"), QStringLiteral("--tt"), QStringLiteral("Été"),
+                     QStringLiteral("--ta"), QStringLiteral("An artist"), QStringLiteral("--tl"),
+                     QStringLiteral("An album"), QStringLiteral("--tn"), QStringLiteral("3/9")});
+    files_->lameMp3(QStringLiteral("id3v1.mp3"), wav,
+                    {QStringLiteral("--id3v1-only"), QStringLiteral("--tt"), QStringLiteral("Old tag")});
+    const QString info = files_->path(QStringLiteral("info.wav"));
+    const QString failure = runPipelineToEnd(
+        QStringLiteral("audiotestsrc num-buffers=10 ! audioconvert ! audio/x-raw,format=S16LE"
+                       " ! taginject tags=\"title=Listed,artist=Someone\" ! wavenc ! filesink location=\"%1\"")
+            .arg(info));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QTest::newRow("mp3 with id3v2") << "album.mp3" << QStringList{"Été", "An artist", "An album", "3"};
+    QTest::newRow("mp3 with id3v1 alone") << "id3v1.mp3" << QStringList{"Old tag", "", "", "0"};
+    QTest::newRow("wav with an INFO list") << "info.wav" << QStringList{"Listed", "Someone", "", "0"};
+    QTest::newRow("mp3 without tags") << "two.mp3" << QStringList{"", "", "", "0"};
+    QTest::newRow("au, which has none") << "two.au" << QStringList{"", "", "", "0"};
+}
+
+void TestGstMediaPlayer::tagsReadWhenOpened()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, tags);
+    GstMediaPlayer player(kAsFastAsPossible);
+    player.setFileName(files_->path(file));
+    const auto read = [&] {
+        const MediaPlayer::Tags found = player.tags();
+        return QStringList{found.title, found.artists.join('|'), found.album, QString::number(found.trackNumber)};
+    };
+    QCOMPARE(read(), tags);
+    player.play();
+    QCOMPARE(read(), tags);
+    player.setFileName(QString());
+    QCOMPARE(read(), (QStringList{"", "", "", "0"}));
 }
 
 void TestGstMediaPlayer::playsToEndOfStream_data()

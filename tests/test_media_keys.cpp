@@ -6,13 +6,18 @@
 #include "player/form1.h"
 #include "player/window_media_keys.h"
 #include "support/fake_media_player.h"
+#include "support/modal_driver.h"
 #include "support/recording_platform.h"
 
+#include <QApplication>
 #include <QDBusConnection>
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,10 +30,23 @@ const QString kBusName = QStringLiteral("org.mpris.MediaPlayer2.tarnwick");
 const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QStringList kEntries{"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"};
 
+// Records each message and, when modal is set, also shows it as the program
+// does: in a modal box, until the test closes it.
+struct MessagePlatform : RecordingPlatform {
+    bool modal = false;
+
+    void messageBox(const QString& text, int style, const QString& title) override
+    {
+        RecordingPlatform::messageBox(text, style, title);
+        if (modal)
+            QMessageBox(QMessageBox::NoIcon, title, text).exec();
+    }
+};
+
 // The window over a recording player, as main() builds it, published on a bus.
 struct MediaKeysFixture {
     FakeMediaPlayer player;
-    RecordingPlatform platform;
+    MessagePlatform platform;
     TableRegistry registry;
     Form1 form{player, platform, registry};
     WindowMediaKeys keys{form};
@@ -79,29 +97,47 @@ private slots:
     void cleanupTestCase();
     void commandsRunTheButtons_data();
     void commandsRunTheButtons();
+    void answeredBeforeTheMessageBox();
+    void nothingUnderAModalWindow_data();
+    void nothingUnderAModalWindow();
+    void playNeedsAnEntry_data();
+    void playNeedsAnEntry();
+    void burstsAreMerged_data();
+    void burstsAreMerged();
     void failedCommandsChangeNothingTold_data();
     void failedCommandsChangeNothingTold();
     void positionMovesTheSlider_data();
     void positionMovesTheSlider();
+    void seekedForEveryJump_data();
+    void seekedForEveryJump();
     void volumeMovesItsSlider_data();
     void volumeMovesItsSlider();
     void metadataOfTheCurrentFile();
+    void metadataFromTheTags_data();
+    void metadataFromTheTags();
     void changesAreTold_data();
     void changesAreTold();
+    void metadataToldOncePerFileOpened_data();
+    void metadataToldOncePerFileOpened();
     void whoItIsAndRaise();
     void goesOnWithoutABus();
     void playerNoticesReachTheWindow();
 
     void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&);
+    void seeked(qlonglong position);
 
 private:
     QString run(const QString& program, const QStringList& arguments);
+    void start(QProcess& process, const QString& program, const QStringList& arguments);
+    QString finish(QProcess& process);
     QString call(const QString& method, const QStringList& arguments = {});
+    static QStringList callArguments(const QString& method, const QStringList& arguments = {});
     QString playerctl(const QStringList& arguments) { return run("playerctl", QStringList{"-p", "tarnwick"} + arguments); }
 
     QProcess daemon_;
     QString address_;
     QList<PropertyChange> changes_;
+    QList<qlonglong> seeks_;
 };
 
 void TestMediaKeys::initTestCase()
@@ -114,6 +150,8 @@ void TestMediaKeys::initTestCase()
     QVERIFY(observer.isConnected());
     QVERIFY(observer.connect(QString(), kObjectPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
                              this, SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+    QVERIFY(observer.connect(QString(), kObjectPath, "org.mpris.MediaPlayer2.Player", "Seeked", this,
+                             SLOT(seeked(qlonglong))));
 }
 
 void TestMediaKeys::cleanupTestCase()
@@ -129,16 +167,32 @@ void TestMediaKeys::propertiesChanged(const QString& interface, const QVariantMa
     changes_.append({interface, changed});
 }
 
-// The player answers on this thread, so the tool runs while events are handled.
+void TestMediaKeys::seeked(qlonglong position)
+{
+    seeks_.append(position);
+}
+
 QString TestMediaKeys::run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
+    start(process, program, arguments);
+    return finish(process);
+}
+
+void TestMediaKeys::start(QProcess& process, const QString& program, const QStringList& arguments)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DBUS_SESSION_BUS_ADDRESS", address_);
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    if (!process.waitForStarted())
-        return QStringLiteral("%1 is missing").arg(program);
+}
+
+// The player answers on this thread, so the tool runs while events are handled.
+QString TestMediaKeys::finish(QProcess& process)
+{
+    // A process that has already ended has started.
+    if (!process.waitForStarted() && process.error() == QProcess::FailedToStart)
+        return QStringLiteral("%1 is missing").arg(process.program());
     if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000)) {
         process.kill();
         process.waitForFinished();
@@ -148,8 +202,14 @@ QString TestMediaKeys::run(const QString& program, const QStringList& arguments)
 
 QString TestMediaKeys::call(const QString& method, const QStringList& arguments)
 {
-    return run("gdbus", QStringList{"call", "--session", "--dest", kBusName, "--object-path", kObjectPath,
-                                    "--method", method} + arguments);
+    return run("gdbus", callArguments(method, arguments));
+}
+
+// A call not answered in a few seconds is one that waits for the window.
+QStringList TestMediaKeys::callArguments(const QString& method, const QStringList& arguments)
+{
+    return QStringList{"call", "--session", "--timeout", "5", "--dest", kBusName, "--object-path", kObjectPath,
+                       "--method", method} + arguments;
 }
 
 void TestMediaKeys::commandsRunTheButtons_data()
@@ -224,6 +284,141 @@ void TestMediaKeys::commandsRunTheButtons()
     QVERIFY(f.platform.messages.isEmpty());
 }
 
+// Play with no entry selected tells "No file to play" in a modal box; the call
+// is answered while the box is open, and more calls open no second box.
+void TestMediaKeys::answeredBeforeTheMessageBox()
+{
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->clearSelection();
+    f.platform.modal = true;
+    QProcess first;
+    start(first, "gdbus", callArguments("org.mpris.MediaPlayer2.Player.Play"));
+    QStringList answers;
+    whenModalOpens([&](QWidget& box) {
+        answers << finish(first);
+        if (answers.constFirst() == "()")
+            answers << call("org.mpris.MediaPlayer2.Player.Play") << call("org.mpris.MediaPlayer2.Player.PlayPause");
+        box.close();
+    });
+    QVERIFY(QTest::qWaitFor([] { return !lastModalClass().isEmpty() && !QApplication::activeModalWidget(); },
+                            20000));
+    QCOMPARE(answers, (QStringList{"()", "()", "()"}));
+    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.messages[0].text, QString("No file to play"));
+}
+
+void TestMediaKeys::nothingUnderAModalWindow_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("status"); // before and after, as MediaKeysFixture::bringTo takes it
+    const QString player = "org.mpris.MediaPlayer2.Player.";
+    QTest::newRow("Play") << player + "Play" << QStringList{} << "paused";
+    QTest::newRow("PlayPause") << player + "PlayPause" << QStringList{} << "paused";
+    QTest::newRow("Pause") << player + "Pause" << QStringList{} << "playing";
+    QTest::newRow("Stop") << player + "Stop" << QStringList{} << "playing";
+    QTest::newRow("Next") << player + "Next" << QStringList{} << "paused";
+    QTest::newRow("Previous") << player + "Previous" << QStringList{} << "paused";
+    QTest::newRow("Seek") << player + "Seek" << QStringList{"10000000"} << "playing";
+    QTest::newRow("Volume") << "org.freedesktop.DBus.Properties.Set"
+                            << QStringList{"org.mpris.MediaPlayer2.Player", "Volume", "<0.5>"} << "playing";
+}
+
+// As clicks on the window do nothing then, and the window stays as it was.
+void TestMediaKeys::nothingUnderAModalWindow()
+{
+    QFETCH(QString, method);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, status);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->setCurrentRow(1);
+    f.bringTo(status);
+    f.form.Slider3->setValue(2000);
+    const QString caption = f.form.CmdPause->text();
+    f.player.calls.clear();
+    QDialog dialog(&f.form);
+    dialog.setModal(true);
+    dialog.show();
+    QCOMPARE(QApplication::activeModalWidget(), &dialog);
+    QCOMPARE(call(method, arguments), QString("()"));
+    QTest::qWait(50);
+    QCOMPARE(f.commands(), QStringList());
+    QCOMPARE(f.form.List1->currentRow(), 1);
+    QCOMPARE(f.form.CmdPause->text(), caption);
+    QCOMPARE(f.form.Slider3->value(), 2000);
+    dialog.close();
+    status[0] = status[0].toUpper();
+    QCOMPARE(playerctl({"status"}), status);
+}
+
+// MPRIS: a call the player cannot do has no effect, so no message either.
+void TestMediaKeys::playNeedsAnEntry_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::newRow("Play") << "Play";
+    QTest::newRow("PlayPause") << "PlayPause";
+}
+
+void TestMediaKeys::playNeedsAnEntry()
+{
+    QFETCH(QString, method);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->clear();
+    f.player.calls.clear();
+    QCOMPARE(call("org.freedesktop.DBus.Properties.Get", {"org.mpris.MediaPlayer2.Player", "CanPlay"}),
+             QString("(<false>,)"));
+    QCOMPARE(call("org.mpris.MediaPlayer2.Player." + method), QString("()"));
+    QTest::qWait(50);
+    QCOMPARE(f.commands(), QStringList());
+    QVERIFY(f.platform.messages.isEmpty());
+}
+
+void TestMediaKeys::burstsAreMerged_data()
+{
+    QTest::addColumn<QStringList>("round"); // calls as dbus-send takes them: method, then arguments
+    QTest::addColumn<QStringList>("last");  // after the rounds
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("lastCommand");
+    const QStringList stopAndPlayPause{"Stop", "PlayPause"};
+    QTest::newRow("Stop and PlayPause, ending in PlayPause")
+        << stopAndPlayPause << QStringList{} << "Playing" << "play";
+    QTest::newRow("Stop and PlayPause, ending in Stop")
+        << stopAndPlayPause << QStringList{"Stop"} << "Stopped" << "stop";
+    // 100 seconds forward from 50, past the end of the 200 s track.
+    QTest::newRow("seeks go as far as all of them")
+        << QStringList{"Seek int64:1000000"} << QStringList{} << "Playing" << "setCurrentPosition(150)";
+}
+
+// Calls sent without waiting for answers, while the window is busy: the
+// commands that wait together run once each, in the order they last came.
+void TestMediaKeys::burstsAreMerged()
+{
+    QFETCH(QStringList, round);
+    QFETCH(QStringList, last);
+    QFETCH(QString, status);
+    QFETCH(QString, lastCommand);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->setCurrentRow(1);
+    f.bringTo("playing");
+    f.player.reportedPosition = 50;
+    f.player.calls.clear();
+    const QString send = "dbus-send --session --type=method_call --dest=" + kBusName + " " + kObjectPath
+        + " org.mpris.MediaPlayer2.Player.";
+    const QString sendRound = send + round.join("; " + send);
+    QString burst = QString("for i in $(seq 100); do %1; done").arg(sendRound);
+    for (const QString& call : last)
+        burst += "; " + send + call;
+    QProcess sender;
+    start(sender, "bash", {"-c", burst});
+    // Blocks this thread, as a slow command would, while the calls arrive.
+    QVERIFY(sender.waitForFinished(60000));
+    QCOMPARE(sender.exitCode(), 0);
+    // One command runs at each turn of the event loop.
+    QTRY_COMPARE(f.commands().value(f.commands().size() - 1), lastCommand);
+    QCOMPARE(playerctl({"status"}), status);
+    QVERIFY2(f.commands().size() <= 6, qPrintable(f.commands().join(", ")));
+}
+
 // A player that refuses a step leaves the status where it was: the window skips
 // a failing play without a word, and tells of a failing pause.
 void TestMediaKeys::failedCommandsChangeNothingTold_data()
@@ -257,22 +452,28 @@ void TestMediaKeys::failedCommandsChangeNothingTold()
 
 void TestMediaKeys::positionMovesTheSlider_data()
 {
-    QTest::addColumn<QString>("position"); // playerctl's: absolute seconds, or an offset with + or -
+    // playerctl's position: absolute seconds, or an offset with + or -; or
+    // {"Seek", offset in microseconds}, sent with gdbus.
+    QTest::addColumn<QStringList>("position");
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<int>("slider");
-    QTest::newRow("to a position") << "30" << QStringList{"setCurrentPosition(30)"} << 30;
-    QTest::newRow("forward") << "10+" << QStringList{"setCurrentPosition(60)"} << 60;
-    QTest::newRow("back") << "15-" << QStringList{"setCurrentPosition(35)"} << 35;
-    QTest::newRow("back past the start") << "90-" << QStringList{"setCurrentPosition(0)"} << 0;
-    QTest::newRow("beyond the track is ignored") << "500" << QStringList{} << 50;
+    const QStringList playNext{"setFileName(/music/c.mp3)", "play"};
+    QTest::newRow("to a position") << QStringList{"30"} << QStringList{"setCurrentPosition(30)"} << 30;
+    QTest::newRow("forward") << QStringList{"10+"} << QStringList{"setCurrentPosition(60)"} << 60;
+    QTest::newRow("back") << QStringList{"15-"} << QStringList{"setCurrentPosition(35)"} << 35;
+    QTest::newRow("back past the start") << QStringList{"90-"} << QStringList{"setCurrentPosition(0)"} << 0;
+    QTest::newRow("beyond the track is ignored") << QStringList{"500"} << QStringList{} << 50;
     // The next track starts at its beginning, and the slider shows it at once.
-    QTest::newRow("forward past the end plays the next entry")
-        << "300+" << QStringList{"setFileName(/music/c.mp3)", "play"} << 0;
+    QTest::newRow("forward past the end plays the next entry") << QStringList{"300+"} << playNext << 0;
+    QTest::newRow("the largest offset plays the next entry")
+        << QStringList{"Seek", "9223372036854775807"} << playNext << 0;
+    QTest::newRow("the smallest offset goes to the start")
+        << QStringList{"Seek", "-9223372036854775808"} << QStringList{"setCurrentPosition(0)"} << 0;
 }
 
 void TestMediaKeys::positionMovesTheSlider()
 {
-    QFETCH(QString, position);
+    QFETCH(QStringList, position);
     QFETCH(QStringList, commands);
     QFETCH(int, slider);
     MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
@@ -281,9 +482,57 @@ void TestMediaKeys::positionMovesTheSlider()
     f.player.reportedPosition = 50;
     f.form.Slider1->setValue(50);
     f.player.calls.clear();
-    playerctl({"position", position});
+    if (position.constFirst() == "Seek")
+        call("org.mpris.MediaPlayer2.Player.Seek", {"int64 " + position.constLast()});
+    else
+        playerctl({"position", position.constFirst()});
     QCOMPARE(f.commands(), commands);
-    QCOMPARE(f.form.Slider1->value(), slider);
+    // The tick the command wakes shows the new place.
+    QTRY_COMPARE(f.form.Slider1->value(), slider);
+}
+
+void TestMediaKeys::seekedForEveryJump_data()
+{
+    QTest::addColumn<QString>("jump");
+    QTest::addColumn<QList<qlonglong>>("seeked"); // microseconds
+    QTest::newRow("a key on the slider") << "Right" << QList<qlonglong>{51'000'000};
+    QTest::newRow("a page key on the slider") << "PageUp" << QList<qlonglong>{55'000'000};
+    QTest::newRow("a drag, where it lands") << "drag" << QList<qlonglong>{80'000'000};
+    QTest::newRow("MPRIS Seek") << "10+" << QList<qlonglong>{60'000'000};
+    QTest::newRow("MPRIS SetPosition") << "30" << QList<qlonglong>{30'000'000};
+    QTest::newRow("the clock running") << "tick" << QList<qlonglong>{};
+}
+
+void TestMediaKeys::seekedForEveryJump()
+{
+    QFETCH(QString, jump);
+    QFETCH(QList<qlonglong>, seeked);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->setCurrentRow(1);
+    f.form.CmdPlay_Click();
+    f.player.reportedPosition = 50;
+    f.form.Slider1->setValue(50);
+    QTest::qWait(50);
+    seeks_.clear();
+    FormsSlider& slider = *f.form.Slider1;
+    if (jump == "Right" || jump == "PageUp") {
+        QTest::keyClick(&slider, jump == "Right" ? Qt::Key_Right : Qt::Key_PageUp);
+    } else if (jump == "drag") {
+        slider.setSliderDown(true);
+        for (int value : {60, 70, 80})
+            slider.setSliderPosition(value);
+        slider.setSliderDown(false);
+    } else if (jump == "tick") {
+        f.player.clock.advance(std::chrono::seconds(3));
+        f.form.Timer1_Timer();
+        QCOMPARE(slider.value(), 53);
+    } else {
+        playerctl({"position", jump});
+    }
+    // A round trip through the bus, which sends what the player sent before it.
+    call("org.freedesktop.DBus.Peer.Ping");
+    QTest::qWait(50);
+    QCOMPARE(seeks_, seeked);
 }
 
 void TestMediaKeys::volumeMovesItsSlider_data()
@@ -331,6 +580,45 @@ void TestMediaKeys::metadataOfTheCurrentFile()
     f.form.List1->setCurrentRow(0);
     f.form.CmdPlay_Click();
     QVERIFY(playerctl({"metadata", "mpris:trackid"}) != track);
+}
+
+void TestMediaKeys::metadataFromTheTags_data()
+{
+    QTest::addColumn<QStringList>("tags"); // title, artists joined by |, album, track number
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("none: the title is the file's name")
+        << QStringList{"", "", "", "0"} << QStringList{"'xesam:title': <'two words & more'>"}
+        << QStringList{"xesam:artist", "xesam:album", "xesam:trackNumber"};
+    QTest::newRow("all")
+        << QStringList{"Été", "Ann|Bo", "An album", "7"}
+        << QStringList{"'xesam:title': <'Été'>", "'xesam:artist': <['Ann', 'Bo']>", "'xesam:album': <'An album'>",
+                       "'xesam:trackNumber': <7>"}
+        << QStringList{};
+    QTest::newRow("an artist alone")
+        << QStringList{"", "Ann", "", "0"}
+        << QStringList{"'xesam:title': <'two words & more'>", "'xesam:artist': <['Ann']>"}
+        << QStringList{"xesam:album", "xesam:trackNumber"};
+}
+
+// The window shows the path all the same.
+void TestMediaKeys::metadataFromTheTags()
+{
+    QFETCH(QStringList, tags);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, absent);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.player.reportedTags = {tags[0], tags[1].split('|', Qt::SkipEmptyParts), tags[2], tags[3].toInt()};
+    f.form.List1->addItem("/music/two words & more.wav");
+    f.form.List1->setCurrentRow(3);
+    f.form.CmdPlay_Click();
+    const QString metadata =
+        call("org.freedesktop.DBus.Properties.Get", {"org.mpris.MediaPlayer2.Player", "Metadata"});
+    for (const QString& entry : shown)
+        QVERIFY2(metadata.contains(entry), qPrintable(metadata));
+    for (const QString& entry : absent)
+        QVERIFY2(!metadata.contains(entry), qPrintable(metadata));
+    QCOMPARE(f.form.Text1->text(), QString("/music/two words & more.wav"));
 }
 
 void TestMediaKeys::changesAreTold_data()
@@ -384,6 +672,36 @@ void TestMediaKeys::changesAreTold()
     }
 }
 
+void TestMediaKeys::metadataToldOncePerFileOpened_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("the same file again") << 1;
+    QTest::newRow("another file") << 2;
+}
+
+void TestMediaKeys::metadataToldOncePerFileOpened()
+{
+    QFETCH(int, row);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->setCurrentRow(1);
+    f.form.CmdPlay_Click();
+    const QString before = playerctl({"metadata", "mpris:trackid"});
+    changes_.clear();
+    f.form.List1->setCurrentRow(row);
+    f.form.CmdPlay_Click();
+    QVERIFY(QTest::qWaitFor([&] { return !changes_.isEmpty(); }, 5000));
+    // A round trip through the bus, which sends what the player sent before it.
+    call("org.freedesktop.DBus.Peer.Ping");
+    QTest::qWait(50);
+    QList<QVariantMap> told;
+    for (const PropertyChange& change : std::as_const(changes_))
+        if (change.changed.contains("Metadata"))
+            told.append(qdbus_cast<QVariantMap>(change.changed.value("Metadata")));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0].value("xesam:url").toString(), QString("file://" + kEntries[row]));
+    QVERIFY(playerctl({"metadata", "mpris:trackid"}) != before);
+}
+
 void TestMediaKeys::whoItIsAndRaise()
 {
     MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
@@ -394,6 +712,8 @@ void TestMediaKeys::whoItIsAndRaise()
     QCOMPARE(get("CanRaise"), QString("(<true>,)"));
     QCOMPARE(get("CanQuit"), QString("(<true>,)"));
     QCOMPARE(get("HasTrackList"), QString("(<false>,)"));
+    QCOMPARE(get("SupportedUriSchemes"), QString("(<['file']>,)"));
+    QCOMPARE(get("SupportedMimeTypes"), QString("(<['audio/mpeg', 'audio/x-wav', 'audio/wav', 'audio/basic']>,)"));
     f.form.showMinimized();
     QVERIFY(QTest::qWaitFor([&] { return f.form.isMinimized(); }, 5000));
     call(root + ".Raise");

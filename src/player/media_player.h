@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 // What a failing player call throws; message() is meant to be shown to the user.
@@ -30,6 +31,13 @@ public:
     // file not started yet or moved while stopped, and a file played to its end.
     enum class State { Stopped, Paused, Playing };
     Q_ENUM(State)
+    // What a file's tags say of its song; empty (0) where they say nothing.
+    struct Tags {
+        QString title;
+        QStringList artists;
+        QString album;
+        int trackNumber = 0;
+    };
 
     using QObject::QObject;
     ~MediaPlayer() override = default;
@@ -42,6 +50,8 @@ public:
     virtual void setFileName(const QString& path) = 0;
     // The open file; empty when none is.
     virtual QString fileName() const = 0;
+    // The open file's tags, read once as it opened; empty when none is open.
+    virtual Tags tags() const = 0;
     virtual void play() = 0;
     virtual void pause() = 0;
     // Ends playback; the position returns to 0.

@@ -3,10 +3,12 @@
 #include "platform/forms/forms_slider.h"
 #include "player/form1.h"
 
+#include <QApplication>
 #include <QListWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr double kMicroseconds = 1e6;
@@ -32,6 +34,9 @@ WindowMediaKeys::WindowMediaKeys(Form1& window) : window_(window), player_(windo
     // The same track, with the length counted after it opened.
     connect(&player_, &MediaPlayer::durationChanged, this, &MediaKeys::trackChanged);
     connect(window_.Slider3, &QSlider::valueChanged, this, &MediaKeys::volumeChanged);
+    // Connected after the window's own handler, so the player is already there.
+    connect(window_.Slider1, &FormsSlider::Scroll, this, &WindowMediaKeys::positionMoved);
+    connect(window_.Slider1, &QSlider::sliderReleased, this, &WindowMediaKeys::dragEnded);
 }
 
 MediaPlayer::State WindowMediaKeys::state() const
@@ -41,7 +46,7 @@ MediaPlayer::State WindowMediaKeys::state() const
 
 MediaKeys::Track WindowMediaKeys::track() const
 {
-    Track track{trackNumber_, player_.fileName(), -1};
+    Track track{trackNumber_, player_.fileName(), -1, player_.tags()};
     if (track.path.isEmpty())
         return track;
     try {
@@ -89,6 +94,12 @@ bool WindowMediaKeys::canPause() const
 bool WindowMediaKeys::canSeek() const
 {
     return state() != MediaPlayer::State::Stopped && window_.Slider1->maximum() > window_.Slider1->minimum();
+}
+
+// As clicks on the window do nothing while a modal window of the program is open.
+bool WindowMediaKeys::acceptsCommands() const
+{
+    return QApplication::activeModalWidget() == nullptr;
 }
 
 void WindowMediaKeys::raise()
@@ -179,8 +190,25 @@ void WindowMediaKeys::playRow(int row)
     window_.guarded([&] { window_.CmdPlay_Click(); });
 }
 
+// Opening a file first closes the one before it: only an opening is a new track.
 void WindowMediaKeys::newTrack()
 {
-    ++trackNumber_;
+    if (!player_.fileName().isEmpty())
+        ++trackNumber_;
     emit trackChanged();
+}
+
+// A drag seeks at every value it passes; it lands where it is let go.
+void WindowMediaKeys::positionMoved()
+{
+    if (window_.Slider1->isSliderDown())
+        dragMoved_ = true;
+    else
+        emit seeked();
+}
+
+void WindowMediaKeys::dragEnded()
+{
+    if (std::exchange(dragMoved_, false))
+        emit seeked();
 }

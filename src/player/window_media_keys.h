@@ -21,6 +21,7 @@ public:
     bool canPlay() const override;
     bool canPause() const override;
     bool canSeek() const override;
+    bool acceptsCommands() const override;
 
     void raise() override;
     void quit() override;
@@ -37,8 +38,11 @@ private:
     void pressPauseWhile(MediaPlayer::State state);
     void playRow(int row);
     void newTrack();
+    void positionMoved();
+    void dragEnded();
 
     Form1& window_;
     MediaPlayer& player_;
     int trackNumber_ = 0;
+    bool dragMoved_ = false;
 };

@@ -23,6 +23,8 @@ public:
     int reportedVolume = 0;
     bool muted = false;
     int balance = 0;
+    // The tags of every file set, while it is open.
+    Tags reportedTags;
     // When set, play() tells NoSoundOutput with it once for each file set.
     QString noSoundOutputReason;
     ScriptedClock clock;
@@ -30,6 +32,7 @@ public:
     State state() const override { return state_; }
     void setFileName(const QString& path) override;
     QString fileName() const override { return fileName_; }
+    Tags tags() const override { return fileName_.isEmpty() ? Tags{} : reportedTags; }
     void play() override;
     void pause() override;
     void stop() override;

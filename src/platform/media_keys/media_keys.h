@@ -14,6 +14,7 @@ public:
         int number = 0;        // new for every file opened
         QString path;          // empty when no file is open
         qint64 lengthUs = -1;  // negative when unknown
+        MediaPlayer::Tags tags;
     };
 
     using QObject::QObject;
@@ -27,6 +28,9 @@ public:
     virtual bool canPlay() const = 0;
     virtual bool canPause() const = 0;
     virtual bool canSeek() const = 0;
+    // False while the window would ignore a click: the commands from play()
+    // on are then dropped.
+    virtual bool acceptsCommands() const = 0;
 
     virtual void raise() = 0;
     virtual void quit() = 0;
@@ -44,4 +48,7 @@ signals:
     void stateChanged();
     void trackChanged();
     void volumeChanged();
+    // The position jumped, other than by the clock running: told once where
+    // it lands.
+    void seeked();
 };

@@ -3,18 +3,32 @@
 #include "platform/media_keys/media_keys.h"
 
 #include <QFileInfo>
+#include <QtNumeric>
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace {
 const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
 const QString kTrackPrefix = QStringLiteral("/example/brindlecode/Tarnwick/Track/");
+
+// An offset so large that it runs past either end stops there: past the end
+// the seek then goes on to the next track, before the start it goes to 0.
+qlonglong saturatedSum(qlonglong position, qlonglong offset)
+{
+    qlonglong sum = 0;
+    if (!qAddOverflow(position, offset, &sum))
+        return sum;
+    return offset > 0 ? std::numeric_limits<qlonglong>::max() : std::numeric_limits<qlonglong>::min();
 }
+} // namespace
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(QObject& host, MediaKeys& keys)
     : QDBusAbstractAdaptor(&host), keys_(keys)
 {
+    connect(&keys, &MediaKeys::seeked, this, [this] { emit Seeked(keys_.positionUs()); });
 }
 
 QString MprisPlayerAdaptor::playbackStatus() const
@@ -37,14 +51,31 @@ QVariantMap MprisPlayerAdaptor::metadata() const
     if (track.path.isEmpty())
         return metadata;
     metadata.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(track.path).toString(QUrl::FullyEncoded));
-    metadata.insert(QStringLiteral("xesam:title"), QFileInfo(track.path).completeBaseName());
     if (track.lengthUs >= 0)
         metadata.insert(QStringLiteral("mpris:length"), qlonglong(track.lengthUs));
+    addTags(metadata, track);
     return metadata;
 }
 
+// A song without a title is named by its file.
+void MprisPlayerAdaptor::addTags(QVariantMap& metadata, const MediaKeys::Track& track)
+{
+    const MediaPlayer::Tags& tags = track.tags;
+    metadata.insert(QStringLiteral("xesam:title"),
+                    tags.title.isEmpty() ? QFileInfo(track.path).completeBaseName() : tags.title);
+    if (!tags.artists.isEmpty())
+        metadata.insert(QStringLiteral("xesam:artist"), tags.artists);
+    if (!tags.album.isEmpty())
+        metadata.insert(QStringLiteral("xesam:album"), tags.album);
+    if (tags.trackNumber > 0)
+        metadata.insert(QStringLiteral("xesam:trackNumber"), tags.trackNumber);
+}
+
 double MprisPlayerAdaptor::volume() const { return keys_.volume(); }
-void MprisPlayerAdaptor::setVolume(double volume) { keys_.setVolume(volume); }
+void MprisPlayerAdaptor::setVolume(double volume)
+{
+    later(QStringLiteral("Volume"), [this, volume] { keys_.setVolume(volume); });
+}
 qlonglong MprisPlayerAdaptor::position() const { return keys_.positionUs(); }
 bool MprisPlayerAdaptor::canGoNext() const { return keys_.canGoNext(); }
 bool MprisPlayerAdaptor::canGoPrevious() const { return keys_.canGoPrevious(); }
@@ -52,29 +83,60 @@ bool MprisPlayerAdaptor::canPlay() const { return keys_.canPlay(); }
 bool MprisPlayerAdaptor::canPause() const { return keys_.canPause(); }
 bool MprisPlayerAdaptor::canSeek() const { return keys_.canSeek(); }
 
-void MprisPlayerAdaptor::Next() { keys_.next(); }
-void MprisPlayerAdaptor::Previous() { keys_.previous(); }
-void MprisPlayerAdaptor::Pause() { keys_.pause(); }
-void MprisPlayerAdaptor::PlayPause() { keys_.playPause(); }
-void MprisPlayerAdaptor::Stop() { keys_.stop(); }
-void MprisPlayerAdaptor::Play() { keys_.play(); }
+void MprisPlayerAdaptor::Next() { later(QStringLiteral("Next"), [this] { keys_.next(); }); }
+void MprisPlayerAdaptor::Previous() { later(QStringLiteral("Previous"), [this] { keys_.previous(); }); }
+void MprisPlayerAdaptor::Pause() { later(QStringLiteral("Pause"), [this] { keys_.pause(); }); }
+void MprisPlayerAdaptor::Stop() { later(QStringLiteral("Stop"), [this] { keys_.stop(); }); }
 
+// Without an entry to play, playing has no effect at all (no message either).
+void MprisPlayerAdaptor::PlayPause()
+{
+    later(QStringLiteral("PlayPause"), [this] {
+        if (keys_.canPlay())
+            keys_.playPause();
+    });
+}
+
+void MprisPlayerAdaptor::Play()
+{
+    later(QStringLiteral("Play"), [this] {
+        if (keys_.canPlay())
+            keys_.play();
+    });
+}
+
+// Seeks that wait together go as far as all of them.
 void MprisPlayerAdaptor::Seek(qlonglong offset)
 {
-    if (!keys_.canSeek())
-        return;
-    keys_.seekTo(std::max<qlonglong>(0, keys_.positionUs() + offset));
-    emit Seeked(keys_.positionUs());
+    const QString name = QStringLiteral("Seek");
+    waitingSeekUs_ = commands_.isWaiting(name) ? saturatedSum(waitingSeekUs_, offset) : offset;
+    later(name, [this] {
+        const qlonglong merged = std::exchange(waitingSeekUs_, 0);
+        if (keys_.canSeek())
+            keys_.seekTo(std::max<qlonglong>(0, saturatedSum(keys_.positionUs(), merged)));
+    });
 }
 
 // A position for another track, or outside this one, is ignored.
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong position)
 {
-    const MediaKeys::Track track = keys_.track();
-    if (!keys_.canSeek() || trackId != this->trackId() || position < 0 || position > track.lengthUs)
-        return;
-    keys_.seekTo(position);
-    emit Seeked(keys_.positionUs());
+    later(QStringLiteral("SetPosition"), [this, trackId, position] {
+        const MediaKeys::Track track = keys_.track();
+        if (!keys_.canSeek() || trackId != this->trackId() || position < 0 || position > track.lengthUs)
+            return;
+        keys_.seekTo(position);
+    });
+}
+
+// The call is answered first: a command can open a message box, whose event
+// loop would hold the answer until the user closes it. While a modal window
+// is open the window takes no clicks, and no commands either.
+void MprisPlayerAdaptor::later(const QString& name, std::function<void()> command)
+{
+    commands_.post(name, [this, command = std::move(command)] {
+        if (keys_.acceptsCommands())
+            command();
+    });
 }
 
 QDBusObjectPath MprisPlayerAdaptor::trackId() const

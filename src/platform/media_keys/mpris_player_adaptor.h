@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/media_keys/command_queue.h"
+#include "platform/media_keys/media_keys.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>
 #include <QVariantMap>
 
-class MediaKeys;
+#include <functional>
 
 // org.mpris.MediaPlayer2.Player: what plays, and the commands of the media keys.
 class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
@@ -55,6 +58,11 @@ signals:
 
 private:
     QDBusObjectPath trackId() const;
+    static void addTags(QVariantMap& metadata, const MediaKeys::Track& track);
+    void later(const QString& name, std::function<void()> command);
 
     MediaKeys& keys_;
+    CommandQueue commands_;
+    // The offsets of the Seeks merged into the one waiting.
+    qlonglong waitingSeekUs_ = 0;
 };

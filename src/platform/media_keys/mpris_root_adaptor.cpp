@@ -23,9 +23,22 @@ QString MprisRootAdaptor::desktopEntry() const
     return QStringLiteral("example.brindlecode.Tarnwick");
 }
 
+QStringList MprisRootAdaptor::supportedUriSchemes() const
+{
+    return {QStringLiteral("file")};
+}
+
+// WAV goes by two names.
+QStringList MprisRootAdaptor::supportedMimeTypes() const
+{
+    return {QStringLiteral("audio/mpeg"), QStringLiteral("audio/x-wav"), QStringLiteral("audio/wav"),
+            QStringLiteral("audio/basic")};
+}
+
+// Answered first, as every command; raising also works over a modal window.
 void MprisRootAdaptor::Raise()
 {
-    keys_.raise();
+    QMetaObject::invokeMethod(this, [this] { keys_.raise(); }, Qt::QueuedConnection);
 }
 
 // The program ends at once, so the answer goes first: queued after it, and a

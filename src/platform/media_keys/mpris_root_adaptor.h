@@ -25,9 +25,9 @@ public:
     bool hasTrackList() const { return false; }
     QString identity() const;
     QString desktopEntry() const;
-    // The player opens nothing it is handed.
-    QStringList supportedUriSchemes() const { return {}; }
-    QStringList supportedMimeTypes() const { return {}; }
+    // Local files of the types the player opens: MP3, WAV and AU.
+    QStringList supportedUriSchemes() const;
+    QStringList supportedMimeTypes() const;
 
 public slots:
     void Raise();

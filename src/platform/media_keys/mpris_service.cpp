@@ -8,6 +8,8 @@
 #include <QDBusMessage>
 #include <QVariantMap>
 
+#include <utility>
+
 namespace {
 const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kServiceName = QStringLiteral("org.mpris.MediaPlayer2.tarnwick");
@@ -45,10 +47,22 @@ bool MprisService::ownName()
     return false;
 }
 
+// What changes within one turn of the event loop is told once: opening a file
+// closes the one before it, and a command can change the state twice.
 void MprisService::tellChanged(const QStringList& properties)
 {
-    QVariantMap changed;
     for (const QString& name : properties)
+        if (!waitingToTell_.contains(name))
+            waitingToTell_.append(name);
+    if (!std::exchange(tellScheduled_, true))
+        QMetaObject::invokeMethod(this, &MprisService::tellWaiting, Qt::QueuedConnection);
+}
+
+void MprisService::tellWaiting()
+{
+    tellScheduled_ = false;
+    QVariantMap changed;
+    for (const QString& name : std::exchange(waitingToTell_, {}))
         changed.insert(name, player_->property(qPrintable(name)));
     QDBusMessage signal = QDBusMessage::createSignal(
         kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));

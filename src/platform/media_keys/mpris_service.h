@@ -20,8 +20,11 @@ public:
 private:
     bool ownName();
     void tellChanged(const QStringList& properties);
+    void tellWaiting();
 
     QDBusConnection bus_;
     MprisPlayerAdaptor* player_ = nullptr;
     QString serviceName_;
+    QStringList waitingToTell_;
+    bool tellScheduled_ = false;
 };

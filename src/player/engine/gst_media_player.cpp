@@ -9,6 +9,7 @@
 #include "player/engine/mp3_duration.h"
 #include "player/engine/odd_wave_data.h"
 #include "player/engine/picture_video_sink.h"
+#include "player/engine/stream_tags.h"
 #include "player/engine/track_file_check.h"
 
 #include <QDir>
@@ -76,9 +77,10 @@ bool containsElement(GstElement* bin, const char* factoryName)
     return found;
 }
 
-// Nothing here reads tags or a parser's duration estimate (the duration is
-// counted from the file), and while playing they come several times a
-// second: each would wake the GUI thread through the bus.
+// Tags are read from the stream once it has prerolled, and a parser's
+// duration estimate not at all (the duration is counted from the file); while
+// playing both come several times a second: each would wake the GUI thread
+// through the bus.
 GstBusSyncReply dropUnreadUpdates(GstBus*, GstMessage* message, gpointer)
 {
     const GstMessageType type = GST_MESSAGE_TYPE(message);
@@ -151,12 +153,19 @@ void GstMediaPlayer::setFileName(const QString& path)
     if (path.isEmpty())
         return;
     open(path);
+    // Prerolled, every tag before the first sample has reached the stream.
+    tags_ = audioStreamTags(playbin_.get());
     emit fileChanged();
 }
 
 QString GstMediaPlayer::fileName() const
 {
     return fileName_;
+}
+
+MediaPlayer::Tags GstMediaPlayer::tags() const
+{
+    return isOpen() ? tags_ : Tags{};
 }
 
 void GstMediaPlayer::close()

@@ -29,6 +29,7 @@ public:
     State state() const override;
     void setFileName(const QString& path) override;
     QString fileName() const override;
+    Tags tags() const override;
     void play() override;
     void pause() override;
     void stop() override;
@@ -73,6 +74,7 @@ private:
     gst::Ptr<GstBus> bus_;
     std::unique_ptr<QSocketNotifier> busNotifier_;
     QString fileName_;
+    Tags tags_;
     GstClockTime duration_ = 0;
     // Counts the open MP3's exact length while duration_ holds a guess.
     std::unique_ptr<Mp3DurationCount> durationCount_;

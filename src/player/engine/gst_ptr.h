@@ -22,6 +22,9 @@ struct QueryUnref {
 struct SampleUnref {
     void operator()(GstSample* sample) const { gst_sample_unref(sample); }
 };
+struct TagListUnref {
+    void operator()(GstTagList* tags) const { gst_tag_list_unref(tags); }
+};
 struct IteratorFree {
     void operator()(GstIterator* iterator) const { gst_iterator_free(iterator); }
 };
@@ -39,6 +42,7 @@ using MessagePtr = std::unique_ptr<GstMessage, MessageUnref>;
 using CapsPtr = std::unique_ptr<GstCaps, CapsUnref>;
 using QueryPtr = std::unique_ptr<GstQuery, QueryUnref>;
 using SamplePtr = std::unique_ptr<GstSample, SampleUnref>;
+using TagListPtr = std::unique_ptr<GstTagList, TagListUnref>;
 using IteratorPtr = std::unique_ptr<GstIterator, IteratorFree>;
 using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
 using CharPtr = std::unique_ptr<gchar, GFree>;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "player/media_player.h"
+
+#include <gst/gst.h>
+
+// What the tags of playbin's current audio stream say, as far as they have
+// reached it: after a preroll, all the tags in front of the first sample (ID3,
+// APE, a WAV's INFO list).
+MediaPlayer::Tags audioStreamTags(GstElement* playbin);
