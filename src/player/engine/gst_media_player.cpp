@@ -81,7 +81,11 @@ bool containsElement(GstElement* bin, const char* factoryName)
 GstBusSyncReply dropUnreadUpdates(GstBus*, GstMessage* message, gpointer)
 {
     const GstMessageType type = GST_MESSAGE_TYPE(message);
-    return type == GST_MESSAGE_TAG || type == GST_MESSAGE_DURATION_CHANGED ? GST_BUS_DROP : GST_BUS_PASS;
+    if (type != GST_MESSAGE_TAG && type != GST_MESSAGE_DURATION_CHANGED)
+        return GST_BUS_PASS;
+    // A message the sync handler drops is its own to release.
+    gst_message_unref(message);
+    return GST_BUS_DROP;
 }
 
 // When no output opens, autoaudiosink warns with the reason and plays into a
@@ -89,6 +93,18 @@ GstBusSyncReply dropUnreadUpdates(GstBus*, GstMessage* message, gpointer)
 bool isFallbackOutput(GstObject* source)
 {
     return isMadeBy(source, "autoaudiosink") && containsElement(GST_ELEMENT(source), "fakesink");
+}
+
+// autoaudiosink keeps the fake sink it fell back to until it is set to NULL.
+bool playsIntoFallbackOutput(GstElement* pipeline)
+{
+    const gst::IteratorPtr outputs(gst_bin_iterate_all_by_element_factory_name(GST_BIN(pipeline), "autoaudiosink"));
+    GValue output = G_VALUE_INIT;
+    if (!outputs || gst_iterator_next(outputs.get(), &output) != GST_ITERATOR_OK)
+        return false;
+    const bool fellBack = isFallbackOutput(GST_OBJECT(g_value_get_object(&output)));
+    g_value_unset(&output);
+    return fellBack;
 }
 
 } // namespace
@@ -160,9 +176,16 @@ QString GstMediaPlayer::fileName() const
 
 void GstMediaPlayer::close()
 {
-    // No message of this file may reach the next. Going to NULL flushes the
-    // bus, but an element can refuse it and post its refusal.
-    gst_element_set_state(playbin_.get(), GST_STATE_NULL);
+    // Between files the pipeline rests in READY: from NULL playsink rebuilds
+    // its audio chain, and GStreamer 1.22 leaks an element each time (about
+    // 4 KiB per file, bench/track_starts.sh). After a failed or refused
+    // change the elements are in mixed states, and a fake output stands in
+    // for a missing one until NULL: then NULL, so the next file starts from
+    // fresh elements and looks for a real output again.
+    if (GST_STATE_RETURN(playbin_.get()) == GST_STATE_CHANGE_FAILURE || playsIntoFallbackOutput(playbin_.get())
+        || gst_element_set_state(playbin_.get(), GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
+        gst_element_set_state(playbin_.get(), GST_STATE_NULL);
+    // No message of this file may reach the next, a refusal posted on the way included.
     dropPendingMessages();
     forgetFile();
 }
