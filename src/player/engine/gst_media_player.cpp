@@ -137,6 +137,7 @@ void GstMediaPlayer::buildPipeline()
     busNotifier_ = std::make_unique<QSocketNotifier>(pollFd.fd, QSocketNotifier::Read);
     connect(busNotifier_.get(), &QSocketNotifier::activated, this, &GstMediaPlayer::readBus);
 
+    streamHasLevels_ = false;
     setVolume(volume_);
     setBalance(balance_);
     setMute(mute_);
@@ -183,8 +184,8 @@ void GstMediaPlayer::close()
     // for a missing one until NULL: then NULL, so the next file starts from
     // fresh elements and looks for a real output again.
     if (GST_STATE_RETURN(playbin_.get()) == GST_STATE_CHANGE_FAILURE || playsIntoFallbackOutput(playbin_.get())
-        || gst_element_set_state(playbin_.get(), GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
-        gst_element_set_state(playbin_.get(), GST_STATE_NULL);
+        || enterState(GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
+        enterState(GST_STATE_NULL);
     // No message of this file may reach the next, a refusal posted on the way included.
     dropPendingMessages();
     forgetFile();
@@ -232,7 +233,7 @@ void GstMediaPlayer::open(const QString& path)
         throw MediaPlayerError(QStringLiteral("Cannot open %1: %2")
                                    .arg(quoted(path), error ? QString::fromUtf8(error->message) : QString()));
     g_object_set(playbin_.get(), "uri", uri.get(), nullptr);
-    const GstStateChangeReturn preroll = settled(gst_element_set_state(playbin_.get(), GST_STATE_PAUSED));
+    const GstStateChangeReturn preroll = enterState(GST_STATE_PAUSED);
     const QString failure = prerollFailure(preroll);
     if (!failure.isEmpty()) {
         if (preroll == GST_STATE_CHANGE_ASYNC)
@@ -279,9 +280,52 @@ GstStateChangeReturn GstMediaPlayer::settled(GstStateChangeReturn result) const
         : result;
 }
 
+// Every change of state goes through here, so each output stream carries the
+// player's levels while it lives and leaves what the mixer set on it behind.
+GstStateChangeReturn GstMediaPlayer::enterState(GstState target)
+{
+    if (target < GST_STATE_PAUSED) {
+        keepStreamLevels();
+    } else if (GST_STATE_TARGET(playbin_.get()) < GST_STATE_PAUSED) {
+        const GstStateChangeReturn preroll = prerollNewStream();
+        if (target == GST_STATE_PAUSED || preroll == GST_STATE_CHANGE_FAILURE)
+            return preroll;
+    }
+    return settled(gst_element_set_state(playbin_.get(), target));
+}
+
+// Each preroll from READY or NULL makes the sound server a new stream at its
+// own level (its default, or what it remembers of the last one), and
+// playsink takes that level over as the pipeline's volume and mute. The
+// player's levels go onto the stream while it is paused, before it is heard;
+// a preroll still running after the wait gets them too, and the sink keeps
+// them for the stream it makes.
+GstStateChangeReturn GstMediaPlayer::prerollNewStream()
+{
+    const GstStateChangeReturn preroll = settled(gst_element_set_state(playbin_.get(), GST_STATE_PAUSED));
+    if (preroll != GST_STATE_CHANGE_FAILURE)
+        putLevelsOnStream();
+    return preroll;
+}
+
+void GstMediaPlayer::putLevelsOnStream()
+{
+    setVolume(volume_);
+    setMute(mute_);
+    streamHasLevels_ = true;
+}
+
+// What the desktop's mixer set on the stream stays the player's once the stream goes.
+void GstMediaPlayer::keepStreamLevels()
+{
+    volume_ = volume();
+    mute_ = mute();
+    streamHasLevels_ = false;
+}
+
 void GstMediaPlayer::changeState(GstState target)
 {
-    if (settled(gst_element_set_state(playbin_.get(), target)) == GST_STATE_CHANGE_FAILURE)
+    if (enterState(target) == GST_STATE_CHANGE_FAILURE)
         closeAndThrow(postedReason(QStringLiteral("The audio output refused to change its state.")));
 }
 
@@ -434,9 +478,15 @@ bool GstMediaPlayer::isClockRunning() const
     return state_ == State::Playing;
 }
 
+// A stream carrying the player's levels answers with what it plays at, so a
+// change made in the desktop's mixer is seen.
 int GstMediaPlayer::volume() const
 {
-    return volume_;
+    if (!streamHasLevels_)
+        return volume_;
+    gdouble gain = 0;
+    g_object_get(playbin_.get(), "volume", &gain, nullptr);
+    return heardVolume(volume_, gain);
 }
 
 void GstMediaPlayer::setVolume(int hundredthsOfDb)
@@ -454,7 +504,11 @@ void GstMediaPlayer::setBalance(int hundredthsOfDb)
 
 bool GstMediaPlayer::mute() const
 {
-    return mute_;
+    if (!streamHasLevels_)
+        return mute_;
+    gboolean muted = FALSE;
+    g_object_get(playbin_.get(), "mute", &muted, nullptr);
+    return muted;
 }
 
 void GstMediaPlayer::setMute(bool on)
