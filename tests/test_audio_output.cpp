@@ -1,16 +1,20 @@
-// The volume slider through the real player into a sound server: what the
-// user hears gets quieter by the slider's decibels.
+// What the user hears through the real player into a sound server: the volume
+// slider's decibels, and the volume and mute on every stream the player makes,
+// whatever the server remembers of the streams before.
 #include "platform/forms/forms_slider.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
 #include "player/engine/gst_media_player.h"
+#include "playlist/playlist_entries.h"
 #include "support/audio_fixtures.h"
 #include "support/pulse_null_sink.h"
 #include "support/recorded_playback.h"
 #include "support/recording_platform.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gst/gst.h>
@@ -18,15 +22,71 @@
 #include <memory>
 #include <stdexcept>
 
+namespace {
+constexpr int kEndTimeoutMs = 20000;
+constexpr double kSilent = ChannelLevels::kSilentDb;
+
+// Each row is run on a server that forgets streams, then on one that remembers them.
+QTestData& memoryRow(const char* name, bool remembered)
+{
+    return QTest::addRow("%s%s", name, remembered ? ", remembered" : "") << remembered;
+}
+
+// The window over the real player into the null sink.
+struct WindowOnSink {
+    GstMediaPlayer player;
+    RecordingPlatform platform;
+    TableRegistry registry;
+    Form1 form{player, platform, registry};
+    QSignalSpy ends{&player, &MediaPlayer::EndOfStream};
+
+    WindowOnSink(const PulseNullSink& sink, const QStringList& entries)
+        : player(sink.pulsesinkDescription())
+    {
+        playlist::appendEntries(*form.List1, entries);
+    }
+    void setVolumeSlider(int v)
+    {
+        form.Slider3->setValue(v);
+        emit form.Slider3->Scroll();
+    }
+    // "play N" (entry N, heard for a moment), "stop", "mute" (a press of Mute), "resume" (the option).
+    void act(const QString& step)
+    {
+        if (step.startsWith(QLatin1String("play "))) {
+            form.List1->setCurrentRow(step.mid(5).toInt());
+            form.CmdPlay->click();
+            QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
+        } else if (step == QLatin1String("stop")) {
+            form.CmdStop->click();
+        } else if (step == QLatin1String("mute")) {
+            form.CmdMute->click();
+        } else {
+            form.OptRes->setChecked(true);
+        }
+        if (!platform.messages.isEmpty())
+            throw std::runtime_error(platform.messages.constFirst().text.toStdString());
+    }
+};
+}
+
 class TestAudioOutput : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup();
     void volumeSliderAttenuates_data();
     void volumeSliderAttenuates();
+    void windowLevelsOnEveryTrack_data();
+    void windowLevelsOnEveryTrack();
+    void playerLevelsOnEveryStream_data();
+    void playerLevelsOnEveryStream();
+    void mixerLevelsBecomeThePlayers();
 
 private:
     ChannelLevels recordWithSliderAt(int v, bool muteClicked);
+    void useServerMemory(bool remembered);
+    void verifyHeard(const ChannelLevels& heard, double changeDb);
 
     std::unique_ptr<AudioFixtures> files_;
     std::unique_ptr<PulseNullSink> pulse_;
@@ -37,6 +97,8 @@ void TestAudioOutput::initTestCase()
 {
     files_ = std::make_unique<AudioFixtures>();
     files_->sineWav(QStringLiteral("one.wav"), 1);
+    files_->sineWav(QStringLiteral("other.wav"), 1);
+    files_->sineWav(QStringLiteral("two.wav"), 2);
     pulse_ = std::make_unique<PulseNullSink>();
     const QString failure = pulse_->start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -44,19 +106,44 @@ void TestAudioOutput::initTestCase()
     QVERIFY2(full_.left > -20 && full_.right > -20, qPrintable(QString::number(full_.left)));
 }
 
+void TestAudioOutput::cleanup()
+{
+    pulse_->rememberStreams(false);
+}
+
+// A server that remembers holds other levels than the row's, as an earlier
+// run can leave them: -20 dB and muted, set in the mixer.
+void TestAudioOutput::useServerMemory(bool remembered)
+{
+    if (!remembered)
+        return;
+    pulse_->rememberStreams(true);
+    GstMediaPlayer earlier(pulse_->pulsesinkDescription());
+    earlier.setFileName(files_->path(QStringLiteral("two.wav")));
+    earlier.play();
+    QTRY_VERIFY_WITH_TIMEOUT(earlier.currentPosition() >= 0.1, kEndTimeoutMs);
+    pulse_->setStreamLevels(QStringLiteral("0.1"), true);
+}
+
 ChannelLevels TestAudioOutput::recordWithSliderAt(int v, bool muteClicked)
 {
-    GstMediaPlayer player(pulse_->pulsesinkDescription());
-    RecordingPlatform platform;
-    TableRegistry registry;
-    Form1 form(player, platform, registry);
-    form.Slider3->setValue(v);
-    emit form.Slider3->Scroll();
+    WindowOnSink window(*pulse_, {});
+    window.setVolumeSlider(v);
     if (muteClicked)
-        form.CmdMute->click();
-    if (!platform.messages.isEmpty())
-        throw std::runtime_error(platform.messages.constFirst().text.toStdString());
-    return recordPlayback(player, *pulse_, files_->path(QStringLiteral("one.wav")));
+        window.act(QStringLiteral("mute"));
+    return recordPlayback(window.player, *pulse_, files_->path(QStringLiteral("one.wav")));
+}
+
+// Silent when changeDb is kSilent, else changeDb against the slider at full.
+void TestAudioOutput::verifyHeard(const ChannelLevels& heard, double changeDb)
+{
+    if (changeDb == kSilent) {
+        QVERIFY2(heard.left < -90 && heard.right < -90, qPrintable(QString::number(heard.left)));
+        return;
+    }
+    QVERIFY2(qAbs(heard.left - full_.left - changeDb) < 1.0, qPrintable(QString::number(heard.left - full_.left)));
+    QVERIFY2(qAbs(heard.right - full_.right - changeDb) < 1.0,
+             qPrintable(QString::number(heard.right - full_.right)));
 }
 
 void TestAudioOutput::volumeSliderAttenuates_data()
@@ -66,7 +153,7 @@ void TestAudioOutput::volumeSliderAttenuates_data()
     QTest::addColumn<double>("changeDb"); // against the slider at full
     QTest::newRow("half way: -12.5 dB") << 1250 << false << -12.5;
     QTest::newRow("at 0: -25 dB") << 0 << false << -25.0;
-    QTest::newRow("muted: silent") << 2500 << true << ChannelLevels::kSilentDb;
+    QTest::newRow("muted: silent") << 2500 << true << kSilent;
 }
 
 void TestAudioOutput::volumeSliderAttenuates()
@@ -74,15 +161,115 @@ void TestAudioOutput::volumeSliderAttenuates()
     QFETCH(int, v);
     QFETCH(bool, muteClicked);
     QFETCH(double, changeDb);
-    const ChannelLevels heard = recordWithSliderAt(v, muteClicked);
-    if (changeDb == ChannelLevels::kSilentDb) {
-        QVERIFY2(heard.left < -90 && heard.right < -90, qPrintable(QString::number(heard.left)));
-        return;
+    verifyHeard(recordWithSliderAt(v, muteClicked), changeDb);
+}
+
+// The slider at half way (-12.5 dB). What is recorded runs from the first
+// heard step until as many tracks have ended as the row says.
+void TestAudioOutput::windowLevelsOnEveryTrack_data()
+{
+    QTest::addColumn<bool>("remembered");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("heard");
+    QTest::addColumn<int>("tracks");
+    QTest::addColumn<double>("changeDb");
+    for (const bool remembered : {false, true}) {
+        memoryRow("another entry", remembered) << QStringList{"play 0"} << QStringList{"play 1"} << 1 << -12.5;
+        memoryRow("the same entry again", remembered)
+            << QStringList{"play 0"} << QStringList{"play 0"} << 1 << -12.5;
+        memoryRow("stop, then play", remembered)
+            << QStringList{"play 0", "stop"} << QStringList{"play 0"} << 1 << -12.5;
+        memoryRow("Resume goes on to the next entry", remembered)
+            << QStringList{"resume"} << QStringList{"play 0"} << 2 << -12.5;
+        memoryRow("muted across a track change", remembered)
+            << QStringList{"mute", "play 0"} << QStringList{"play 1"} << 1 << kSilent;
+        memoryRow("muted across a track change, then one press of Mute", remembered)
+            << QStringList{"mute", "play 0", "play 1"} << QStringList{"mute"} << 1 << -12.5;
     }
-    QVERIFY2(qAbs(heard.left - full_.left - changeDb) < 1.0,
-             qPrintable(QString::number(heard.left - full_.left)));
-    QVERIFY2(qAbs(heard.right - full_.right - changeDb) < 1.0,
-             qPrintable(QString::number(heard.right - full_.right)));
+}
+
+void TestAudioOutput::windowLevelsOnEveryTrack()
+{
+    QFETCH(bool, remembered);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, heard);
+    QFETCH(int, tracks);
+    QFETCH(double, changeDb);
+    useServerMemory(remembered);
+    WindowOnSink window(*pulse_, {files_->path(QStringLiteral("one.wav")), files_->path(QStringLiteral("other.wav"))});
+    window.setVolumeSlider(1250);
+    for (const QString& step : before)
+        window.act(step);
+    const int endsBefore = int(window.ends.count());
+    const ChannelLevels levels = recordWhile(*pulse_, [&] {
+        for (const QString& step : heard)
+            window.act(step);
+        QTRY_COMPARE_WITH_TIMEOUT(int(window.ends.count()), endsBefore + tracks, kEndTimeoutMs);
+    });
+    verifyHeard(levels, changeDb);
+}
+
+// Steps only the player has (the window opens the file again on every Play):
+// a stopped file played, or moved and then played. The volume is -12.5 dB;
+// the file plays from the last step to its end.
+void TestAudioOutput::playerLevelsOnEveryStream_data()
+{
+    QTest::addColumn<bool>("remembered");
+    QTest::addColumn<bool>("muted");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<double>("changeDb");
+    for (const bool remembered : {false, true}) {
+        memoryRow("stopped, then played", remembered) << false << QStringList{"play", "stop"} << -12.5;
+        memoryRow("moved while stopped, then played", remembered)
+            << false << QStringList{"play", "stop", "move"} << -12.5;
+        memoryRow("muted, stopped, then played", remembered) << true << QStringList{"play", "stop"} << kSilent;
+    }
+}
+
+void TestAudioOutput::playerLevelsOnEveryStream()
+{
+    QFETCH(bool, remembered);
+    QFETCH(bool, muted);
+    QFETCH(QStringList, steps);
+    QFETCH(double, changeDb);
+    useServerMemory(remembered);
+    GstMediaPlayer player(pulse_->pulsesinkDescription());
+    player.setVolume(-1250);
+    player.setMute(muted);
+    player.setFileName(files_->path(QStringLiteral("one.wav")));
+    for (const QString& step : steps) {
+        if (step == QLatin1String("play")) {
+            player.play();
+            QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
+        } else if (step == QLatin1String("stop")) {
+            player.stop();
+        } else {
+            player.setCurrentPosition(0);
+        }
+    }
+    verifyHeard(recordOpenPlayback(player, *pulse_), changeDb);
+    QCOMPARE(player.volume(), -1250);
+    QCOMPARE(player.mute(), muted);
+}
+
+// The desktop's mixer sets the player's stream: the player says so, and its
+// next file plays as the mixer left it until the player is told otherwise.
+void TestAudioOutput::mixerLevelsBecomeThePlayers()
+{
+    GstMediaPlayer player(pulse_->pulsesinkDescription());
+    player.setVolume(-1250);
+    player.setFileName(files_->path(QStringLiteral("two.wav")));
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
+    pulse_->setStreamLevels(QStringLiteral("0.1"), true); // -20 dB
+    QTRY_VERIFY_WITH_TIMEOUT(player.mute(), kEndTimeoutMs);
+    QVERIFY2(qAbs(player.volume() + 2000) <= 2, qPrintable(QString::number(player.volume())));
+
+    verifyHeard(recordPlayback(player, *pulse_, files_->path(QStringLiteral("one.wav"))), kSilent);
+    QVERIFY(player.mute());
+    QVERIFY2(qAbs(player.volume() + 2000) <= 2, qPrintable(QString::number(player.volume())));
+    player.setMute(false);
+    verifyHeard(recordOpenPlayback(player, *pulse_), -20.0);
 }
 
 int main(int argc, char* argv[])

@@ -8,6 +8,7 @@
 #include "support/scoped_variable.h"
 #include "support/scripted_elements.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QThread>
 #include <gst/gst.h>
+#include <algorithm>
 #include <condition_variable>
 #include <fcntl.h>
 #include <functional>
@@ -99,6 +101,16 @@ void unblockPipeReader(const QByteArray& fifo)
         ::close(writer);
 }
 
+// The descriptors this process holds on the file.
+int descriptorsOn(const QString& path)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QFileInfoList descriptors =
+        QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    return int(std::count_if(descriptors.begin(), descriptors.end(),
+                             [&](const QFileInfo& descriptor) { return descriptor.symLinkTarget() == file; }));
+}
+
 // The three formats, by row name, in the files of the stem ("one", "two") made at the start.
 QList<std::pair<QString, QString>> formatFiles(const QString& stem)
 {
@@ -136,6 +148,7 @@ private slots:
     void refusedCallThrowsAndCloses_data();
     void refusedCallThrowsAndCloses();
     void refusedMoveKeepsPlaying();
+    void refusalOnTheWayOutStaysBehind();
     void specialFileRefusedUnopened_data();
     void specialFileRefusedUnopened();
     void nameWithNulRefused();
@@ -143,6 +156,8 @@ private slots:
     void noSoundOutputIsToldOncePerFile();
     void staleMessagesStayBehind_data();
     void staleMessagesStayBehind();
+    void fileIsLetGo_data();
+    void fileIsLetGo();
     void outputLevels_data();
     void outputLevels();
     void balanceOfOpenFile_data();
@@ -570,6 +585,23 @@ void TestGstMediaPlayer::refusedCallThrowsAndCloses()
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
 }
 
+// The next file neither hears of a refusal on the way out of the last one nor inherits its state.
+void TestGstMediaPlayer::refusalOnTheWayOutStaysBehind()
+{
+    GstMediaPlayer player(QStringLiteral("refuseonce ! fakesink sync=true"));
+    QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(files_->path(QStringLiteral("two.wav")));
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.1, kEndTimeoutMs);
+    refuseNext(GST_STATE_CHANGE_PAUSED_TO_READY);
+    player.setFileName(files_->path(QStringLiteral("one.wav")));
+    QVERIFY(player.duration() > 0.9);
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QCOMPARE(errors.count(), 0);
+}
+
 // A stream that cannot move refuses the move, and playback goes on.
 void TestGstMediaPlayer::refusedMoveKeepsPlaying()
 {
@@ -737,6 +769,37 @@ void TestGstMediaPlayer::staleMessagesStayBehind()
     for (int round = 0; round < 5; ++round)
         QCoreApplication::processEvents();
     QCOMPARE(ends.count(), expectedEnds);
+}
+
+void TestGstMediaPlayer::fileIsLetGo_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("then");
+    for (const QString& file : {QStringLiteral("two.wav"), QStringLiteral("two.mp3")}) {
+        QTest::addRow("%s, closed", qPrintable(file)) << file << QStringLiteral("close");
+        QTest::addRow("%s, then another file", qPrintable(file)) << file << QStringLiteral("open");
+        QTest::addRow("%s, stopped", qPrintable(file)) << file << QStringLiteral("stop");
+    }
+}
+
+// Once left, a file can be deleted or its drive unmounted: nothing of the player holds it open.
+void TestGstMediaPlayer::fileIsLetGo()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, then);
+    const QString path = files_->path(file);
+    GstMediaPlayer player(kRealTime);
+    player.setFileName(path);
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.1, kEndTimeoutMs);
+    QVERIFY(descriptorsOn(path) > 0);
+    if (then == QLatin1String("close"))
+        player.setFileName(QString());
+    else if (then == QLatin1String("open"))
+        player.setFileName(files_->path(QStringLiteral("one.wav")));
+    else
+        player.stop();
+    QCOMPARE(descriptorsOn(path), 0);
 }
 
 void TestGstMediaPlayer::outputLevels_data()

@@ -29,6 +29,8 @@ private slots:
     void balanceCaption();
     void linearGain_data();
     void linearGain();
+    void heardVolume_data();
+    void heardVolume();
     void panorama_data();
     void panorama();
     void randomPickIsTheFloorOfCountTimesR_data();
@@ -194,6 +196,29 @@ void TestPlayerRules::linearGain()
     QFETCH(int, hundredthsOfDb);
     QFETCH(double, gain);
     QCOMPARE(::linearGain(hundredthsOfDb), gain);
+}
+
+void TestPlayerRules::heardVolume_data()
+{
+    QTest::addColumn<int>("set");
+    QTest::addColumn<double>("streamGain");
+    QTest::addColumn<int>("heard");
+    QTest::newRow("-12.5 dB as the server keeps it") << -1250 << 0.2371453695 << -1250;
+    QTest::newRow("a hundredth off: still the one set") << -1250 << std::pow(10.0, -1251 / 2000.0) << -1250;
+    QTest::newRow("two hundredths off: moved") << -1250 << std::pow(10.0, -1252 / 2000.0) << -1252;
+    QTest::newRow("moved in the mixer") << -1250 << 0.1 << -2000;
+    QTest::newRow("above 0 dB, played at full") << 500 << 1.0 << 500;
+    QTest::newRow("below -100 dB, played silent") << -20000 << 0.0 << -20000;
+    QTest::newRow("turned to nothing in the mixer") << -1250 << 0.0 << -10000;
+    QTest::newRow("raised above full in the mixer") << -1250 << 1.5 << 0;
+}
+
+void TestPlayerRules::heardVolume()
+{
+    QFETCH(int, set);
+    QFETCH(double, streamGain);
+    QFETCH(int, heard);
+    QCOMPARE(::heardVolume(set, streamGain), heard);
 }
 
 void TestPlayerRules::panorama_data()

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <stdexcept>
+
 namespace {
 const QString kSinkName = QStringLiteral("test_null");
 }
@@ -84,7 +86,22 @@ bool PulseNullSink::answers() const
         && probe.exitCode() == 0;
 }
 
+// The recorder runs from the first recording on. Besides never missing the
+// start of a stream, it keeps the null sink rendering in small blocks: with
+// no client asking for low latency the sink renders two seconds at a time,
+// and a one second file takes nearly three to play out.
 QString PulseNullSink::startRecording()
+{
+    if (recorder_.state() == QProcess::NotRunning) {
+        const QString failure = startRecorder();
+        if (!failure.isEmpty())
+            return failure;
+    }
+    takeRecorded();
+    return {};
+}
+
+QString PulseNullSink::startRecorder()
 {
     // PulseAudio 16 can abort when a player stops while a recorder shares memory with it.
     const QString config = dir_.filePath(QStringLiteral("recorder-client.conf"));
@@ -103,11 +120,57 @@ QString PulseNullSink::startRecording()
                      QStringLiteral("--channels=%1").arg(kChannels)});
     if (!recorder_.waitForStarted())
         return QStringLiteral("parecord did not start: ") + recorder_.errorString();
+    // Its first frames come once the sink has gone over to the small blocks.
+    if (!recorder_.waitForReadyRead(5000))
+        return QStringLiteral("parecord records nothing: ") + QString::fromLocal8Bit(recorder_.readAllStandardError());
     return {};
 }
 
 QByteArray PulseNullSink::stopRecording()
 {
-    finish(recorder_);
+    return takeRecorded();
+}
+
+QByteArray PulseNullSink::takeRecorded()
+{
+    while (recorder_.waitForReadyRead(0)) {
+    }
     return recorder_.readAllStandardOutput();
+}
+
+QByteArray PulseNullSink::pactl(const QStringList& arguments) const
+{
+    QProcess process;
+    process.setProcessEnvironment(clientEnvironment());
+    process.start(QStringLiteral("pactl"), arguments);
+    if (!process.waitForFinished(5000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw std::runtime_error("pactl " + arguments.join(QLatin1Char(' ')).toStdString() + " failed: "
+                                 + process.readAllStandardError().toStdString());
+    return process.readAllStandardOutput();
+}
+
+void PulseNullSink::rememberStreams(bool remember)
+{
+    if (remember == !streamRestoreModule_.isEmpty())
+        return;
+    if (remember) {
+        streamRestoreModule_ = QString::fromUtf8(
+            pactl({QStringLiteral("load-module"), QStringLiteral("module-stream-restore")}).trimmed());
+    } else {
+        pactl({QStringLiteral("unload-module"), streamRestoreModule_});
+        streamRestoreModule_.clear();
+    }
+}
+
+void PulseNullSink::setStreamLevels(const QString& volume, bool muted)
+{
+    const QList<QByteArray> streams =
+        pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}).split('\n');
+    for (const QByteArray& stream : streams) {
+        const QString index = QString::fromUtf8(stream.split('\t').constFirst());
+        if (index.isEmpty())
+            continue;
+        pactl({QStringLiteral("set-sink-input-volume"), index, volume});
+        pactl({QStringLiteral("set-sink-input-mute"), index, muted ? QStringLiteral("1") : QStringLiteral("0")});
+    }
 }

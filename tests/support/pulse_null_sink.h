@@ -26,16 +26,31 @@ public:
     // A sink description that plays into the null sink.
     QString pulsesinkDescription() const;
 
-    // Records the null sink's monitor as S16LE stereo frames at kRate.
+    // Records the null sink's monitor as S16LE stereo frames at kRate, from
+    // the moment startRecording returns (and the last few tens of
+    // milliseconds before).
     QString startRecording();
     QByteArray stopRecording();
+
+    // With module-stream-restore, as desktops load it, the server remembers
+    // a program's stream volume and mute and gives them to its next stream.
+    // Throws std::runtime_error when pactl fails, as the two below do.
+    void rememberStreams(bool remember);
+    // What the desktop's mixer does: every stream now playing gets the volume
+    // (in pactl's words, "0.1" or "50%"; a sign in front would make it relative)
+    // and the mute.
+    void setStreamLevels(const QString& volume, bool muted);
 
 private:
     QProcessEnvironment clientEnvironment() const;
     bool answers() const;
+    QString startRecorder();
+    QByteArray takeRecorded();
+    QByteArray pactl(const QStringList& arguments) const;
     static void finish(QProcess& process);
 
     QTemporaryDir dir_;
     QProcess daemon_;
     QProcess recorder_;
+    QString streamRestoreModule_; // its index while loaded
 };

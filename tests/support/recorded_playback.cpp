@@ -13,6 +13,21 @@ constexpr int EndTimeoutMs = 20000;
 constexpr int LevelWindowFrames = PulseNullSink::kRate / 20;
 }
 
+ChannelLevels recordWhile(PulseNullSink& sink, const std::function<void()>& act)
+{
+    const QString failure = sink.startRecording();
+    if (!failure.isEmpty())
+        throw std::runtime_error(failure.toStdString());
+    try {
+        act();
+    } catch (...) {
+        sink.stopRecording();
+        throw;
+    }
+    QTest::qWait(200); // lets the recorder catch the tail
+    return loudestLevels(sink.stopRecording(), LevelWindowFrames);
+}
+
 ChannelLevels recordPlayback(MediaPlayer& player, PulseNullSink& sink, const QString& file)
 {
     player.setFileName(file);
@@ -21,15 +36,10 @@ ChannelLevels recordPlayback(MediaPlayer& player, PulseNullSink& sink, const QSt
 
 ChannelLevels recordOpenPlayback(MediaPlayer& player, PulseNullSink& sink)
 {
-    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
-    const QString failure = sink.startRecording();
-    if (!failure.isEmpty())
-        throw std::runtime_error(failure.toStdString());
-    player.play();
-    const bool ended = ends.wait(EndTimeoutMs);
-    QTest::qWait(200); // lets the recorder catch the tail
-    const QByteArray recording = sink.stopRecording();
-    if (!ended)
-        throw std::runtime_error("playback did not end");
-    return loudestLevels(recording, LevelWindowFrames);
+    return recordWhile(sink, [&] {
+        QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+        player.play();
+        if (!ends.wait(EndTimeoutMs))
+            throw std::runtime_error("playback did not end");
+    });
 }

@@ -27,3 +27,10 @@ float panoramaFor(int balance)
     const double magnitude = 1.0 - decibelsToFactor(-std::abs(clamped));
     return float(clamped < 0 ? -magnitude : magnitude);
 }
+
+int heardVolume(int setHundredthsOfDb, double streamGain)
+{
+    const int heard =
+        streamGain > 0 ? std::clamp(int(std::lround(2000 * std::log10(streamGain))), kSilent, 0) : kSilent;
+    return std::abs(heard - std::clamp(setHundredthsOfDb, kSilent, 0)) <= 1 ? setHundredthsOfDb : heard;
+}

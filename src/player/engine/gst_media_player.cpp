@@ -84,7 +84,11 @@ bool containsElement(GstElement* bin, const char* factoryName)
 GstBusSyncReply dropUnreadUpdates(GstBus*, GstMessage* message, gpointer)
 {
     const GstMessageType type = GST_MESSAGE_TYPE(message);
-    return type == GST_MESSAGE_TAG || type == GST_MESSAGE_DURATION_CHANGED ? GST_BUS_DROP : GST_BUS_PASS;
+    if (type != GST_MESSAGE_TAG && type != GST_MESSAGE_DURATION_CHANGED)
+        return GST_BUS_PASS;
+    // A message the sync handler drops is its own to release.
+    gst_message_unref(message);
+    return GST_BUS_DROP;
 }
 
 // When no output opens, autoaudiosink warns with the reason and plays into a
@@ -92,6 +96,18 @@ GstBusSyncReply dropUnreadUpdates(GstBus*, GstMessage* message, gpointer)
 bool isFallbackOutput(GstObject* source)
 {
     return isMadeBy(source, "autoaudiosink") && containsElement(GST_ELEMENT(source), "fakesink");
+}
+
+// autoaudiosink keeps the fake sink it fell back to until it is set to NULL.
+bool playsIntoFallbackOutput(GstElement* pipeline)
+{
+    const gst::IteratorPtr outputs(gst_bin_iterate_all_by_element_factory_name(GST_BIN(pipeline), "autoaudiosink"));
+    GValue output = G_VALUE_INIT;
+    if (!outputs || gst_iterator_next(outputs.get(), &output) != GST_ITERATOR_OK)
+        return false;
+    const bool fellBack = isFallbackOutput(GST_OBJECT(g_value_get_object(&output)));
+    g_value_unset(&output);
+    return fellBack;
 }
 
 } // namespace
@@ -124,6 +140,7 @@ void GstMediaPlayer::buildPipeline()
     busNotifier_ = std::make_unique<QSocketNotifier>(pollFd.fd, QSocketNotifier::Read);
     connect(busNotifier_.get(), &QSocketNotifier::activated, this, &GstMediaPlayer::readBus);
 
+    streamHasLevels_ = false;
     setVolume(volume_);
     setBalance(balance_);
     setMute(mute_);
@@ -170,9 +187,16 @@ MediaPlayer::Tags GstMediaPlayer::tags() const
 
 void GstMediaPlayer::close()
 {
-    // No message of this file may reach the next. Going to NULL flushes the
-    // bus, but an element can refuse it and post its refusal.
-    gst_element_set_state(playbin_.get(), GST_STATE_NULL);
+    // Between files the pipeline rests in READY: from NULL playsink rebuilds
+    // its audio chain, and GStreamer 1.22 leaks an element each time (about
+    // 4 KiB per file, bench/track_starts.sh). After a failed or refused
+    // change the elements are in mixed states, and a fake output stands in
+    // for a missing one until NULL: then NULL, so the next file starts from
+    // fresh elements and looks for a real output again.
+    if (GST_STATE_RETURN(playbin_.get()) == GST_STATE_CHANGE_FAILURE || playsIntoFallbackOutput(playbin_.get())
+        || enterState(GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
+        enterState(GST_STATE_NULL);
+    // No message of this file may reach the next, a refusal posted on the way included.
     dropPendingMessages();
     forgetFile();
 }
@@ -222,7 +246,7 @@ void GstMediaPlayer::open(const QString& path)
         throw MediaPlayerError(QStringLiteral("Cannot open %1: %2")
                                    .arg(quoted(path), error ? QString::fromUtf8(error->message) : QString()));
     g_object_set(playbin_.get(), "uri", uri.get(), nullptr);
-    const GstStateChangeReturn preroll = settled(gst_element_set_state(playbin_.get(), GST_STATE_PAUSED));
+    const GstStateChangeReturn preroll = enterState(GST_STATE_PAUSED);
     const QString failure = prerollFailure(preroll);
     if (!failure.isEmpty()) {
         if (preroll == GST_STATE_CHANGE_ASYNC)
@@ -296,9 +320,52 @@ GstStateChangeReturn GstMediaPlayer::settled(GstStateChangeReturn result) const
         : result;
 }
 
+// Every change of state goes through here, so each output stream carries the
+// player's levels while it lives and leaves what the mixer set on it behind.
+GstStateChangeReturn GstMediaPlayer::enterState(GstState target)
+{
+    if (target < GST_STATE_PAUSED) {
+        keepStreamLevels();
+    } else if (GST_STATE_TARGET(playbin_.get()) < GST_STATE_PAUSED) {
+        const GstStateChangeReturn preroll = prerollNewStream();
+        if (target == GST_STATE_PAUSED || preroll == GST_STATE_CHANGE_FAILURE)
+            return preroll;
+    }
+    return settled(gst_element_set_state(playbin_.get(), target));
+}
+
+// Each preroll from READY or NULL makes the sound server a new stream at its
+// own level (its default, or what it remembers of the last one), and
+// playsink takes that level over as the pipeline's volume and mute. The
+// player's levels go onto the stream while it is paused, before it is heard;
+// a preroll still running after the wait gets them too, and the sink keeps
+// them for the stream it makes.
+GstStateChangeReturn GstMediaPlayer::prerollNewStream()
+{
+    const GstStateChangeReturn preroll = settled(gst_element_set_state(playbin_.get(), GST_STATE_PAUSED));
+    if (preroll != GST_STATE_CHANGE_FAILURE)
+        putLevelsOnStream();
+    return preroll;
+}
+
+void GstMediaPlayer::putLevelsOnStream()
+{
+    setVolume(volume_);
+    setMute(mute_);
+    streamHasLevels_ = true;
+}
+
+// What the desktop's mixer set on the stream stays the player's once the stream goes.
+void GstMediaPlayer::keepStreamLevels()
+{
+    volume_ = volume();
+    mute_ = mute();
+    streamHasLevels_ = false;
+}
+
 void GstMediaPlayer::changeState(GstState target)
 {
-    if (settled(gst_element_set_state(playbin_.get(), target)) == GST_STATE_CHANGE_FAILURE)
+    if (enterState(target) == GST_STATE_CHANGE_FAILURE)
         closeAndThrow(postedReason(QStringLiteral("The audio output refused to change its state.")));
 }
 
@@ -453,9 +520,15 @@ bool GstMediaPlayer::isClockRunning() const
     return state_ == State::Playing;
 }
 
+// A stream carrying the player's levels answers with what it plays at, so a
+// change made in the desktop's mixer is seen.
 int GstMediaPlayer::volume() const
 {
-    return volume_;
+    if (!streamHasLevels_)
+        return volume_;
+    gdouble gain = 0;
+    g_object_get(playbin_.get(), "volume", &gain, nullptr);
+    return heardVolume(volume_, gain);
 }
 
 void GstMediaPlayer::setVolume(int hundredthsOfDb)
@@ -473,7 +546,11 @@ void GstMediaPlayer::setBalance(int hundredthsOfDb)
 
 bool GstMediaPlayer::mute() const
 {
-    return mute_;
+    if (!streamHasLevels_)
+        return mute_;
+    gboolean muted = FALSE;
+    g_object_get(playbin_.get(), "mute", &muted, nullptr);
+    return muted;
 }
 
 void GstMediaPlayer::setMute(bool on)

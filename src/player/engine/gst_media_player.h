@@ -15,7 +15,10 @@
 // the other calls cannot fail. setCurrentPosition returns without waiting for
 // the pipeline to get there: a failure on the way comes as PlaybackError. Pipes, devices and sockets are never opened; a
 // file whose preroll does not finish in time is given up on a thread of its
-// own, so a read that never returns does not hold the caller.
+// own, so a read that never returns does not hold the caller. Every output
+// stream plays at the player's volume and mute from its first sample, whatever
+// the sound server remembers; volume() and mute() answer with what the stream
+// plays at, so a change made in the desktop's mixer is seen and kept.
 class GstMediaPlayer : public MediaPlayer {
     Q_OBJECT
 public:
@@ -57,6 +60,10 @@ private:
     void countDuration(const QByteArray& localPath);
     void durationCounted(const QString& path, GstClockTime counted);
     GstStateChangeReturn settled(GstStateChangeReturn result) const;
+    GstStateChangeReturn enterState(GstState target);
+    GstStateChangeReturn prerollNewStream();
+    void putLevelsOnStream();
+    void keepStreamLevels();
     void changeState(GstState target);
     QString postedReason(const QString& fallback);
     [[noreturn]] void closeAndThrow(const QString& reason);
@@ -89,4 +96,6 @@ private:
     int volume_ = 0;
     int balance_ = 0;
     bool mute_ = false;
+    // The output stream there is was given volume_ and mute_ (the mixer may have changed them since).
+    bool streamHasLevels_ = false;
 };
