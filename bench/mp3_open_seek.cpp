@@ -62,20 +62,18 @@ Spread openTimes(GstMediaPlayer& player, const QString& file)
 // The first open of the file (from a cold cache when the caller made it so).
 void firstOpen(GstMediaPlayer& player, const QString& file)
 {
-    bool told = false;
-    const auto connection = QObject::connect(&player, &MediaPlayer::durationChanged, [&] { told = true; });
     QElapsedTimer clock;
     clock.start();
     player.setFileName(file);
     const double openMs = millisecondsOf(clock);
     const double guess = player.duration();
+    const bool counted = player.isCountingDuration();
     clock.restart();
-    while (!told && clock.elapsed() < 120000) {
+    while (player.isCountingDuration() && clock.elapsed() < 120000) {
         QCoreApplication::processEvents();
         QThread::usleep(200);
     }
-    QObject::disconnect(connection);
-    if (told)
+    if (counted)
         std::printf("  first open %.1f ms, length %.3f s at once, %.3f s told %.0f ms after setFileName returned\n",
                     openMs, guess, player.duration(), millisecondsOf(clock));
     else

@@ -37,6 +37,8 @@ public:
     void pause() override;
     void stop() override;
     double duration() const override;
+    // True while the open MP3's exact length is still counted on its thread.
+    bool isCountingDuration() const { return durationCount_ != nullptr; }
     double currentPosition() const override;
     void setCurrentPosition(double seconds) override;
     bool isClockRunning() const override;
