@@ -109,8 +109,8 @@ private slots:
     void realFileDialogTitleFilterAndCase_data();
     void realFileDialogTitleFilterAndCase();
     void realFileDialogChoiceIsAddedAndNotCarriedOver();
-    void realFileDialogListsOnlyRegularFiles();
-    void realFileDialogListsNamesBeginningWithADot();
+    void realFileDialogListsWhatItCanOpen_data();
+    void realFileDialogListsWhatItCanOpen();
     void realFileDialogAppendsATypedMissingName_data();
     void realFileDialogAppendsATypedMissingName();
     void realFileDialogRefusesATypedSpecialFile_data();
@@ -387,42 +387,46 @@ void TestPlaylistEditing::realFileDialogChoiceIsAddedAndNotCarriedOver()
     QCOMPARE(f.form.Text1->text(), path);
 }
 
-// A pipe, a socket or a device would block or fail the player when opened.
-void TestPlaylistEditing::realFileDialogListsOnlyRegularFiles()
+// A pipe, a socket or a device would block or fail the player when opened; names
+// that begin with a dot are ordinary ones, as on Windows. "link>target" makes a
+// symbolic link in the folder, to a name in it or to an absolute path.
+void TestPlaylistEditing::realFileDialogListsWhatItCanOpen_data()
 {
-    QTemporaryDir folder;
-    makeTree(folder.path(), {"a.mp3", "pipe.mp3|", "socket.mp3=", "sub/"});
-    QVERIFY(QFile::link(folder.filePath("a.mp3"), folder.filePath("link.mp3")));
-    QVERIFY(QFile::link("/dev/null", folder.filePath("device.mp3")));
-    QVERIFY(QFile::link(folder.filePath("pipe.mp3"), folder.filePath("pipelink.mp3")));
-    RealDialogs f;
-    SeenFileDialog seen;
-    whenModalOpens([&](QWidget& modal) {
-        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
-            inspectFileDialog(*dialog, folder.path(), 3, seen);
-            dialog->reject();
-        }
-    });
-    runRoute(f.form, "menu:mnuaddfile2");
-    QCOMPARE(seen.shown, (QStringList{"a.mp3", "link.mp3", "sub"}));
-    QCOMPARE(f.form.List1->count(), 0);
+    QTest::addColumn<QStringList>("tree");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("regular files only")
+        << QStringList{"a.mp3", "pipe.mp3|", "socket.mp3=", "sub/"}
+        << QStringList{"link.mp3>a.mp3", "device.mp3>/dev/null", "pipelink.mp3>pipe.mp3"}
+        << QStringList{"a.mp3", "link.mp3", "sub"};
+    QTest::newRow("names beginning with a dot")
+        << QStringList{".intro.mp3", "a.mp3", ".notes.txt", ".cache/"} << QStringList{}
+        << QStringList{".cache", ".intro.mp3", "a.mp3"};
 }
 
-// As on Windows, where such names are ordinary ones.
-void TestPlaylistEditing::realFileDialogListsNamesBeginningWithADot()
+void TestPlaylistEditing::realFileDialogListsWhatItCanOpen()
 {
+    QFETCH(QStringList, tree);
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, shown);
     QTemporaryDir folder;
-    makeTree(folder.path(), {".intro.mp3", "a.mp3", ".notes.txt", ".cache/"});
+    makeTree(folder.path(), tree);
+    for (const QString& link : links) {
+        const QString target = link.section(QLatin1Char('>'), 1);
+        QVERIFY(QFile::link(target.startsWith(QLatin1Char('/')) ? target : folder.filePath(target),
+                            folder.filePath(link.section(QLatin1Char('>'), 0, 0))));
+    }
     RealDialogs f;
     SeenFileDialog seen;
     whenModalOpens([&](QWidget& modal) {
         if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
-            inspectFileDialog(*dialog, folder.path(), 3, seen);
+            inspectFileDialog(*dialog, folder.path(), shown.size(), seen);
             dialog->reject();
         }
     });
     runRoute(f.form, "menu:mnuaddfile2");
-    QCOMPARE(seen.shown, (QStringList{".cache", ".intro.mp3", "a.mp3"}));
+    QCOMPARE(seen.shown, shown);
+    QCOMPARE(f.form.List1->count(), 0);
 }
 
 void TestPlaylistEditing::realFileDialogAppendsATypedMissingName_data()
