@@ -661,7 +661,7 @@ void TestForm3::screenReaderNames()
     QCOMPARE(dialog_->windowTitle(), QString("Form3"));
 }
 
-// The drive list is read as "Drive", its value the volume it shows; its rows
+// The drive list is read as "Drive", its value (and text) the volume it shows; its rows
 // stay reachable through its list, which the reader can open and close.
 void TestForm3::driveListTellsItsVolume()
 {
@@ -675,6 +675,10 @@ void TestForm3::driveListTellsItsVolume()
     switchDrive(absent);
     QCOMPARE(drives->text(QAccessible::Name), QString("Drive"));
     QCOMPARE(drives->text(QAccessible::Value), absent);
+    // What AT-SPI reads as the box's text.
+    QAccessibleTextInterface* shown = drives->textInterface();
+    QVERIFY(shown);
+    QCOMPARE(shown->text(0, shown->characterCount()), absent);
     QCOMPARE(drives->childCount(), 1);
     QCOMPARE(drives->child(0)->object(), dialog_->Drive1->view());
     QCOMPARE(drives->indexOfChild(drives->child(0)), 0);
