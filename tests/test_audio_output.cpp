@@ -2,14 +2,12 @@
 // slider's decibels, and the volume and mute on every stream the player makes,
 // whatever the server remembers of the streams before.
 #include "platform/forms/forms_slider.h"
-#include "platform/table_registry.h"
 #include "player/form1.h"
 #include "player/engine/gst_media_player.h"
-#include "playlist/playlist_entries.h"
 #include "support/audio_fixtures.h"
 #include "support/pulse_null_sink.h"
+#include "support/real_player_window.h"
 #include "support/recorded_playback.h"
-#include "support/recording_platform.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -33,17 +31,10 @@ QTestData& memoryRow(const char* name, bool remembered)
 }
 
 // The window over the real player into the null sink.
-struct WindowOnSink {
-    GstMediaPlayer player;
-    RecordingPlatform platform;
-    TableRegistry registry;
-    Form1 form{player, platform, registry};
-    QSignalSpy ends{&player, &MediaPlayer::EndOfStream};
-
+struct WindowOnSink : RealPlayerWindow {
     WindowOnSink(const PulseNullSink& sink, const QStringList& entries)
-        : player(sink.pulsesinkDescription())
+        : RealPlayerWindow(sink.pulsesinkDescription(), entries)
     {
-        playlist::appendEntries(*form.List1, entries);
     }
     void setVolumeSlider(int v)
     {

@@ -1,10 +1,9 @@
 // End to end: the window over the real GStreamer player and generated files.
 #include "platform/forms/forms_slider.h"
-#include "platform/table_registry.h"
 #include "player/form1.h"
 #include "player/engine/gst_media_player.h"
-#include "playlist/playlist_entries.h"
 #include "support/audio_fixtures.h"
+#include "support/real_player_window.h"
 #include "support/recording_platform.h"
 #include "support/scripted_elements.h"
 #include "support/scoped_variable.h"
@@ -25,17 +24,10 @@ namespace {
 constexpr int EndTimeoutMs = 20000;
 const QString kRealTime = QStringLiteral("fakesink sync=true");
 
-struct RealPlayer {
-    GstMediaPlayer player;
-    RecordingPlatform platform;
-    TableRegistry registry;
-    Form1 form{player, platform, registry};
-    QSignalSpy ends{&player, &MediaPlayer::EndOfStream};
-
+struct RealPlayer : RealPlayerWindow {
     explicit RealPlayer(const QStringList& entries, const QString& sinkDescription = kRealTime)
-        : player(sinkDescription)
+        : RealPlayerWindow(sinkDescription, entries)
     {
-        playlist::appendEntries(*form.List1, entries);
         form.show();
     }
     void playFirst()
