@@ -4,6 +4,7 @@
 // can go (or must change).
 #include "player/engine/gst_ptr.h"
 #include "support/audio_fixtures.h"
+#include "support/element_subclass.h"
 #include "support/gst_pipeline_run.h"
 #include "support/wave_bytes.h"
 
@@ -38,16 +39,9 @@ void registerVideoRecorder()
 {
     const gst::Ptr<GstPluginFeature> fakesink(
         gst_plugin_feature_load(GST_PLUGIN_FEATURE(gst_element_factory_find("fakesink"))));
-    const GType parent = gst_element_factory_get_element_type(GST_ELEMENT_FACTORY(fakesink.get()));
-    GTypeQuery query;
-    g_type_query(parent, &query);
-    GTypeInfo info{};
-    info.class_size = guint16(query.class_size);
-    info.class_init = initVideoRecorderClass;
-    info.instance_size = guint16(query.instance_size);
-    info.instance_init = countVideoRecorder;
-    const GType type = g_type_register_static(parent, "TarnwickVideoRecorder", &info, GTypeFlags(0));
-    gst_element_register(nullptr, "tarnwickvideorecorder", GST_RANK_PRIMARY * 2, type);
+    registerElementSubclass(gst_element_factory_get_element_type(GST_ELEMENT_FACTORY(fakesink.get())),
+                            "TarnwickVideoRecorder", "tarnwickvideorecorder", GST_RANK_PRIMARY * 2,
+                            initVideoRecorderClass, countVideoRecorder);
 }
 
 gst::Ptr<GstElement> launch(const QString& description)

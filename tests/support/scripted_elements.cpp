@@ -1,6 +1,7 @@
 #include "support/scripted_elements.h"
 
 #include "player/engine/gst_ptr.h"
+#include "support/element_subclass.h"
 
 #include <gst/base/gstbasetransform.h>
 
@@ -74,19 +75,6 @@ void initStallOnceClass(gpointer elementClass, gpointer)
 {
     transformClass(elementClass)->transform_ip = stallOnce;
 }
-
-void registerIdentityVariant(GType identity, const char* typeName, const char* factoryName,
-                             GClassInitFunc classInit)
-{
-    GTypeQuery query;
-    g_type_query(identity, &query);
-    GTypeInfo info{};
-    info.class_size = guint16(query.class_size);
-    info.class_init = classInit;
-    info.instance_size = guint16(query.instance_size);
-    const GType type = g_type_register_static(identity, typeName, &info, GTypeFlags(0));
-    gst_element_register(nullptr, factoryName, GST_RANK_NONE, type);
-}
 } // namespace
 
 void registerScriptedElements()
@@ -97,9 +85,9 @@ void registerScriptedElements()
         gst_plugin_feature_load(GST_PLUGIN_FEATURE(gst_element_factory_find("identity"))));
     const GType parent = gst_element_factory_get_element_type(GST_ELEMENT_FACTORY(identity.get()));
     gIdentityClass = GST_ELEMENT_CLASS(g_type_class_ref(parent));
-    registerIdentityVariant(parent, "TarnwickRefuseOnce", "refuseonce", initRefuseOnceClass);
-    registerIdentityVariant(parent, "TarnwickNoSeek", "noseek", initNoSeekClass);
-    registerIdentityVariant(parent, "TarnwickStallOnce", "stallonce", initStallOnceClass);
+    registerElementSubclass(parent, "TarnwickRefuseOnce", "refuseonce", GST_RANK_NONE, initRefuseOnceClass);
+    registerElementSubclass(parent, "TarnwickNoSeek", "noseek", GST_RANK_NONE, initNoSeekClass);
+    registerElementSubclass(parent, "TarnwickStallOnce", "stallonce", GST_RANK_NONE, initStallOnceClass);
 }
 
 void refuseNext(GstStateChange transition)
