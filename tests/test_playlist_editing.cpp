@@ -1,10 +1,10 @@
 // Adding files and folders, Rem and Rem All: through the seam for the logic,
 // and with the real message boxes and file dialog where they can be driven.
-#include "platform/qt_platform_services.h"
 #include "playlist/playlist_entries.h"
 #include "support/playlist_fixture.h"
 #include "support/folder_tree.h"
 #include "support/modal_driver.h"
+#include "support/real_dialogs_window.h"
 #include "support/user_routes.h"
 
 #include <QAbstractItemView>
@@ -29,21 +29,6 @@ const QString Mp3Only = QStringLiteral("MP3 Files|*.MP3");
 const QStringList Five{"/a/1.mp3", "/a/2.mp3", "/a/3.mp3", "/a/4.mp3", "/a/5.mp3"};
 
 using Playlist = PlaylistFixture;
-
-// A window whose message boxes and file dialogs are Qt's own.
-struct RealDialogs {
-    FakeMediaPlayer player;
-    QtPlatformServices platform;
-    TableRegistry registry;
-    Form1 form{player, platform, registry};
-    RealDialogs()
-    {
-        form.show();
-        form.activateWindow();
-        if (!QTest::qWaitForWindowActive(&form))
-            qWarning("main window did not become active");
-    }
-};
 
 struct SeenMessageBox {
     QString text, title;
@@ -304,7 +289,7 @@ void TestPlaylistEditing::realMessageBoxes()
     QFETCH(QString, route);
     QFETCH(QString, text);
     QFETCH(int, icon);
-    RealDialogs f;
+    RealDialogsWindow f;
     SeenMessageBox seen;
     answerMessageBox(seen);
     runRoute(f.form, route);
@@ -336,7 +321,7 @@ void TestPlaylistEditing::realFileDialogTitleFilterAndCase()
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    RealDialogs f;
+    RealDialogsWindow f;
     playlist::appendEntries(*f.form.List1, {"/a/first.mp3"});
     SeenFileDialog seen;
     whenModalOpens([&](QWidget& modal) {
@@ -360,7 +345,7 @@ void TestPlaylistEditing::realFileDialogChoiceIsAddedAndNotCarriedOver()
     QTemporaryDir folder;
     QFile file(folder.filePath("B.MP3"));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    RealDialogs f;
+    RealDialogsWindow f;
     whenModalOpens([&](QWidget& modal) {
         if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
             dialog->setDirectory(folder.path());
@@ -416,7 +401,7 @@ void TestPlaylistEditing::realFileDialogListsWhatItCanOpen()
         QVERIFY(QFile::link(target.startsWith(QLatin1Char('/')) ? target : folder.filePath(target),
                             folder.filePath(link.section(QLatin1Char('>'), 0, 0))));
     }
-    RealDialogs f;
+    RealDialogsWindow f;
     SeenFileDialog seen;
     whenModalOpens([&](QWidget& modal) {
         if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
@@ -441,7 +426,7 @@ void TestPlaylistEditing::realFileDialogAppendsATypedMissingName()
 {
     QFETCH(QString, typed);
     QTemporaryDir folder;
-    RealDialogs f;
+    RealDialogsWindow f;
     QString refusal;
     whenModalOpens([&](QWidget& modal) {
         if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
@@ -470,7 +455,7 @@ void TestPlaylistEditing::realFileDialogRefusesATypedSpecialFile()
     QTemporaryDir folder;
     makeTree(folder.path(), {"pipe.mp3|", "socket.mp3="});
     QVERIFY(QFile::link("/dev/null", folder.filePath("device.mp3")));
-    RealDialogs f;
+    RealDialogsWindow f;
     QString warning;
     bool stayedOpen = false;
     whenModalOpens([&](QWidget& modal) {
@@ -511,7 +496,7 @@ void TestPlaylistEditing::addFolderShowsForm3Modally_data()
 void TestPlaylistEditing::addFolderShowsForm3Modally()
 {
     QFETCH(QString, route);
-    RealDialogs f;
+    RealDialogsWindow f;
     bool modal = false;
     whenModalOpens([&](QWidget& dialog) {
         modal = dialog.windowModality() == Qt::ApplicationModal && !dialog.parentWidget();
