@@ -43,10 +43,10 @@ public:
     ~MediaPlayer() override = default;
 
     virtual State state() const = 0;
-    // Opens and prerolls the file so duration() is known at once (a first
-    // guess for a long file whose length must be counted: durationChanged
-    // tells the exact one); empty closes.
-    // A file that fails to open leaves none open.
+    // Names the file that play() plays; empty closes. The file opens away
+    // from the caller: duration() gives the best length known when the call
+    // returns, and durationChanged tells a better one. A file that fails to
+    // open leaves none open: at once, as a throw, or later, as a file closed.
     virtual void setFileName(const QString& path) = 0;
     // The open file; empty when none is.
     virtual QString fileName() const = 0;
@@ -62,7 +62,8 @@ public:
     virtual void setCurrentPosition(double seconds) = 0;
     // True while the position moves on with the clock: playing, and not yet at the end.
     virtual bool isClockRunning() const = 0;
-    // 0 is full volume, -10000 and below silent.
+    // 0 is full volume, -10000 and below silent. The player's own level:
+    // reading it never waits for the sound output.
     virtual int volume() const = 0;
     virtual void setVolume(int hundredthsOfDb) = 0;
     // -5000 (left) .. 5000 (right): attenuates the opposite channel.
@@ -86,4 +87,8 @@ signals:
     // No audio output could be opened for the open file, which plays on in
     // silence with its clock running; reason is meant for the user.
     void NoSoundOutput(const QString& reason);
+    // A level was changed outside the window (the desktop's mixer on our
+    // stream); volume() and mute() give it from now on. Delivered on the GUI thread.
+    void volumeChangedOutside(int hundredthsOfDb);
+    void muteChangedOutside(bool on);
 };
