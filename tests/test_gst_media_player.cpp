@@ -145,8 +145,8 @@ private slots:
     void badFileThrowsAndNextFilePlays_data();
     void badFileThrowsAndNextFilePlays();
     void errorWhilePlayingStopsFile();
-    void refusedCallThrowsAndCloses_data();
-    void refusedCallThrowsAndCloses();
+    void refusedCallIsToldAndCloses_data();
+    void refusedCallIsToldAndCloses();
     void refusedMoveKeepsPlaying();
     void refusalOnTheWayOutStaysBehind();
     void specialFileRefusedUnopened_data();
@@ -534,55 +534,61 @@ void TestGstMediaPlayer::errorWhilePlayingStopsFile()
     QVERIFY(player.duration() > 0.9);
 }
 
-void TestGstMediaPlayer::refusedCallThrowsAndCloses_data()
+void TestGstMediaPlayer::refusedCallIsToldAndCloses_data()
 {
     QTest::addColumn<int>("refusal");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("call");
-    QTest::newRow("play") << int(GST_STATE_CHANGE_PAUSED_TO_PLAYING) << "" << "play";
-    QTest::newRow("pause") << int(GST_STATE_CHANGE_PLAYING_TO_PAUSED) << "play" << "pause";
-    QTest::newRow("stop") << int(GST_STATE_CHANGE_PAUSED_TO_READY) << "play" << "stop";
-    QTest::newRow("move while stopped") << int(GST_STATE_CHANGE_READY_TO_PAUSED) << "stop" << "move";
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("play") << int(GST_STATE_CHANGE_PAUSED_TO_PLAYING) << "" << "play" << true;
+    QTest::newRow("pause") << int(GST_STATE_CHANGE_PLAYING_TO_PAUSED) << "play" << "pause" << true;
+    // A refused rest falls back to NULL: the file stays, stopped.
+    QTest::newRow("stop") << int(GST_STATE_CHANGE_PAUSED_TO_READY) << "play" << "stop" << false;
+    QTest::newRow("move while stopped") << int(GST_STATE_CHANGE_READY_TO_PAUSED) << "stop" << "move" << true;
 }
 
-void TestGstMediaPlayer::refusedCallThrowsAndCloses()
+// The call returns at once; the refusal comes after it, once, as a playback error.
+void TestGstMediaPlayer::refusedCallIsToldAndCloses()
 {
     QFETCH(int, refusal);
     QFETCH(QString, before);
     QFETCH(QString, call);
+    QFETCH(bool, closes);
     GstMediaPlayer player(QStringLiteral("refuseonce ! fakesink sync=true"));
     QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
     const QString file = files_->path(QStringLiteral("two.wav"));
     player.setFileName(file);
+    QTRY_VERIFY(player.isOpened());
     if (before == QLatin1String("play"))
         player.play();
     else if (before == QLatin1String("stop"))
         player.stop();
     refuseNext(GstStateChange(refusal));
-    try {
-        if (call == QLatin1String("play"))
-            player.play();
-        else if (call == QLatin1String("pause"))
-            player.pause();
-        else if (call == QLatin1String("stop"))
-            player.stop();
-        else
-            player.setCurrentPosition(1.0);
-        QFAIL("the refused call returned");
-    } catch (const MediaPlayerError& error) {
+    if (call == QLatin1String("play"))
+        player.play();
+    else if (call == QLatin1String("pause"))
+        player.pause();
+    else if (call == QLatin1String("stop"))
+        player.stop();
+    else
+        player.setCurrentPosition(1.0);
+    if (closes) {
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, kEndTimeoutMs);
         // GStreamer's own wording of the refusal, taken from the bus.
-        QVERIFY2(error.message().contains(QLatin1String("state change failed")), qPrintable(error.message()));
+        const QString message = errors.first().first().toString();
+        QVERIFY2(message.contains(file) && message.contains(QLatin1String("state change failed")),
+                 qPrintable(message));
+        QCOMPARE(player.fileName(), QString());
+        QCOMPARE(player.duration(), 0.0);
+        QCOMPARE(player.currentPosition(), 0.0);
+        player.setFileName(file);
+    } else {
+        QTRY_VERIFY(!isRefusalArmed());
+        QCOMPARE(player.fileName(), file);
     }
-    QCOMPARE(player.duration(), 0.0);
-    QCOMPARE(player.currentPosition(), 0.0);
-    // The refusal is told once, by the throw, not again as a playback error.
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-    QCOMPARE(errors.count(), 0);
-
-    player.setFileName(file);
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
+    QCOMPARE(errors.count(), closes ? 1 : 0);
 }
 
 // The next file neither hears of a refusal on the way out of the last one nor inherits its state.
@@ -609,12 +615,9 @@ void TestGstMediaPlayer::refusedMoveKeepsPlaying()
     player.setFileName(files_->path(QStringLiteral("two.wav")));
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
-    try {
-        player.setCurrentPosition(1.5);
-        QFAIL("a move in a stream that cannot move was accepted");
-    } catch (const MediaPlayerError& error) {
-        QCOMPARE(error.message(), QStringLiteral("Playback cannot move within this file."));
-    }
+    player.setCurrentPosition(1.5);
+    // Refused, the place asked for is given up and the real one told again.
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() < 1.0, kEndTimeoutMs);
     const double held = player.currentPosition();
     QVERIFY2(held < 1.0, qPrintable(QString::number(held)));
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= held + 0.2, kEndTimeoutMs);
@@ -681,8 +684,9 @@ void TestGstMediaPlayer::nameWithNulRefused()
     QCOMPARE(player.currentPosition(), 0.0);
 }
 
-// The stuck pipeline cannot close while its reading thread is held; the
-// player gives up on it and the next file plays on a fresh one.
+// The stuck pipeline cannot close while its reading thread is held: the
+// open waits for it away from the caller, and the next file plays on a fresh
+// pipeline while the stuck one is let go on a thread of its own.
 void TestGstMediaPlayer::stalledOpenIsLetGo()
 {
     GstMediaPlayer player(QStringLiteral("stallonce ! fakesink sync=false"));
@@ -690,23 +694,22 @@ void TestGstMediaPlayer::stalledOpenIsLetGo()
     armStall();
     Watchdog watchdog(std::chrono::seconds(30), releaseStall);
     const QString stalled = files_->path(QStringLiteral("two.wav"));
-    try {
-        player.setFileName(stalled);
-        QFAIL("a stalled open was accepted");
-    } catch (const MediaPlayerError& error) {
-        QVERIFY2(error.message().contains(stalled), qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QLatin1String("took too long")), qPrintable(error.message()));
-    }
-    // Still held: the open did not wait for the read to be released.
-    QVERIFY2(isStalled(), "the open waited until the stalled read was released");
+    player.setFileName(stalled);
+    player.play();
+    QCOMPARE(player.fileName(), stalled);
+    QCOMPARE(player.state(), MediaPlayer::State::Playing);
+    QTRY_VERIFY(isStalled());
+    QVERIFY(!player.isOpened());
+    QCOMPARE(player.currentPosition(), 0.0);
 
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     player.setFileName(files_->path(QStringLiteral("one.wav")));
-    QVERIFY(player.duration() > 0.9);
+    QTRY_VERIFY(player.duration() > 0.9);
     QCOMPARE(player.volume(), -1000);
     player.play();
     QVERIFY(ends.wait(kEndTimeoutMs));
     QVERIFY2(!watchdog.finish(), "closing waited for the stalled thread");
+    QVERIFY2(isStalled(), "the stalled read was released before the next file played");
 
     // Released, the abandoned pipeline closes on its own thread.
     releaseStall();
@@ -799,7 +802,7 @@ void TestGstMediaPlayer::fileIsLetGo()
         player.setFileName(files_->path(QStringLiteral("one.wav")));
     else
         player.stop();
-    QCOMPARE(descriptorsOn(path), 0);
+    QTRY_COMPARE(descriptorsOn(path), 0);
 }
 
 void TestGstMediaPlayer::outputLevels_data()

@@ -95,6 +95,11 @@ void refuseNext(GstStateChange transition)
     gRefused = transition;
 }
 
+bool isRefusalArmed()
+{
+    return gRefused.has_value();
+}
+
 void armStall()
 {
     const std::lock_guard<std::mutex> lock(gStallMutex);

@@ -16,6 +16,8 @@ void registerScriptedElements();
 
 // The next time any refuseonce element is asked for this change, it refuses.
 void refuseNext(GstStateChange transition);
+// Whether a refusal asked for has not been made yet.
+bool isRefusalArmed();
 
 void armStall();
 void releaseStall();

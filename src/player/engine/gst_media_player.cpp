@@ -1,29 +1,27 @@
 #include "player/engine/gst_media_player.h"
 
 #include "platform/files/locale_bytes.h"
-#include "player/engine/balance_passthrough.h"
-#include "player/engine/adpcm_wave_timing.h"
-#include "player/engine/ape_tag_overrun.h"
-#include "player/engine/audio_gain.h"
-#include "player/engine/gst_error_text.h"
-#include "player/engine/mp3_duration.h"
-#include "player/engine/odd_wave_data.h"
-#include "player/engine/picture_video_sink.h"
-#include "player/engine/stream_tags.h"
-#include "player/engine/track_file_check.h"
+#include "player/engine/engine_reports.h"
+#include "player/engine/pipeline.h"
+#include "player/engine/playback_engine.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <utility>
-#include <thread>
 
 namespace {
 
-constexpr GstClockTime kStateTimeout = 5 * GST_SECOND;
-// GST_PLAY_FLAG_AUDIO | GST_PLAY_FLAG_SOFT_VOLUME: the default flags would
-// open a video window for cover art.
-constexpr guint kAudioOnlyFlags = 0x02 | 0x10;
-constexpr const char* kPanoramaName = "tarnwick_balance";
+// Long enough for a file on a local disk to open and preroll, short enough
+// that the window still answers its window manager's pings in time.
+constexpr auto kOpenAnswerWait = std::chrono::milliseconds(30);
+// How long the end waits for the engine's thread and the pool: past it, a
+// thread held by a read that never returns is left to the process's end,
+// with nothing of the player left to touch.
+constexpr int kShutdownWaitMs = 3000;
 
 double toSeconds(GstClockTime time)
 {
@@ -37,118 +35,132 @@ QString quoted(const QString& path)
         + QLatin1Char('"');
 }
 
-// The balance element sits before the sink and stays in place for every file.
-gst::Ptr<GstElement> makeAudioSink(const QString& sinkDescription)
-{
-    const QByteArray description = QByteArrayLiteral("audioconvert ! audiopanorama name=")
-        + kPanoramaName + " method=simple ! audioconvert ! " + sinkDescription.toUtf8();
-    GError* rawError = nullptr;
-    auto bin = gst::adoptFloating(gst_parse_bin_from_description(description.constData(), TRUE, &rawError));
-    const gst::ErrorPtr error(rawError);
-    if (!bin || error)
-        throw MediaPlayerError(QStringLiteral("Audio output \"%1\" is not usable: %2")
-                                   .arg(sinkDescription,
-                                        error ? QString::fromUtf8(error->message) : QString()));
-    return bin;
-}
-
-bool isMadeBy(GstObject* object, const char* factoryName)
-{
-    GstElementFactory* factory = GST_IS_ELEMENT(object) ? gst_element_get_factory(GST_ELEMENT(object)) : nullptr;
-    return factory && g_strcmp0(GST_OBJECT_NAME(factory), factoryName) == 0;
-}
-
-void setUpWaveReading(GstElement*, GstElement* element, gpointer)
-{
-    if (!isMadeBy(GST_OBJECT(element), "wavparse"))
-        return;
-    retimeAdpcmWave(element);
-    readOddWaveDataByPushes(element);
-}
-
-bool containsElement(GstElement* bin, const char* factoryName)
-{
-    const gst::IteratorPtr children(
-        gst_bin_iterate_all_by_element_factory_name(GST_BIN(bin), factoryName));
-    GValue child = G_VALUE_INIT;
-    const bool found = children && gst_iterator_next(children.get(), &child) == GST_ITERATOR_OK;
-    if (found)
-        g_value_unset(&child);
-    return found;
-}
-
-// Tags are read from the stream once it has prerolled, and a parser's
-// duration estimate not at all (the duration is counted from the file); while
-// playing both come several times a second: each would wake the GUI thread
-// through the bus.
-GstBusSyncReply dropUnreadUpdates(GstBus*, GstMessage* message, gpointer)
-{
-    const GstMessageType type = GST_MESSAGE_TYPE(message);
-    if (type != GST_MESSAGE_TAG && type != GST_MESSAGE_DURATION_CHANGED)
-        return GST_BUS_PASS;
-    // A message the sync handler drops is its own to release.
-    gst_message_unref(message);
-    return GST_BUS_DROP;
-}
-
-// When no output opens, autoaudiosink warns with the reason and plays into a
-// fake sink instead.
-bool isFallbackOutput(GstObject* source)
-{
-    return isMadeBy(source, "autoaudiosink") && containsElement(GST_ELEMENT(source), "fakesink");
-}
-
-// autoaudiosink keeps the fake sink it fell back to until it is set to NULL.
-bool playsIntoFallbackOutput(GstElement* pipeline)
-{
-    const gst::IteratorPtr outputs(gst_bin_iterate_all_by_element_factory_name(GST_BIN(pipeline), "autoaudiosink"));
-    GValue output = G_VALUE_INIT;
-    if (!outputs || gst_iterator_next(outputs.get(), &output) != GST_ITERATOR_OK)
-        return false;
-    const bool fellBack = isFallbackOutput(GST_OBJECT(g_value_get_object(&output)));
-    g_value_unset(&output);
-    return fellBack;
-}
-
 } // namespace
+
+// The engine's reports, carried to the player on the window's thread. Once
+// the player has gone, nothing more is carried.
+class PlayerReports final : public EngineReports {
+public:
+    explicit PlayerReports(GstMediaPlayer* player) : player_(player) {}
+
+    void detach()
+    {
+        const std::lock_guard lock(mutex_);
+        player_ = nullptr;
+    }
+
+    bool waitForAnswer(quint64 serial, std::chrono::milliseconds wait)
+    {
+        std::unique_lock lock(mutex_);
+        return answered_.wait_for(lock, wait, [&] { return answer_ && answer_->serial == serial; });
+    }
+
+    std::optional<Opened> takeAnswer(quint64 serial)
+    {
+        const std::lock_guard lock(mutex_);
+        if (!answer_ || answer_->serial != serial)
+            return std::nullopt;
+        return std::exchange(answer_, std::nullopt);
+    }
+
+    gst::Ptr<GstElement> playbin() const
+    {
+        const std::lock_guard lock(mutex_);
+        return gst::Ptr<GstElement>(GST_ELEMENT(gst_object_ref(playbin_.get())));
+    }
+
+    void opened(const Opened& answer) override
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            answer_ = answer;
+        }
+        answered_.notify_all();
+        post([serial = answer.serial](GstMediaPlayer& player) { player.takeOpenAnswer(serial, true); });
+    }
+
+    void lengthCounted(quint64 serial, GstClockTime duration) override
+    {
+        post([=](GstMediaPlayer& player) { player.lengthCounted(serial, duration); });
+    }
+
+    void endOfStream(quint64 serial, quint64 epoch) override
+    {
+        post([=](GstMediaPlayer& player) { player.endOfStream(serial, epoch); });
+    }
+
+    void failed(quint64 serial, const QString& text) override
+    {
+        post([=](GstMediaPlayer& player) { player.failed(serial, text); });
+    }
+
+    void noSoundOutput(quint64 serial, const QString& reason) override
+    {
+        post([=](GstMediaPlayer& player) { player.noSoundOutput(serial, reason); });
+    }
+
+    void seeksSettled(quint64 serial, quint64 ticket, bool refused) override
+    {
+        post([=](GstMediaPlayer& player) { player.seeksSettled(serial, ticket, refused); });
+    }
+
+    void levelsHeard(int volume, bool mute, quint64 volumeTicket, quint64 muteTicket) override
+    {
+        post([=](GstMediaPlayer& player) { player.levelsHeard(volume, mute, volumeTicket, muteTicket); });
+    }
+
+    void pipelineBuilt(GstElement* playbin) override
+    {
+        const std::lock_guard lock(mutex_);
+        playbin_.reset(GST_ELEMENT(gst_object_ref(playbin)));
+    }
+
+private:
+    template <typename Report> void post(Report report)
+    {
+        const std::lock_guard lock(mutex_);
+        if (player_)
+            QMetaObject::invokeMethod(
+                player_, [player = player_, report] { report(*player); }, Qt::QueuedConnection);
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable answered_;
+    GstMediaPlayer* player_;
+    std::optional<Opened> answer_;
+    gst::Ptr<GstElement> playbin_;
+};
 
 GstMediaPlayer::GstMediaPlayer(const QString& sinkDescription, QObject* parent)
     : MediaPlayer(parent)
-    , sinkDescription_(sinkDescription)
+    , reports_(std::make_shared<PlayerReports>(this))
+    , pool_(std::make_unique<QThreadPool>())
+    , thread_(std::make_unique<QThread>())
 {
-    buildPipeline();
-}
-
-// A fresh pipeline takes the volume, balance and mute the user has set.
-void GstMediaPlayer::buildPipeline()
-{
-    auto playbin = gst::adoptFloating(gst_element_factory_make("playbin", nullptr));
-    if (!playbin)
-        throw MediaPlayerError(QStringLiteral("GStreamer's playbin is not installed."));
-    const auto sink = makeAudioSink(sinkDescription_);
-    playbin_ = std::move(playbin);
-    panorama_.reset(gst_bin_get_by_name(GST_BIN(sink.get()), kPanoramaName));
-    keepBalancePassthroughAtCentre(panorama_.get());
-    g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, "audio-sink", sink.get(), nullptr);
-    keepPicturesFromVideoSinks(playbin_.get());
-    g_signal_connect(playbin_.get(), "element-setup", G_CALLBACK(setUpWaveReading), nullptr);
-
-    bus_.reset(gst_element_get_bus(playbin_.get()));
-    gst_bus_set_sync_handler(bus_.get(), dropUnreadUpdates, nullptr, nullptr);
-    GPollFD pollFd{};
-    gst_bus_get_pollfd(bus_.get(), &pollFd);
-    busNotifier_ = std::make_unique<QSocketNotifier>(pollFd.fd, QSocketNotifier::Read);
-    connect(busNotifier_.get(), &QSocketNotifier::activated, this, &GstMediaPlayer::readBus);
-
-    streamHasLevels_ = false;
-    setVolume(volume_);
-    setBalance(balance_);
-    setMute(mute_);
+    auto pipeline = std::make_unique<Pipeline>(sinkDescription);
+    reports_->pipelineBuilt(pipeline->playbin());
+    engine_ = new PlaybackEngine(sinkDescription, std::move(pipeline), reports_, *pool_);
+    engine_->moveToThread(thread_.get());
+    connect(thread_.get(), &QThread::finished, engine_, &QObject::deleteLater);
+    thread_->setObjectName(QStringLiteral("engine"));
+    thread_->start();
+    post([](PlaybackEngine& engine) { engine.start(); });
 }
 
 GstMediaPlayer::~GstMediaPlayer()
 {
-    gst_element_set_state(playbin_.get(), GST_STATE_NULL);
+    reports_->detach();
+    thread_->quit();
+    if (!thread_->wait(QDeadlineTimer(kShutdownWaitMs)))
+        (void)thread_.release();
+    if (!pool_->waitForDone(kShutdownWaitMs))
+        (void)pool_.release();
+}
+
+template <typename Command> void GstMediaPlayer::post(Command command)
+{
+    QMetaObject::invokeMethod(
+        engine_, [engine = engine_, command] { command(*engine); }, Qt::QueuedConnection);
 }
 
 MediaPlayer::State GstMediaPlayer::state() const
@@ -169,10 +181,35 @@ void GstMediaPlayer::setFileName(const QString& path)
     close();
     if (path.isEmpty())
         return;
-    open(path);
-    // Prerolled, every tag before the first sample has reached the stream.
-    tags_ = audioStreamTags(playbin_.get());
+    const quint64 serial = ++serial_;
+    fileName_ = path;
+    post([serial, localPath = toLocaleBytes(path), shown = quoted(path)](PlaybackEngine& engine) {
+        engine.open(serial, localPath, shown);
+    });
+    if (reports_->waitForAnswer(serial, kOpenAnswerWait))
+        takeOpenAnswer(serial, false);
+}
+
+void GstMediaPlayer::takeOpenAnswer(quint64 serial, bool late)
+{
+    const auto answer = reports_->takeAnswer(serial);
+    if (!answer || serial != serial_ || !isOpen())
+        return;
+    if (!answer->refusal.isEmpty()) {
+        forgetFile();
+        if (!late)
+            throw MediaPlayerError(answer->refusal);
+        emit openRefused(answer->refusal);
+        return;
+    }
+    opened_ = true;
+    tags_ = answer->tags;
+    duration_ = answer->duration;
+    counting_ = answer->lengthCounting;
     emit fileChanged();
+    // Whoever read the length meanwhile was given 0.
+    if (late && duration_ > 0)
+        emit durationChanged(toSeconds(duration_));
 }
 
 QString GstMediaPlayer::fileName() const
@@ -182,38 +219,14 @@ QString GstMediaPlayer::fileName() const
 
 MediaPlayer::Tags GstMediaPlayer::tags() const
 {
-    return isOpen() ? tags_ : Tags{};
+    return opened_ ? tags_ : Tags{};
 }
 
 void GstMediaPlayer::close()
 {
-    // Between files the pipeline rests in READY: from NULL playsink rebuilds
-    // its audio chain, and GStreamer 1.22 leaks an element each time (about
-    // 4 KiB per file, bench/track_starts.sh). After a failed or refused
-    // change the elements are in mixed states, and a fake output stands in
-    // for a missing one until NULL: then NULL, so the next file starts from
-    // fresh elements and looks for a real output again.
-    if (GST_STATE_RETURN(playbin_.get()) == GST_STATE_CHANGE_FAILURE || playsIntoFallbackOutput(playbin_.get())
-        || enterState(GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
-        enterState(GST_STATE_NULL);
-    // No message of this file may reach the next, a refusal posted on the way included.
-    dropPendingMessages();
-    forgetFile();
-}
-
-// A streaming thread stuck in a read (a dead network mount) holds the change
-// to NULL for as long as the read lasts: that wait happens on a thread of its
-// own, and a fresh pipeline serves the next file.
-void GstMediaPlayer::abandonPipeline()
-{
-    busNotifier_.reset();
-    bus_.reset();
-    panorama_.reset();
-    std::thread([pipeline = playbin_.release()] {
-        gst_element_set_state(pipeline, GST_STATE_NULL);
-        gst_object_unref(pipeline);
-    }).detach();
-    buildPipeline();
+    if (!isOpen())
+        return;
+    post([](PlaybackEngine& engine) { engine.close(); });
     forgetFile();
 }
 
@@ -221,168 +234,25 @@ void GstMediaPlayer::forgetFile()
 {
     const bool wasOpen = isOpen();
     fileName_.clear();
+    opened_ = false;
+    tags_ = {};
     duration_ = 0;
-    durationCount_.reset();
+    counting_ = false;
     lastPosition_ = seekFloor_ = 0;
-    forgetSeeks();
+    seekInFlight_ = false;
     atEnd_ = false;
     if (wasOpen)
         emit fileChanged();
     setState(State::Stopped);
 }
 
-void GstMediaPlayer::open(const QString& path)
+void GstMediaPlayer::lengthCounted(quint64 serial, GstClockTime duration)
 {
-    const QByteArray localPath = toLocaleBytes(path);
-    QString refusal = trackFileRefusal(localPath);
-    if (refusal.isEmpty())
-        refusal = apeTagRefusal(localPath);
-    if (!refusal.isEmpty())
-        throw MediaPlayerError(QStringLiteral("Cannot open %1: %2").arg(quoted(path), refusal));
-    GError* rawError = nullptr;
-    const gst::CharPtr uri(gst_filename_to_uri(localPath.constData(), &rawError));
-    const gst::ErrorPtr error(rawError);
-    if (!uri)
-        throw MediaPlayerError(QStringLiteral("Cannot open %1: %2")
-                                   .arg(quoted(path), error ? QString::fromUtf8(error->message) : QString()));
-    g_object_set(playbin_.get(), "uri", uri.get(), nullptr);
-    const GstStateChangeReturn preroll = enterState(GST_STATE_PAUSED);
-    const QString failure = prerollFailure(preroll);
-    if (!failure.isEmpty()) {
-        if (preroll == GST_STATE_CHANGE_ASYNC)
-            abandonPipeline();
-        else
-            close();
-        throw MediaPlayerError(QStringLiteral("Cannot open %1: %2").arg(quoted(path), failure));
-    }
-    fileName_ = path;
-    const GstClockTime counted =
-        containsElement(playbin_.get(), "wavparse") ? adpcmWaveDuration(localPath) : GST_CLOCK_TIME_NONE;
-    duration_ = GST_CLOCK_TIME_IS_VALID(counted) ? counted : measureDuration(localPath);
-}
-
-QString GstMediaPlayer::prerollFailure(GstStateChangeReturn result)
-{
-    if (result == GST_STATE_CHANGE_FAILURE)
-        return postedReason(QStringLiteral("The file could not be read."));
-    if (result == GST_STATE_CHANGE_ASYNC)
-        return QStringLiteral("Opening the file took too long.");
-    gint audioStreams = 0;
-    g_object_get(playbin_.get(), "n-audio", &audioStreams, nullptr);
-    return audioStreams >= 1 ? QString() : QStringLiteral("The file has no audio stream.");
-}
-
-// An MP3's length is read from its bytes: exact at once when its header's count
-// agrees with the file or the file is short, else a guess (GStreamer's, unless
-// the file is known to hold more) until the count on its own thread ends.
-GstClockTime GstMediaPlayer::measureDuration(const QByteArray& localPath)
-{
-    const GstClockTime reported = reportedDuration();
-    if (!containsElement(playbin_.get(), "mpegaudioparse"))
-        return reported;
-    const Mp3DurationAtOnce atOnce = mp3DurationAtOnce(localPath);
-    if (!GST_CLOCK_TIME_IS_VALID(atOnce.duration))
-        return reported;
-    if (atOnce.exact)
-        return atOnce.duration;
-    countDuration(localPath);
-    return reported > 0 && reported >= atOnce.least ? reported : atOnce.duration;
-}
-
-GstClockTime GstMediaPlayer::reportedDuration() const
-{
-    gint64 reported = 0;
-    return gst_element_query_duration(playbin_.get(), GST_FORMAT_TIME, &reported) && reported > 0
-        ? GstClockTime(reported)
-        : 0;
-}
-
-void GstMediaPlayer::countDuration(const QByteArray& localPath)
-{
-    durationCount_ = std::make_unique<Mp3DurationCount>(
-        localPath, this, [this, path = fileName_](GstClockTime counted) { durationCounted(path, counted); });
-}
-
-void GstMediaPlayer::durationCounted(const QString& path, GstClockTime counted)
-{
-    if (path != fileName_)
+    if (serial != serial_ || !isOpen())
         return;
-    durationCount_.reset();
-    if (std::exchange(duration_, counted) != counted)
+    counting_ = false;
+    if (std::exchange(duration_, duration) != duration)
         emit durationChanged(toSeconds(duration_));
-}
-
-// An asynchronous change is waited for, so one that ends in failure is seen.
-GstStateChangeReturn GstMediaPlayer::settled(GstStateChangeReturn result) const
-{
-    return result == GST_STATE_CHANGE_ASYNC
-        ? gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout)
-        : result;
-}
-
-// Every change of state goes through here, so each output stream carries the
-// player's levels while it lives and leaves what the mixer set on it behind.
-GstStateChangeReturn GstMediaPlayer::enterState(GstState target)
-{
-    if (target < GST_STATE_PAUSED) {
-        keepStreamLevels();
-    } else if (GST_STATE_TARGET(playbin_.get()) < GST_STATE_PAUSED) {
-        const GstStateChangeReturn preroll = prerollNewStream();
-        if (target == GST_STATE_PAUSED || preroll == GST_STATE_CHANGE_FAILURE)
-            return preroll;
-    }
-    return settled(gst_element_set_state(playbin_.get(), target));
-}
-
-// Each preroll from READY or NULL makes the sound server a new stream at its
-// own level (its default, or what it remembers of the last one), and
-// playsink takes that level over as the pipeline's volume and mute. The
-// player's levels go onto the stream while it is paused, before it is heard;
-// a preroll still running after the wait gets them too, and the sink keeps
-// them for the stream it makes.
-GstStateChangeReturn GstMediaPlayer::prerollNewStream()
-{
-    const GstStateChangeReturn preroll = settled(gst_element_set_state(playbin_.get(), GST_STATE_PAUSED));
-    if (preroll != GST_STATE_CHANGE_FAILURE)
-        putLevelsOnStream();
-    return preroll;
-}
-
-void GstMediaPlayer::putLevelsOnStream()
-{
-    setVolume(volume_);
-    setMute(mute_);
-    streamHasLevels_ = true;
-}
-
-// What the desktop's mixer set on the stream stays the player's once the stream goes.
-void GstMediaPlayer::keepStreamLevels()
-{
-    volume_ = volume();
-    mute_ = mute();
-    streamHasLevels_ = false;
-}
-
-void GstMediaPlayer::changeState(GstState target)
-{
-    if (enterState(target) == GST_STATE_CHANGE_FAILURE)
-        closeAndThrow(postedReason(QStringLiteral("The audio output refused to change its state.")));
-}
-
-// The element that failed posts its reason, possibly after the failure is
-// returned: from its streaming thread.
-QString GstMediaPlayer::postedReason(const QString& fallback)
-{
-    const gst::MessagePtr error(gst_bus_timed_pop_filtered(bus_.get(), GST_SECOND, GST_MESSAGE_ERROR));
-    return error ? gstErrorText(error.get()) : fallback;
-}
-
-// After a refused change the pipeline's elements are in mixed states; only
-// closing brings them back to a known one.
-void GstMediaPlayer::closeAndThrow(const QString& reason)
-{
-    close();
-    throw MediaPlayerError(reason);
 }
 
 void GstMediaPlayer::play()
@@ -391,7 +261,7 @@ void GstMediaPlayer::play()
         return;
     if (atEnd_)
         seekTo(0);
-    changeState(GST_STATE_PLAYING);
+    post([](PlaybackEngine& engine) { engine.play(); });
     setState(State::Playing);
 }
 
@@ -399,7 +269,10 @@ void GstMediaPlayer::pause()
 {
     if (!isOpen())
         return;
-    changeState(GST_STATE_PAUSED);
+    // The place the pause is asked at is the one it holds.
+    currentPosition();
+    post([](PlaybackEngine& engine) { engine.pause(); });
+    playingAtEnd_ = false;
     // Paused at the end, play() still starts over.
     if (!atEnd_)
         setState(State::Paused);
@@ -409,18 +282,12 @@ void GstMediaPlayer::stop()
 {
     if (!isOpen())
         return;
-    changeState(GST_STATE_READY);
-    dropPendingMessages();
+    // The pipeline answers from before the stop until it has started again.
+    post([epoch = ++epoch_, ticket = ++seekTicket_](PlaybackEngine& engine) { engine.stop(epoch, ticket); });
     lastPosition_ = seekFloor_ = 0;
-    forgetSeeks();
+    seekInFlight_ = true;
     atEnd_ = false;
     setState(State::Stopped);
-}
-
-void GstMediaPlayer::dropPendingMessages()
-{
-    gst_bus_set_flushing(bus_.get(), TRUE);
-    gst_bus_set_flushing(bus_.get(), FALSE);
 }
 
 double GstMediaPlayer::duration() const
@@ -428,11 +295,17 @@ double GstMediaPlayer::duration() const
     return toSeconds(duration_);
 }
 
+gst::Ptr<GstElement> GstMediaPlayer::positionSource() const
+{
+    return reports_->playbin();
+}
+
 double GstMediaPlayer::currentPosition() const
 {
     // Not started since the file opened or stopped: nothing has moved it
-    // from where it was put (0 when no file is open).
-    if (state_ == State::Stopped && !atEnd_)
+    // from where it was put (0 when no file is open). Paused, it holds where
+    // the pause was asked for.
+    if (!opened_ || (state_ == State::Stopped && !atEnd_) || state_ == State::Paused)
         return toSeconds(lastPosition_);
     // While a seek runs the pipeline may still answer from before it; the
     // place asked for is what the user sees.
@@ -444,7 +317,7 @@ double GstMediaPlayer::currentPosition() const
     // seeks no reading is lower than the one before, so the slider never jumps back.
     // The query fails while a seek flushes; the last answer is the best one then.
     gint64 position = 0;
-    if (gst_element_query_position(playbin_.get(), GST_FORMAT_TIME, &position) && position >= 0)
+    if (gst_element_query_position(positionSource().get(), GST_FORMAT_TIME, &position) && position >= 0)
         lastPosition_ = std::max({lastPosition_, GstClockTime(position), seekFloor_});
     return toSeconds(lastPosition_);
 }
@@ -453,66 +326,58 @@ void GstMediaPlayer::setCurrentPosition(double seconds)
 {
     if (!isOpen())
         return;
-    // A stopped pipeline prerolls paused at the new place; play() starts there.
-    if (GST_STATE_TARGET(playbin_.get()) == GST_STATE_READY)
-        changeState(GST_STATE_PAUSED);
     const double limit = duration_ > 0 ? toSeconds(duration_) : seconds;
     seekTo(GstClockTime(std::clamp(seconds, 0.0, std::max(limit, 0.0)) * GST_SECOND));
 }
 
-// The seek runs while the GUI thread goes on. One asked while another is in
-// flight replaces any waiting one, so a drag never queues work.
+// The seek runs while the window goes on; until it has landed the place asked
+// for is the position.
 void GstMediaPlayer::seekTo(GstClockTime position)
 {
-    if (seekInFlight_)
-        queuedSeek_ = position;
-    else
-        startSeek(position);
+    const GstClockTime stop = counting_ || duration_ == 0 ? GST_CLOCK_TIME_NONE : duration_;
+    post([seek = SeekMachine::Request{position, stop, ++seekTicket_}, epoch = ++epoch_](PlaybackEngine& engine) {
+        engine.seek(seek, epoch);
+    });
+    seekInFlight_ = true;
     lastPosition_ = seekFloor_ = position;
     // Moved from the end, a pipeline left playing there plays on from the new place.
-    if (std::exchange(atEnd_, false) && GST_STATE_TARGET(playbin_.get()) == GST_STATE_PLAYING)
+    if (std::exchange(atEnd_, false) && playingAtEnd_)
         setState(State::Playing);
 }
 
-void GstMediaPlayer::startSeek(GstClockTime position)
+void GstMediaPlayer::seeksSettled(quint64 serial, quint64 ticket, bool refused)
 {
-    // The stop is explicit for auparse in GStreamer 1.22 (Debian 12): without
-    // one (or with "none") it ends the new segment at 0 on linear PCM and
-    // 44.1 kHz u-law, and playback jumps to the end. test_gstreamer_faults
-    // fails once auparse leaves such a segment open.
-    // A length still being counted is a guess that must not end playback early (only MP3s have one).
-    const GstSeekType stopType = durationCount_ ? GST_SEEK_TYPE_NONE : GST_SEEK_TYPE_SET;
-    const bool accepted = gst_element_seek(playbin_.get(), 1.0, GST_FORMAT_TIME,
-                                           GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                                           GST_SEEK_TYPE_SET, gint64(position),
-                                           stopType, gint64(duration_));
-    // Playback goes on where it was: nothing has changed.
-    if (!accepted)
-        throw MediaPlayerError(QStringLiteral("Playback cannot move within this file."));
-    seekInFlight_ = true;
-}
-
-// The seek's flush makes the sink post RESET_TIME, then ASYNC_DONE once it has
-// prerolled at the new place; while playing, the pipeline then returns to
-// PLAYING and posts its state change. Messages before the flush are older.
-void GstMediaPlayer::seekCompleted()
-{
-    seekInFlight_ = seekFlushed_ = false;
-    const auto queued = std::exchange(queuedSeek_, std::nullopt);
-    if (!queued)
+    if (serial != serial_ || ticket != seekTicket_ || !seekInFlight_)
         return;
-    try {
-        startSeek(*queued);
-    } catch (const MediaPlayerError&) {
-        // Refused now although the file took the last one: report the real place again.
+    seekInFlight_ = false;
+    // Refused: playback goes on where it was, and the real place is reported again.
+    if (refused)
         lastPosition_ = seekFloor_ = 0;
-    }
 }
 
-void GstMediaPlayer::forgetSeeks()
+void GstMediaPlayer::endOfStream(quint64 serial, quint64 epoch)
 {
-    seekInFlight_ = seekFlushed_ = false;
-    queuedSeek_.reset();
+    // Only a pipeline that was playing reaches its end.
+    if (serial != serial_ || !opened_ || epoch != epoch_ || state_ == State::Stopped)
+        return;
+    atEnd_ = true;
+    playingAtEnd_ = state_ == State::Playing;
+    setState(State::Stopped);
+    emit EndOfStream(0);
+}
+
+void GstMediaPlayer::failed(quint64 serial, const QString& text)
+{
+    if (serial != serial_ || !isOpen())
+        return;
+    forgetFile();
+    emit PlaybackError(text);
+}
+
+void GstMediaPlayer::noSoundOutput(quint64 serial, const QString& reason)
+{
+    if (serial == serial_ && isOpen())
+        emit NoSoundOutput(reason);
 }
 
 bool GstMediaPlayer::isClockRunning() const
@@ -520,84 +385,44 @@ bool GstMediaPlayer::isClockRunning() const
     return state_ == State::Playing;
 }
 
-// A stream carrying the player's levels answers with what it plays at, so a
-// change made in the desktop's mixer is seen.
 int GstMediaPlayer::volume() const
 {
-    if (!streamHasLevels_)
-        return volume_;
-    gdouble gain = 0;
-    g_object_get(playbin_.get(), "volume", &gain, nullptr);
-    return heardVolume(volume_, gain);
+    return volume_;
 }
 
 void GstMediaPlayer::setVolume(int hundredthsOfDb)
 {
     volume_ = hundredthsOfDb;
-    g_object_set(playbin_.get(), "volume", linearGain(hundredthsOfDb), nullptr);
+    post([hundredthsOfDb, ticket = ++volumeTicket_](PlaybackEngine& engine) {
+        engine.setVolume(hundredthsOfDb, ticket);
+    });
 }
 
 void GstMediaPlayer::setBalance(int hundredthsOfDb)
 {
-    balance_ = hundredthsOfDb;
-    g_object_set(panorama_.get(), "panorama", panoramaFor(hundredthsOfDb), nullptr);
-    updateBalancePassthrough(panorama_.get());
+    post([hundredthsOfDb](PlaybackEngine& engine) { engine.setBalance(hundredthsOfDb); });
 }
 
 bool GstMediaPlayer::mute() const
 {
-    if (!streamHasLevels_)
-        return mute_;
-    gboolean muted = FALSE;
-    g_object_get(playbin_.get(), "mute", &muted, nullptr);
-    return muted;
+    return mute_;
 }
 
 void GstMediaPlayer::setMute(bool on)
 {
     mute_ = on;
-    g_object_set(playbin_.get(), "mute", gboolean(on), nullptr);
+    post([on, ticket = ++muteTicket_](PlaybackEngine& engine) { engine.setMute(on, ticket); });
 }
 
-void GstMediaPlayer::readBus()
+// A level the mixer set after the window's last setting of it is the player's now.
+void GstMediaPlayer::levelsHeard(int volume, bool mute, quint64 volumeTicket, quint64 muteTicket)
 {
-    // Pop everything: the descriptor stays readable while any message waits.
-    while (const gst::MessagePtr message{gst_bus_pop(bus_.get())})
-        handleMessage(message.get());
-}
-
-void GstMediaPlayer::handleMessage(GstMessage* message)
-{
-    switch (GST_MESSAGE_TYPE(message)) {
-    case GST_MESSAGE_EOS:
-        // Only a pipeline that was playing reaches its end.
-        if (state_ != State::Stopped) {
-            atEnd_ = true;
-            setState(State::Stopped);
-            emit EndOfStream(0);
-        }
-        break;
-    case GST_MESSAGE_RESET_TIME:
-        seekFlushed_ = seekInFlight_;
-        break;
-    case GST_MESSAGE_ASYNC_DONE:
-    case GST_MESSAGE_STATE_CHANGED:
-        if (seekFlushed_ && gst_element_get_state(playbin_.get(), nullptr, nullptr, 0) != GST_STATE_CHANGE_ASYNC)
-            seekCompleted();
-        break;
-    case GST_MESSAGE_WARNING:
-        if (isOpen() && isFallbackOutput(GST_MESSAGE_SRC(message)))
-            emit NoSoundOutput(gstErrorText(message));
-        break;
-    case GST_MESSAGE_ERROR: {
-        if (!isOpen())
-            break;
-        const QString text = QStringLiteral("Playing %1 failed: %2").arg(quoted(fileName_), gstErrorText(message));
-        close();
-        emit PlaybackError(text);
-        break;
+    if (volumeTicket == volumeTicket_ && volume != volume_) {
+        volume_ = volume;
+        emit volumeChangedOutside(volume);
     }
-    default:
-        break;
+    if (muteTicket == muteTicket_ && mute != mute_) {
+        mute_ = mute;
+        emit muteChangedOutside(mute);
     }
 }

@@ -1,24 +1,28 @@
 #pragma once
 
 #include "player/engine/gst_ptr.h"
-#include "player/engine/mp3_duration_count.h"
 #include "player/media_player.h"
 
-#include <QSocketNotifier>
+#include <QThread>
+#include <QThreadPool>
 #include <memory>
-#include <optional>
 
-// MediaPlayer on GStreamer's playbin. Audio only; bus messages are read on the
-// GUI thread through the bus's poll descriptor, so no GLib main loop is needed.
-// setFileName, play, pause, stop and setCurrentPosition throw MediaPlayerError
-// when the file or the audio output refuses them, and the file is then closed;
-// the other calls cannot fail. setCurrentPosition returns without waiting for
-// the pipeline to get there: a failure on the way comes as PlaybackError. Pipes, devices and sockets are never opened; a
-// file whose preroll does not finish in time is given up on a thread of its
-// own, so a read that never returns does not hold the caller. Every output
-// stream plays at the player's volume and mute from its first sample, whatever
-// the sound server remembers; volume() and mute() answer with what the stream
-// plays at, so a change made in the desktop's mixer is seen and kept.
+class PlaybackEngine;
+class PlayerReports;
+
+// MediaPlayer on GStreamer's playbin, audio only. The window's thread never
+// waits on a file, a state change or the sound server: every call hands its
+// work to the engine's thread in the order given and returns with what is
+// known, and what the engine learns comes back as signals on the window's
+// thread, dropped when it belongs to a file that is no longer current.
+// setFileName waits a moment (kOpenAnswerWait) for the open's answer, so a
+// file that opens at once has its length and its refusal at once: then it
+// throws MediaPlayerError for a file it cannot play, as later it closes the
+// file and tells openRefused. A failure while playing, a refused pause or
+// play included, closes the file and comes as PlaybackError. Volume, balance
+// and mute are the player's: read without asking the sound server, put on
+// every output stream before it is heard, and what the desktop's mixer sets
+// on the stream becomes the player's (volumeChangedOutside, muteChangedOutside).
 class GstMediaPlayer : public MediaPlayer {
     Q_OBJECT
 public:
@@ -37,8 +41,10 @@ public:
     void pause() override;
     void stop() override;
     double duration() const override;
-    // True while the open MP3's exact length is still counted on its thread.
-    bool isCountingDuration() const { return durationCount_ != nullptr; }
+    // True while the open MP3's exact length is still counted.
+    bool isCountingDuration() const { return counting_; }
+    // True once the current file has opened, until it closes.
+    bool isOpened() const { return opened_; }
     double currentPosition() const override;
     void setCurrentPosition(double seconds) override;
     bool isClockRunning() const override;
@@ -48,56 +54,50 @@ public:
     bool mute() const override;
     void setMute(bool on) override;
 
+signals:
+    // The current file turned out unplayable after setFileName returned, and has been closed.
+    void openRefused(const QString& reason);
+
 private:
-    void buildPipeline();
+    friend class PlayerReports;
+
+    template <typename Command> void post(Command command);
     bool isOpen() const { return !fileName_.isEmpty(); }
     void setState(State state);
     void close();
-    void abandonPipeline();
     void forgetFile();
-    void open(const QString& path);
-    QString prerollFailure(GstStateChangeReturn result);
-    GstClockTime measureDuration(const QByteArray& localPath);
-    GstClockTime reportedDuration() const;
-    void countDuration(const QByteArray& localPath);
-    void durationCounted(const QString& path, GstClockTime counted);
-    GstStateChangeReturn settled(GstStateChangeReturn result) const;
-    GstStateChangeReturn enterState(GstState target);
-    GstStateChangeReturn prerollNewStream();
-    void putLevelsOnStream();
-    void keepStreamLevels();
-    void changeState(GstState target);
-    QString postedReason(const QString& fallback);
-    [[noreturn]] void closeAndThrow(const QString& reason);
+    void takeOpenAnswer(quint64 serial, bool late);
+    void lengthCounted(quint64 serial, GstClockTime duration);
+    void endOfStream(quint64 serial, quint64 epoch);
+    void failed(quint64 serial, const QString& text);
+    void noSoundOutput(quint64 serial, const QString& reason);
+    void seeksSettled(quint64 serial, quint64 ticket, bool refused);
+    void levelsHeard(int volume, bool mute, quint64 volumeTicket, quint64 muteTicket);
     void seekTo(GstClockTime position);
-    void startSeek(GstClockTime position);
-    void seekCompleted();
-    void forgetSeeks();
-    void dropPendingMessages();
-    void readBus();
-    void handleMessage(GstMessage* message);
+    gst::Ptr<GstElement> positionSource() const;
 
-    QString sinkDescription_;
-    gst::Ptr<GstElement> playbin_;
-    gst::Ptr<GstElement> panorama_;
-    gst::Ptr<GstBus> bus_;
-    std::unique_ptr<QSocketNotifier> busNotifier_;
+    std::shared_ptr<PlayerReports> reports_;
+    std::unique_ptr<QThreadPool> pool_;
+    std::unique_ptr<QThread> thread_;
+    PlaybackEngine* engine_ = nullptr;
+
+    quint64 serial_ = 0;
     QString fileName_;
+    bool opened_ = false;
     Tags tags_;
     GstClockTime duration_ = 0;
-    // Counts the open MP3's exact length while duration_ holds a guess.
-    std::unique_ptr<Mp3DurationCount> durationCount_;
-    mutable GstClockTime lastPosition_ = 0;
-    GstClockTime seekFloor_ = 0;
-    bool seekInFlight_ = false;
-    bool seekFlushed_ = false;
-    std::optional<GstClockTime> queuedSeek_;
+    bool counting_ = false;
     State state_ = State::Stopped;
     // Played to its end: the pipeline idles at the last sample, and play() starts over.
     bool atEnd_ = false;
+    bool playingAtEnd_ = false;
+    quint64 epoch_ = 0;
+    mutable GstClockTime lastPosition_ = 0;
+    GstClockTime seekFloor_ = 0;
+    quint64 seekTicket_ = 0;
+    bool seekInFlight_ = false;
     int volume_ = 0;
-    int balance_ = 0;
     bool mute_ = false;
-    // The output stream there is was given volume_ and mute_ (the mixer may have changed them since).
-    bool streamHasLevels_ = false;
+    quint64 volumeTicket_ = 0;
+    quint64 muteTicket_ = 0;
 };

@@ -1,0 +1,168 @@
+#include "player/engine/pipeline.h"
+
+#include "player/engine/adpcm_wave_timing.h"
+#include "player/engine/balance_passthrough.h"
+#include "player/engine/gst_error_text.h"
+#include "player/engine/odd_wave_data.h"
+#include "player/engine/picture_video_sink.h"
+#include "player/media_player.h"
+
+namespace {
+
+// A change that has not settled by then is taken as it stands.
+constexpr GstClockTime kStateTimeout = 5 * GST_SECOND;
+// GST_PLAY_FLAG_AUDIO | GST_PLAY_FLAG_SOFT_VOLUME: the default flags would
+// open a video window for cover art.
+constexpr guint kAudioOnlyFlags = 0x02 | 0x10;
+constexpr const char* kPanoramaName = "tarnwick_balance";
+
+// The balance element sits before the sink and stays in place for every file.
+gst::Ptr<GstElement> makeAudioSink(const QString& sinkDescription)
+{
+    const QByteArray description = QByteArrayLiteral("audioconvert ! audiopanorama name=")
+        + kPanoramaName + " method=simple ! audioconvert ! " + sinkDescription.toUtf8();
+    GError* rawError = nullptr;
+    auto bin = gst::adoptFloating(gst_parse_bin_from_description(description.constData(), TRUE, &rawError));
+    const gst::ErrorPtr error(rawError);
+    if (!bin || error)
+        throw MediaPlayerError(QStringLiteral("Audio output \"%1\" is not usable: %2")
+                                   .arg(sinkDescription,
+                                        error ? QString::fromUtf8(error->message) : QString()));
+    return bin;
+}
+
+void setUpWaveReading(GstElement*, GstElement* element, gpointer)
+{
+    if (!isMadeBy(GST_OBJECT(element), "wavparse"))
+        return;
+    retimeAdpcmWave(element);
+    readOddWaveDataByPushes(element);
+}
+
+bool containsElement(GstElement* bin, const char* factoryName)
+{
+    const gst::IteratorPtr children(
+        gst_bin_iterate_all_by_element_factory_name(GST_BIN(bin), factoryName));
+    GValue child = G_VALUE_INIT;
+    const bool found = children && gst_iterator_next(children.get(), &child) == GST_ITERATOR_OK;
+    if (found)
+        g_value_unset(&child);
+    return found;
+}
+
+// Tags are read from the stream once it has prerolled, and a parser's
+// duration estimate not at all (the duration is counted from the file); while
+// playing both come several times a second: each would wake the engine.
+GstBusSyncReply dropUnreadUpdates(GstBus*, GstMessage* message, gpointer)
+{
+    const GstMessageType type = GST_MESSAGE_TYPE(message);
+    if (type != GST_MESSAGE_TAG && type != GST_MESSAGE_DURATION_CHANGED)
+        return GST_BUS_PASS;
+    // A message the sync handler drops is its own to release.
+    gst_message_unref(message);
+    return GST_BUS_DROP;
+}
+
+} // namespace
+
+bool isMadeBy(GstObject* object, const char* factoryName)
+{
+    GstElementFactory* factory = GST_IS_ELEMENT(object) ? gst_element_get_factory(GST_ELEMENT(object)) : nullptr;
+    return factory && g_strcmp0(GST_OBJECT_NAME(factory), factoryName) == 0;
+}
+
+bool isFallbackOutput(GstObject* source)
+{
+    return isMadeBy(source, "autoaudiosink") && containsElement(GST_ELEMENT(source), "fakesink");
+}
+
+Pipeline::Pipeline(const QString& sinkDescription)
+{
+    auto playbin = gst::adoptFloating(gst_element_factory_make("playbin", nullptr));
+    if (!playbin)
+        throw MediaPlayerError(QStringLiteral("GStreamer's playbin is not installed."));
+    const auto sink = makeAudioSink(sinkDescription);
+    playbin_ = std::move(playbin);
+    panorama_.reset(gst_bin_get_by_name(GST_BIN(sink.get()), kPanoramaName));
+    keepBalancePassthroughAtCentre(panorama_.get());
+    g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, "audio-sink", sink.get(), nullptr);
+    keepPicturesFromVideoSinks(playbin_.get());
+    g_signal_connect(playbin_.get(), "element-setup", G_CALLBACK(setUpWaveReading), nullptr);
+    bus_.reset(gst_element_get_bus(playbin_.get()));
+    gst_bus_set_sync_handler(bus_.get(), dropUnreadUpdates, nullptr, nullptr);
+}
+
+Pipeline::~Pipeline()
+{
+    if (playbin_)
+        gst_element_set_state(playbin_.get(), GST_STATE_NULL);
+}
+
+int Pipeline::busDescriptor() const
+{
+    GPollFD pollFd{};
+    gst_bus_get_pollfd(bus_.get(), &pollFd);
+    return pollFd.fd;
+}
+
+GstElement* Pipeline::release()
+{
+    return playbin_.release();
+}
+
+GstStateChangeReturn Pipeline::changeTo(GstState target)
+{
+    const GstStateChangeReturn result = gst_element_set_state(playbin_.get(), target);
+    return result == GST_STATE_CHANGE_ASYNC
+        ? gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout)
+        : result;
+}
+
+GstStateChangeReturn Pipeline::startChangeTo(GstState target)
+{
+    return gst_element_set_state(playbin_.get(), target);
+}
+
+bool Pipeline::hasElement(const char* factoryName) const
+{
+    return containsElement(playbin_.get(), factoryName);
+}
+
+bool Pipeline::hasAudioStream() const
+{
+    gint audioStreams = 0;
+    g_object_get(playbin_.get(), "n-audio", &audioStreams, nullptr);
+    return audioStreams >= 1;
+}
+
+GstClockTime Pipeline::reportedDuration() const
+{
+    gint64 reported = 0;
+    return gst_element_query_duration(playbin_.get(), GST_FORMAT_TIME, &reported) && reported > 0
+        ? GstClockTime(reported)
+        : 0;
+}
+
+bool Pipeline::playsIntoFallbackOutput() const
+{
+    const gst::IteratorPtr outputs(
+        gst_bin_iterate_all_by_element_factory_name(GST_BIN(playbin_.get()), "autoaudiosink"));
+    GValue output = G_VALUE_INIT;
+    if (!outputs || gst_iterator_next(outputs.get(), &output) != GST_ITERATOR_OK)
+        return false;
+    const bool fellBack = isFallbackOutput(GST_OBJECT(g_value_get_object(&output)));
+    g_value_unset(&output);
+    return fellBack;
+}
+
+void Pipeline::dropPendingMessages()
+{
+    gst_bus_set_flushing(bus_.get(), TRUE);
+    gst_bus_set_flushing(bus_.get(), FALSE);
+}
+
+QString Pipeline::postedReason(const QString& fallback)
+{
+    const gst::MessagePtr error(gst_bus_timed_pop_filtered(bus_.get(), GST_SECOND, GST_MESSAGE_ERROR));
+    return error ? gstErrorText(error.get()) : fallback;
+}

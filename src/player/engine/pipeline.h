@@ -1,0 +1,53 @@
+#pragma once
+
+#include "player/engine/gst_ptr.h"
+
+#include <QString>
+
+// playbin set up for audio only, with the balance element before the sink,
+// and what its bus and state changes need. Used from the engine's thread
+// only: every call here may wait for a file or the sound server.
+class Pipeline {
+public:
+    // Throws MediaPlayerError when playbin is missing or the sink
+    // description does not parse. Nothing is opened yet.
+    explicit Pipeline(const QString& sinkDescription);
+    ~Pipeline();
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    GstElement* playbin() const { return playbin_.get(); }
+    GstElement* panorama() const { return panorama_.get(); }
+    GstBus* bus() const { return bus_.get(); }
+    // Readable while a message waits on the bus.
+    int busDescriptor() const;
+    // Hands the pipeline to a thread of the caller's that takes it to NULL,
+    // however long a stuck streaming thread holds that up.
+    GstElement* release();
+
+    GstState target() const { return GST_STATE_TARGET(playbin_.get()); }
+    bool lastChangeFailed() const { return GST_STATE_RETURN(playbin_.get()) == GST_STATE_CHANGE_FAILURE; }
+    // An asynchronous change is waited for (within a bound), so one that ends in failure is seen.
+    GstStateChangeReturn changeTo(GstState target);
+    // Starts a change without waiting for it: a preroll ends in ASYNC_DONE or ERROR on the bus.
+    GstStateChangeReturn startChangeTo(GstState target);
+    bool hasElement(const char* factoryName) const;
+    bool hasAudioStream() const;
+    // What GStreamer reports; 0 when it does not know.
+    GstClockTime reportedDuration() const;
+    // When no output opens, autoaudiosink plays into a fake sink until NULL.
+    bool playsIntoFallbackOutput() const;
+    void dropPendingMessages();
+    // The element that failed posts its reason, possibly after the failure is
+    // returned: from its streaming thread.
+    QString postedReason(const QString& fallback);
+
+private:
+    gst::Ptr<GstElement> playbin_;
+    gst::Ptr<GstElement> panorama_;
+    gst::Ptr<GstBus> bus_;
+};
+
+bool isMadeBy(GstObject* object, const char* factoryName);
+// autoaudiosink's warning that no output opened and a fake sink stands in.
+bool isFallbackOutput(GstObject* source);

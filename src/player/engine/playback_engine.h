@@ -1,0 +1,85 @@
+#pragma once
+
+#include "player/engine/engine_reports.h"
+#include "player/engine/pipeline.h"
+#include "player/engine/seek_machine.h"
+#include "player/engine/stream_levels.h"
+#include "player/engine/track_file.h"
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
+
+// The pipeline and everything that may wait on a file or on the sound
+// server: opening and prerolling, state changes, seeks and the levels.
+// Lives on the engine's thread; its commands arrive there in the order the
+// player gave them, and what it learns goes back through EngineReports.
+class PlaybackEngine : public QObject {
+    Q_OBJECT
+public:
+    // `pool` runs the length counts and lets abandoned pipelines go; it
+    // outlives the engine.
+    PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline,
+                   std::shared_ptr<EngineReports> reports, QThreadPool& pool);
+    ~PlaybackEngine() override;
+
+    // Each runs on the engine's thread.
+    void start();
+    void open(quint64 serial, const QByteArray& localPath, const QString& shownName);
+    void close();
+    void play();
+    void pause();
+    // `ticket` is settled once the pipeline has started again from the start.
+    void stop(quint64 epoch, quint64 ticket);
+    void seek(const SeekMachine::Request& seek, quint64 epoch);
+    void setVolume(int hundredthsOfDb, quint64 ticket);
+    void setMute(bool on, quint64 ticket);
+    void setBalance(int hundredthsOfDb);
+
+private:
+    // Steady: open, and not prerolling (playing, paused, or resting stopped).
+    enum class Phase { Closed, Prerolling, Steady };
+
+    void usePipeline(std::unique_ptr<Pipeline> pipeline);
+    void abandonPipeline();
+    bool openFile();
+    void restart();
+    void startPreroll();
+    void prerollDone();
+    void answerOpen();
+    void enterWanted();
+    void fail(const QString& reason);
+    void refuseOpen(const QString& reason);
+    void restPipeline();
+    void forgetFile();
+    void cancelCount();
+    void readBus();
+    void handleMessage(GstMessage* message);
+    void settle(const std::optional<SeekMachine::Settled>& settled);
+    void readLevels();
+    static void levelNotified(GObject*, GParamSpec*, gpointer engine);
+
+    const QString sinkDescription_;
+    const std::shared_ptr<EngineReports> reports_;
+    QThreadPool& pool_;
+    std::unique_ptr<Pipeline> pipeline_;
+    std::unique_ptr<QSocketNotifier> busNotifier_;
+    SeekMachine seeks_{nullptr};
+    StreamLevels levels_;
+
+    quint64 serial_ = 0;
+    QByteArray localPath_;
+    QString shownName_;
+    SharedTrackFile file_;
+    Phase phase_ = Phase::Closed;
+    bool answered_ = false;
+    GstState wanted_ = GST_STATE_PAUSED;
+    std::optional<SeekMachine::Request> seekAfterPreroll_;
+    std::optional<quint64> stopTicket_;
+    quint64 epoch_ = 0;
+    std::shared_ptr<std::atomic<bool>> countCancelled_;
+    // Level notifications come from streaming threads: one read of the stream's level serves a burst.
+    std::atomic<bool> levelReadQueued_{false};
+};

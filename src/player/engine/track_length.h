@@ -1,0 +1,29 @@
+#pragma once
+
+#include "player/engine/track_file.h"
+
+#include <gst/gst.h>
+
+#include <QThreadPool>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class Pipeline;
+
+// The best length known of a file that has just prerolled. An MP3's is read
+// from its bytes: exact at once when its header's count agrees with the file
+// or the file is short, else a guess that errs short (so a seek made on it
+// stays inside the file) until the count ends.
+struct TrackLength {
+    GstClockTime duration = 0;
+    bool counting = false;
+};
+TrackLength lengthAtPreroll(const Pipeline& pipeline, const TrackFile& file);
+
+// Counts an MP3's exact length on the pool, so a large file or a cold disk
+// holds neither the window nor the engine. `counted` is called on the pool's
+// thread, unless cancelled first; the count stops between two chunks once
+// cancelled.
+void countMp3Length(QThreadPool& pool, SharedTrackFile file, std::shared_ptr<std::atomic<bool>> cancelled,
+                    std::function<void(GstClockTime)> counted);
