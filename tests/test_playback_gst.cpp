@@ -118,38 +118,31 @@ void TestPlaybackGst::noneStopsAfterTheFirst()
     QVERIFY(f.platform.messages.isEmpty());
 }
 
-// Each message of a refused player call, over the real player. A refused state
-// change closes the file, so Play must open it again; a refused move in a stream that cannot move
-// leaves playback going on.
+// Each refused player call, over the real player. The call returns at once;
+// a refused state change then closes the file and is told, so Play must open
+// it again. A refused rest falls back to a full stop, and a refused move in a
+// stream that cannot move leaves playback going on: neither says a word.
 void TestPlaybackGst::refusalIsToldAndTheWindowStaysSound_data()
 {
     QTest::addColumn<bool>("unseekable");
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<int>("refused"); // -1: no state change is refused
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("opening");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("told");
     QTest::addColumn<QString>("pauseAfter");
     QTest::addColumn<bool>("entryShown");
     QTest::addColumn<bool>("closes");
-    // GStreamer's own wording of a refused state change.
-    const QString refusal = QStringLiteral("state change failed");
-    QTest::newRow("pause")
-        << false << QStringList{"play"} << int(GST_STATE_CHANGE_PLAYING_TO_PAUSED) << "pause"
-        << "Could not pause playback: " << refusal << "enabled Resume" << true << true;
-    QTest::newRow("resume")
-        << false << QStringList{"play", "pause"} << int(GST_STATE_CHANGE_PAUSED_TO_PLAYING) << "pause"
-        << "Could not resume playback: " << refusal << "enabled Pause" << true << true;
-    QTest::newRow("stop")
-        << false << QStringList{"play"} << int(GST_STATE_CHANGE_PAUSED_TO_READY) << "stop"
-        << "Could not stop playback: " << refusal << "disabled Pause" << false << true;
-    QTest::newRow("move while stopped")
-        << false << QStringList{"play", "stop"} << int(GST_STATE_CHANGE_READY_TO_PAUSED) << "move"
-        << "Could not move playback to 0:4: " << refusal << "disabled Pause" << false << true;
+    QTest::newRow("pause") << false << QStringList{"play"} << int(GST_STATE_CHANGE_PLAYING_TO_PAUSED) << "pause"
+                           << true << "enabled Resume" << true << true;
+    QTest::newRow("resume") << false << QStringList{"play", "pause"} << int(GST_STATE_CHANGE_PAUSED_TO_PLAYING)
+                            << "pause" << true << "enabled Pause" << true << true;
+    QTest::newRow("stop") << false << QStringList{"play"} << int(GST_STATE_CHANGE_PAUSED_TO_READY) << "stop"
+                          << false << "disabled Pause" << false << false;
+    QTest::newRow("move while stopped") << false << QStringList{"play", "stop"}
+                                        << int(GST_STATE_CHANGE_READY_TO_PAUSED) << "move" << true
+                                        << "disabled Pause" << false << true;
     QTest::newRow("move in a stream that cannot move")
-        << true << QStringList{"play"} << -1 << "move"
-        << "Could not move playback to 0:4: " << "Playback cannot move within this file." << "enabled Pause"
-        << true << false;
+        << true << QStringList{"play"} << -1 << "move" << false << "enabled Pause" << true << false;
 }
 
 void TestPlaybackGst::refusalIsToldAndTheWindowStaysSound()
@@ -158,8 +151,7 @@ void TestPlaybackGst::refusalIsToldAndTheWindowStaysSound()
     QFETCH(QStringList, before);
     QFETCH(int, refused);
     QFETCH(QString, command);
-    QFETCH(QString, opening);
-    QFETCH(QString, reason);
+    QFETCH(bool, told);
     QFETCH(QString, pauseAfter);
     QFETCH(bool, entryShown);
     QFETCH(bool, closes);
@@ -174,22 +166,31 @@ void TestPlaybackGst::refusalIsToldAndTheWindowStaysSound()
         refuseNext(GstStateChange(refused));
     f.act(command);
 
-    QCOMPARE(f.platform.messages.size(), 1);
-    const RecordingPlatform::Message message = f.platform.messages[0];
-    QVERIFY2(message.text.startsWith(opening), qPrintable(message.text));
-    QVERIFY2(message.text.mid(opening.size()).contains(reason), qPrintable(message.text));
-    QCOMPARE(message.style, 48);
-    QCOMPARE(message.title, QString("Error"));
+    if (told) {
+        QTRY_COMPARE_WITH_TIMEOUT(f.platform.messages.size(), 1, EndTimeoutMs);
+        const RecordingPlatform::Message message = f.platform.messages[0];
+        // GStreamer's own wording of a refused state change, after the file's name.
+        const QString opening = QStringLiteral("Playing \"%1\" failed: ").arg(entry);
+        QVERIFY2(message.text.startsWith(opening), qPrintable(message.text));
+        QVERIFY2(message.text.mid(opening.size()).contains("state change failed"), qPrintable(message.text));
+        QCOMPARE(message.style, 48);
+        QCOMPARE(message.title, QString("Error"));
+    } else if (refused >= 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(!isRefusalArmed(), EndTimeoutMs);
+    } else {
+        // The refused move gives the place asked for up again.
+        QTRY_VERIFY_WITH_TIMEOUT(f.player.currentPosition() < 4.0, EndTimeoutMs);
+    }
     QCOMPARE(f.pauseState(), pauseAfter);
     QCOMPARE(f.form.Text1->text(), entryShown ? entry : QString());
     if (command == QLatin1String("stop"))
         QCOMPARE(f.form.Slider1->value(), 0);
-
-    QCOMPARE(f.player.currentPosition() == 0.0, closes);
-    if (closes)
+    QCOMPARE(f.player.fileName().isEmpty(), closes);
+    if (closes || command == QLatin1String("stop"))
         f.playFirst();
     const double from = f.player.currentPosition();
     QTRY_VERIFY_WITH_TIMEOUT(f.player.currentPosition() >= from + 0.2, EndTimeoutMs);
+    QCOMPARE(f.platform.messages.size(), told ? 1 : 0);
 }
 
 // No sound server and no device: the system's output falls back to a fake one.
