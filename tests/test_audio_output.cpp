@@ -8,6 +8,7 @@
 #include "support/pulse_null_sink.h"
 #include "support/real_player_window.h"
 #include "support/recorded_playback.h"
+#include "support/watchdog.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -73,6 +74,7 @@ private slots:
     void playerLevelsOnEveryStream_data();
     void playerLevelsOnEveryStream();
     void mixerLevelsBecomeThePlayers();
+    void stoppedSoundServerHoldsNoCall();
 
 private:
     ChannelLevels recordWithSliderAt(int v, bool muteClicked);
@@ -90,6 +92,7 @@ void TestAudioOutput::initTestCase()
     files_->sineWav(QStringLiteral("one.wav"), 1);
     files_->sineWav(QStringLiteral("other.wav"), 1);
     files_->sineWav(QStringLiteral("two.wav"), 2);
+    files_->sineWav(QStringLiteral("long.wav"), 30);
     pulse_ = std::make_unique<PulseNullSink>();
     const QString failure = pulse_->start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -249,18 +252,56 @@ void TestAudioOutput::mixerLevelsBecomeThePlayers()
 {
     GstMediaPlayer player(pulse_->pulsesinkDescription());
     player.setVolume(-1250);
+    QSignalSpy volumeTold(&player, &MediaPlayer::volumeChangedOutside);
+    QSignalSpy muteTold(&player, &MediaPlayer::muteChangedOutside);
     player.setFileName(files_->path(QStringLiteral("two.wav")));
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
     pulse_->setStreamLevels(QStringLiteral("0.1"), true); // -20 dB
     QTRY_VERIFY_WITH_TIMEOUT(player.mute(), kEndTimeoutMs);
     QVERIFY2(qAbs(player.volume() + 2000) <= 2, qPrintable(QString::number(player.volume())));
+    QCOMPARE(muteTold.count(), 1);
+    QVERIFY(!volumeTold.isEmpty());
+    QCOMPARE(volumeTold.last().first().toInt(), player.volume());
 
     verifyHeard(recordPlayback(player, *pulse_, files_->path(QStringLiteral("one.wav"))), kSilent);
     QVERIFY(player.mute());
     QVERIFY2(qAbs(player.volume() + 2000) <= 2, qPrintable(QString::number(player.volume())));
     player.setMute(false);
     verifyHeard(recordOpenPlayback(player, *pulse_), -20.0);
+}
+
+// A sound server that stops answering holds none of the window's calls; what
+// was set meanwhile is heard once it answers again, and playback goes on.
+void TestAudioOutput::stoppedSoundServerHoldsNoCall()
+{
+    GstMediaPlayer player(pulse_->pulsesinkDescription());
+    player.setFileName(files_->path(QStringLiteral("long.wav")));
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
+    pulse_->freeze();
+    Watchdog watchdog(std::chrono::seconds(20), [this] { pulse_->thaw(); });
+    player.setMute(true);
+    player.pause();
+    player.play();
+    player.setVolume(-2000);
+    // The engine's thread meets the stopped server meanwhile.
+    QTest::qWait(300);
+    QCOMPARE(player.volume(), -2000);
+    QVERIFY(player.mute());
+    player.currentPosition();
+    player.setMute(false);
+    player.pause();
+    player.play();
+    QTest::qWait(300);
+    QVERIFY2(!watchdog.finish(), "a call waited for the stopped sound server");
+    pulse_->thaw();
+
+    const double from = player.currentPosition();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= from + 0.2, kEndTimeoutMs);
+    QCOMPARE(player.state(), MediaPlayer::State::Playing);
+    QCOMPARE(player.volume(), -2000);
+    verifyHeard(recordPlayback(player, *pulse_, files_->path(QStringLiteral("one.wav"))), -20.0);
 }
 
 int main(int argc, char* argv[])

@@ -7,6 +7,7 @@
 #include "support/recorded_playback.h"
 #include "support/scoped_variable.h"
 #include "support/scripted_elements.h"
+#include "support/watchdog.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,45 +38,6 @@ namespace {
 const QString kRealTime = QStringLiteral("fakesink sync=true");
 const QString kAsFastAsPossible = QStringLiteral("fakesink sync=false");
 constexpr int kEndTimeoutMs = 20000;
-
-// Runs release after a while, and again every tenth of a second, until the
-// test gets there, so a call that blocks fails the test instead of hanging it.
-class Watchdog {
-public:
-    Watchdog(std::chrono::seconds patience, std::function<void()> release)
-        : thread_([this, patience, release = std::move(release)] {
-            std::unique_lock<std::mutex> lock(mutex_);
-            auto wait = std::chrono::milliseconds(patience);
-            while (!done_.wait_for(lock, wait, [this] { return finished_; })) {
-                fired_ = true;
-                release();
-                wait = std::chrono::milliseconds(100);
-            }
-        })
-    {
-    }
-    ~Watchdog() { finish(); }
-
-    // True when the watchdog had to step in.
-    bool finish()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            finished_ = true;
-        }
-        done_.notify_all();
-        if (thread_.joinable())
-            thread_.join();
-        return fired_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool finished_ = false;
-    bool fired_ = false;
-    std::thread thread_;
-};
 
 // A bound Unix socket leaves a socket file at path; -1 on failure.
 int bindSocket(const QByteArray& path)

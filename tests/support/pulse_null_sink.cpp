@@ -1,5 +1,7 @@
 #include "support/pulse_null_sink.h"
 
+#include <csignal>
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -173,4 +175,14 @@ void PulseNullSink::setStreamLevels(const QString& volume, bool muted)
         pactl({QStringLiteral("set-sink-input-volume"), index, volume});
         pactl({QStringLiteral("set-sink-input-mute"), index, muted ? QStringLiteral("1") : QStringLiteral("0")});
     }
+}
+
+void PulseNullSink::freeze()
+{
+    ::kill(pid_t(daemon_.processId()), SIGSTOP);
+}
+
+void PulseNullSink::thaw()
+{
+    ::kill(pid_t(daemon_.processId()), SIGCONT);
 }

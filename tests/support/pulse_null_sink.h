@@ -40,6 +40,9 @@ public:
     // (in pactl's words, "0.1" or "50%"; a sign in front would make it relative)
     // and the mute.
     void setStreamLevels(const QString& volume, bool muted);
+    // The daemon stops answering (SIGSTOP), as a stalled sound server does, until thawed.
+    void freeze();
+    void thaw();
 
 private:
     QProcessEnvironment clientEnvironment() const;
