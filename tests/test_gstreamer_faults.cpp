@@ -6,11 +6,15 @@
 #include "support/audio_fixtures.h"
 #include "support/element_subclass.h"
 #include "support/gst_pipeline_run.h"
+#include "support/tag_bytes.h"
 #include "support/wave_bytes.h"
 
 #include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTest>
+#include <QUrl>
 #include <gst/gst.h>
 
 #include <atomic>
@@ -100,6 +104,8 @@ private slots:
     void playbinOffersPicturesToVideoSinks();
     void auparseSeekWithoutStopEndsAtZero_data();
     void auparseSeekWithoutStopEndsAtZero();
+    void apedemuxAbortsOnWrappingApeSize_data();
+    void apedemuxAbortsOnWrappingApeSize();
 
 private:
     std::unique_ptr<AudioFixtures> files_;
@@ -238,6 +244,32 @@ void TestGstreamerFaults::auparseSeekWithoutStopEndsAtZero()
                             .arg(seconds(gint64(seen.segment.stop)))
                             .arg(endsAtZero ? QStringLiteral("the explicit stop in startSeek may go")
                                             : QStringLiteral("the explicit stop no longer serves"))));
+}
+
+void TestGstreamerFaults::apedemuxAbortsOnWrappingApeSize_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QFile mp3(files_->sineMp3(QStringLiteral("ape.mp3"), 1));
+    QVERIFY(mp3.open(QIODevice::ReadOnly));
+    for (const NamedFile& file : wrappingApeFiles(mp3.readAll(), 0xFFFFFFE0u))
+        QTest::newRow(file.name.constData()) << file.bytes;
+}
+
+// In a child process: the fault takes the process with it.
+void TestGstreamerFaults::apedemuxAbortsOnWrappingApeSize()
+{
+    QFETCH(QByteArray, file);
+    const QString path = files_->bytes(QStringLiteral("wrapping-ape.mp3"), file);
+    QProcess launch;
+    launch.start(QStringLiteral("bash"),
+                 {QStringLiteral("-c"), QStringLiteral("ulimit -c 0; exec gst-launch-1.0 -q playbin uri=\"$1\" "
+                                                       "audio-sink=fakesink video-sink=fakesink"),
+                  QStringLiteral("gst"), QUrl::fromLocalFile(path).toString()});
+    QVERIFY(launch.waitForFinished(30000));
+    const QByteArray errors = launch.readAllStandardError();
+    QVERIFY2(launch.exitStatus() == QProcess::CrashExit,
+             "gst-launch-1.0 plays it now: ape_tag_overrun's refusal of such sizes may go");
+    QVERIFY2(errors.contains("gsttagdemux.c") && errors.contains("assertion failed"), errors.constData());
 }
 
 int main(int argc, char* argv[])

@@ -27,10 +27,9 @@ bool same(const std::optional<mp3::StreamLength>& one, const std::optional<mp3::
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const mp3::BytesInMemory file(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
-    const mp3::ByteRange audio = mp3::audioRange(file);
+    const mp3::ByteRange audio = mp3::walkTags(file).audio;
     if (audio.begin < 0 || audio.begin > audio.end || audio.end > file.size())
         fail("the audio range reaches outside the input");
-    mp3::apeTagOverruns(file);
     const auto whole = mp3::streamLength(file, file.size() + 1);
     for (const qsizetype pieces : {2, 3}) {
         if (!same(mp3::streamLength(file, std::max<qsizetype>(1, (file.size() + pieces - 1) / pieces)), whole))
