@@ -180,6 +180,8 @@ private slots:
     void taggedFileKeepsItsLength();
     void encodesWithoutHeaderMatchDecodedLength_data();
     void encodesWithoutHeaderMatchDecodedLength();
+    void freeFormatSeeksWhereAsked_data();
+    void freeFormatSeeksWhereAsked();
     void specialAndMissingFilesHaveNoLength();
     void longFileIsCountedAfterItOpens();
     void countOfAFileLeftIsDropped_data();
@@ -206,6 +208,14 @@ void TestMp3Duration::initTestCase()
     for (const QString& headed : {QStringLiteral("cbr-info.mp3"), QStringLiteral("vbr-xing.mp3")})
         files_->truncatedCopy(files_->path(headed), QStringLiteral("half-") + headed,
                               int(QFileInfo(files_->path(headed)).size() / 2));
+    // Bitrate index 0: the frames' length is in no header.
+    files_->lameMp3(QStringLiteral("free.mp3"), wav_,
+                    {QStringLiteral("--freeformat"), QStringLiteral("-b"), QStringLiteral("640")});
+    files_->lameMp3(QStringLiteral("free-no-header.mp3"), wav_,
+                    {QStringLiteral("-t"), QStringLiteral("--freeformat"), QStringLiteral("-b"), QStringLiteral("640")});
+    files_->lameMp3(QStringLiteral("free-mono.mp3"), wav_,
+                    {QStringLiteral("-t"), QStringLiteral("--freeformat"), QStringLiteral("-b"), QStringLiteral("320"),
+                     QStringLiteral("-m"), QStringLiteral("m")});
     files_->lameMp3(QStringLiteral("lame-tags.mp3"), wav_,
                     {QStringLiteral("-V"), QStringLiteral("2"), QStringLiteral("--add-id3v2"),
                      QStringLiteral("--tt"), QStringLiteral("A title"), QStringLiteral("--ta"),
@@ -293,6 +303,17 @@ void TestMp3Duration::streamRules_data()
     QTest::newRow("a frame of another sample rate is garbage")
         << three + frame(kFrame48k128, 384) + three << qint64(6 * 1152);
     QTest::newRow("no frames") << QByteArray(5000, '\x20') << qint64(-1);
+    // Bitrate index 0: the first two frames tell their length.
+    const QByteArray freeFormat = QByteArray::fromHex("fffb0000");
+    const QByteArray freeFormatPadded = QByteArray::fromHex("fffb0200");
+    QTest::newRow("free format frames walked") << frames(freeFormat, 2500, 10) << qint64(10 * 1152);
+    QTest::newRow("free format padded frames walked")
+        << frame(freeFormat, 600) + frame(freeFormatPadded, 601) + frames(freeFormat, 600, 2) + frame(freeFormatPadded, 601)
+        << qint64(5 * 1152);
+    QTest::newRow("free format first frame padded") << frame(freeFormatPadded, 601) + frames(freeFormat, 600, 3)
+                                                    << qint64(4 * 1152);
+    QTest::newRow("a frame of a bitrate index in free format is garbage")
+        << frames(freeFormat, 600, 3) + frame(kFrame128, 417) + frames(freeFormat, 600, 3) << qint64(6 * 1152);
     QTest::newRow("48 kHz cbr") << frames(kFrame48k128, 384, 1000) << qint64(1000 * 1152);
     // 4 frames of 480 bytes take as many bytes as 5 of 384: the byte length misleads.
     QTest::newRow("48 kHz vbr whose length is whole 384-byte frames")
@@ -340,7 +361,7 @@ void TestMp3Duration::countingInPiecesGivesOneTotal_data()
     streamRules_data();
     QTest::newRow("frames hiding frames") << framesHidingFrames(300) << qint64(300 * 1152);
     for (const char* encode : {"cbr.mp3", "vbr.mp3", "vbr-xing.mp3", "cbr-info.mp3", "lame-tags.mp3",
-                               "half-cbr-info.mp3", "half-vbr-xing.mp3"})
+                               "half-cbr-info.mp3", "half-vbr-xing.mp3", "free.mp3", "free-no-header.mp3"})
         QTest::newRow(encode) << readFile(files_->path(QString::fromLatin1(encode))) << qint64(-2);
 }
 
@@ -439,6 +460,9 @@ void TestMp3Duration::encodesWithoutHeaderMatchDecodedLength_data()
     // Cut in half, each keeps a header that counts the whole: what is left decodes.
     QTest::newRow("cbr with info, cut in half") << QStringLiteral("half-cbr-info.mp3") << qint64(-1);
     QTest::newRow("vbr with xing, cut in half") << QStringLiteral("half-vbr-xing.mp3") << qint64(-1);
+    QTest::newRow("free format with info and lame tag") << QStringLiteral("free.mp3") << qint64(kThreeSeconds);
+    QTest::newRow("free format without header") << QStringLiteral("free-no-header.mp3") << qint64(-1);
+    QTest::newRow("free format mono without header") << QStringLiteral("free-mono.mp3") << qint64(-1);
 }
 
 void TestMp3Duration::encodesWithoutHeaderMatchDecodedLength()
@@ -455,6 +479,30 @@ void TestMp3Duration::encodesWithoutHeaderMatchDecodedLength()
     const double decoded = decodedSeconds(files_->path(encode));
     QVERIFY2(qAbs(double(duration) / GST_SECOND - decoded) < 1.0 / kRate,
              qPrintable(QStringLiteral("%1 against %2").arg(double(duration) / GST_SECOND).arg(decoded)));
+}
+
+void TestMp3Duration::freeFormatSeeksWhereAsked_data()
+{
+    QTest::addColumn<QString>("encode");
+    QTest::newRow("with info and lame tag") << QStringLiteral("free.mp3");
+    QTest::newRow("without header") << QStringLiteral("free-no-header.mp3");
+}
+
+// With its length known, the player seeks in it and plays on from there to the end.
+void TestMp3Duration::freeFormatSeeksWhereAsked()
+{
+    QFETCH(QString, encode);
+    GstMediaPlayer player(QStringLiteral("fakesink sync=true"));
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(files_->path(encode));
+    QCOMPARE(player.duration(), toSeconds(mp3Duration(QFile::encodeName(files_->path(encode)))));
+    player.setCurrentPosition(2.0);
+    QCOMPARE(player.currentPosition(), 2.0);
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 2.2, 5000);
+    QCOMPARE(ends.count(), 0);
+    QVERIFY(ends.wait(5000));
+    QVERIFY2(player.currentPosition() >= 2.9, qPrintable(QString::number(player.currentPosition())));
 }
 
 void TestMp3Duration::specialAndMissingFilesHaveNoLength()
