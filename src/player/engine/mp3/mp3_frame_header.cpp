@@ -41,12 +41,6 @@ int samplesPerFrame(Version version, int layer)
     return layer == 3 && version != Version::Mpeg1 ? 576 : 1152;
 }
 
-// Layer I pads with a four-byte slot; the rest with a byte.
-int paddingBytes(const FrameHeader& header)
-{
-    return header.layer == 1 ? 4 : 1;
-}
-
 int frameBytes(const FrameHeader& header)
 {
     const int padding = header.padded ? paddingBytes(header) : 0;
@@ -86,6 +80,11 @@ std::optional<FrameHeader> parseFields(const unsigned char* bytes)
 }
 
 } // namespace
+
+int paddingBytes(const FrameHeader& header)
+{
+    return header.layer == 1 ? 4 : 1;
+}
 
 std::optional<FrameHeader> parseFrameHeader(const unsigned char* bytes)
 {

@@ -34,6 +34,9 @@ std::optional<FrameHeader> parseFreeFormatHeader(const unsigned char* bytes, int
 // at `first` in the same stream: equal but for the padding and private bits.
 bool sameFreeFormatHeader(const unsigned char* first, const unsigned char* next);
 
+// What the padding bit adds to a frame: a four-byte slot in layer I, a byte in the others.
+int paddingBytes(const FrameHeader& header);
+
 // The smallest and the largest frame (padding included) a stream of `header`'s
 // version, layer and sample rate can hold; a free-format one holds its own.
 struct FrameSizes {

@@ -11,10 +11,11 @@ namespace {
 // at 160 kbit/s and 8 kHz, padded) is 2881 bytes.
 constexpr qsizetype kLookahead = 8192;
 // Two free-format frames, padded, and a header fit in the lookahead, so the
-// second confirms the length the first is given. 640 kbit/s at 32 kHz, the
-// most an encoder writes, is 2880 bytes.
+// second confirms the length the first is given (LAME's 640 kbit/s at 32 kHz
+// is 2880 bytes).
 constexpr qsizetype kLargestFreeFormatFrame = kLookahead / 2 - 8;
-// Header and side information at the least: a nearer sync word lies in them.
+// The header and MPEG-1 mono side information: a header like it nearer than
+// this lies in the frame's own bytes.
 constexpr qsizetype kSmallestFreeFormatFrame = 4 + 17;
 
 // The part of [begin, end) the walk is at, read a chunk at a time.
@@ -94,10 +95,10 @@ bool confirmed(const Window& window, qsizetype at, const FrameHeader& header)
 std::optional<FrameHeader> freeFormatHeaderAt(const Window& window, qsizetype at)
 {
     const unsigned char* first = window.at(at);
-    const auto unpadded = parseFreeFormatHeader(first, 1);
-    if (!unpadded)
+    const auto fields = parseFreeFormatHeader(first, 1); // its length is found below
+    if (!fields)
         return std::nullopt;
-    const int padding = unpadded->bytes - 1;
+    const int padding = fields->padded ? paddingBytes(*fields) : 0;
     const qsizetype last = at + kLargestFreeFormatFrame + padding;
     for (qsizetype next = at + kSmallestFreeFormatFrame; next <= last && window.holdsHeaderAt(next); ++next) {
         if (!sameFreeFormatHeader(first, window.at(next)))

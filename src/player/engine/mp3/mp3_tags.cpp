@@ -169,20 +169,21 @@ bool apeHeaderOverruns(const Bytes& file, qsizetype at)
     return ape && (ape->size > kLargestApeSize || at + kApeFooterBytes + qsizetype(ape->size) > file.size());
 }
 
+bool apeTagOverruns(const Bytes& file, qsizetype audioBegin)
+{
+    const qsizetype end = file.size();
+    const bool id3v1 = end >= kId3v1Bytes && pieceBefore(file, end, kId3v1Bytes).holds(end - kId3v1Bytes, "TAG");
+    return apeHeaderOverruns(file, audioBegin) || apeFooterOverruns(file, end)
+        || (id3v1 && apeFooterOverruns(file, end - kId3v1Bytes));
+}
+
 } // namespace
 
 TagLayout walkTags(const Bytes& file)
 {
     const Edge front = walkFront(file);
     const Edge back = walkBack(file, front.at);
-    const qsizetype size = file.size();
-    const bool id3v1 = size >= kId3v1Bytes && pieceBefore(file, size, kId3v1Bytes).holds(size - kId3v1Bytes, "TAG");
-    TagLayout layout;
-    layout.audio = {front.at, back.at};
-    layout.apeTagOverruns = apeHeaderOverruns(file, front.at) || apeFooterOverruns(file, size)
-        || (id3v1 && apeFooterOverruns(file, size - kId3v1Bytes));
-    layout.tooManyTags = front.tooManyTags || back.tooManyTags;
-    return layout;
+    return {{front.at, back.at}, apeTagOverruns(file, front.at), front.tooManyTags || back.tooManyTags};
 }
 
 } // namespace mp3
