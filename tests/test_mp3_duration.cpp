@@ -670,13 +670,16 @@ void TestMp3Duration::borrowedDescriptorIsReadAndLeftOpen()
     const QByteArray path = QFile::encodeName(files_->path(QStringLiteral("vbr.mp3")));
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     QVERIFY(fd >= 0);
+    // Where another reader of the descriptor is.
+    constexpr off_t kElsewhere = 100;
+    QCOMPARE(::lseek(fd, kElsewhere, SEEK_SET), kElsewhere);
     {
         const ReadOnlyFile borrowed(ReadOnlyFile::Borrowed{fd});
         QVERIFY(borrowed.isOpen());
         QCOMPARE(borrowed.size(), QFileInfo(files_->path(QStringLiteral("vbr.mp3"))).size());
         QCOMPARE(mp3Duration(borrowed, mp3::walkTags(borrowed)), mp3Duration(path));
     }
-    QVERIFY(::fcntl(fd, F_GETFD) != -1);
+    QCOMPARE(::lseek(fd, 0, SEEK_CUR), kElsewhere);
     ::close(fd);
     int pipeEnds[2];
     QCOMPARE(::pipe(pipeEnds), 0);
