@@ -1,9 +1,13 @@
+#include "player/engine/au_header.h"
 #include "player/engine/gst_media_player.h"
 #include "support/audio_fixtures.h"
+#include "support/au_bytes.h"
 #include "support/decoded_length.h"
+#include "support/gst_pipeline_run.h"
 #include "support/wave_bytes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +39,25 @@ QByteArray readAll(const QString& path)
         throw std::runtime_error("cannot read " + path.toStdString());
     return file.readAll();
 }
+// What auparse sends on, mixed down to one channel, and the length it reports.
+struct AuparsePlay {
+    quint64 frames = 0;
+    gint64 reported = -1;
+};
+
+AuparsePlay playThroughAuparse(const QString& file, const QString& output)
+{
+    AuparsePlay play;
+    const QString failure = runPipelineToEnd(
+        QStringLiteral("filesrc location=\"%1\" ! decodebin ! audioconvert ! audio/x-raw,format=S16LE,channels=1"
+                       " ! filesink location=\"%2\"").arg(file, output),
+        [&](GstElement* pipeline) { gst_element_query_duration(pipeline, GST_FORMAT_TIME, &play.reported); });
+    if (!failure.isEmpty())
+        throw std::runtime_error("cannot play " + file.toStdString() + ": " + failure.toStdString());
+    play.frames = quint64(QFileInfo(output).size() / 2);
+    return play;
+}
+
 // How a row's file is made beyond what sox writes.
 enum class Layout { AsSoxWrites, EmptyChunkBeforeFormat, MpegFramesInWave };
 } // namespace
@@ -50,6 +73,8 @@ private slots:
     void everyEncodingPlaysItsLength();
     void seekLandsWhereAsked_data();
     void seekLandsWhereAsked();
+    void auHeaderGivesWhatAuparsePlays_data();
+    void auHeaderGivesWhatAuparsePlays();
 
 private:
     // The file for a row and the length it must play.
@@ -178,6 +203,53 @@ void TestGstFormats::seekLandsWhereAsked()
     QCOMPARE(ends.count(), 0);
     QVERIFY(ends.wait(kEndTimeoutMs));
     QVERIFY2(player.currentPosition() >= 1.9, qPrintable(QString::number(player.currentPosition())));
+}
+
+void TestGstFormats::auHeaderGivesWhatAuparsePlays_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<quint32>("rate");
+    QTest::addColumn<bool>("reported"); // whether GStreamer reports the length it plays
+    const QString second = QStringLiteral("1");
+    const QByteArray mulaw = readAll(files_->soxSine(QStringLiteral("ulaw.au"), {"-r", "8000", "-c", "1", "-e", "u-law"}, second));
+    const QByteArray linear = readAll(
+        files_->soxSine(QStringLiteral("s16.au"), {"-r", "44100", "-c", "2", "-b", "16", "-e", "signed-integer"}, second));
+    const QByteArray samples = mulaw.mid(auDataOffset(mulaw));
+    AuHeader header;
+    header.encoding = 1; // mu-law
+    header.rate = 8000;
+    header.channels = 1;
+    QTest::newRow("mu-law 8 kHz mono") << mulaw << 8000u << true;
+    QTest::newRow("16-bit linear 44.1 kHz stereo") << linear << 44100u << true;
+    QTest::newRow("16-bit linear behind an annotation") << readAll(files_->sineAu(QStringLiteral("sine.au"), 1))
+                                                        << 44100u << true;
+    QTest::newRow("a last sample cut short") << linear + "\x01\x02\x03" << 44100u << true;
+    QTest::newRow("data size 0xFFFFFFFF, unknown: to the end") << auHeaderBytes(header) + samples << 8000u << true;
+    AuHeader shortSize = header;
+    shortSize.dataBytes = 100;
+    QTest::newRow("data size short of the end: to the end too") << auHeaderBytes(shortSize) + samples << 8000u << true;
+    // auparse plays these from the file's first byte, and reports another length or none.
+    AuHeader pastFirstBuffer = header;
+    pastFirstBuffer.dataOffset = 5000;
+    QTest::newRow("data offset past the first buffer")
+        << auHeaderBytes(pastFirstBuffer) + QByteArray(5000 - 24, '\xFF') + samples << 8000u << false;
+    AuHeader farOffset = header;
+    farOffset.dataOffset = 0xFFFFFFF0u;
+    QTest::newRow("data offset 0xFFFFFFF0") << auHeaderBytes(farOffset) + samples << 8000u << false;
+}
+
+// The length is that of what auparse sends on, and of what it reports for
+// files it reads right.
+void TestGstFormats::auHeaderGivesWhatAuparsePlays()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(quint32, rate);
+    QFETCH(bool, reported);
+    const AuparsePlay play =
+        playThroughAuparse(files_->bytes(QStringLiteral("row.au"), file), files_->path(QStringLiteral("row.raw")));
+    const GstClockTime length = auDuration(mp3::BytesInMemory(file));
+    QCOMPARE(length, gst_util_uint64_scale(play.frames, GST_SECOND, rate));
+    QCOMPARE(GstClockTime(play.reported) == length, reported);
 }
 
 int main(int argc, char* argv[])

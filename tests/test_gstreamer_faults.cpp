@@ -3,14 +3,19 @@
 // is there; when one fails, GStreamer has changed and the workaround it names
 // can go (or must change).
 #include "player/engine/gst_ptr.h"
+#include "support/au_bytes.h"
 #include "support/audio_fixtures.h"
 #include "support/element_subclass.h"
 #include "support/gst_pipeline_run.h"
+#include "support/tag_bytes.h"
 #include "support/wave_bytes.h"
 
 #include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTest>
+#include <QUrl>
 #include <gst/gst.h>
 
 #include <atomic>
@@ -100,6 +105,10 @@ private slots:
     void playbinOffersPicturesToVideoSinks();
     void auparseSeekWithoutStopEndsAtZero_data();
     void auparseSeekWithoutStopEndsAtZero();
+    void auparsePlaysTheHeaderOfAnOffsetPastItsFirstBuffer_data();
+    void auparsePlaysTheHeaderOfAnOffsetPastItsFirstBuffer();
+    void apedemuxAbortsOnWrappingApeSize_data();
+    void apedemuxAbortsOnWrappingApeSize();
 
 private:
     std::unique_ptr<AudioFixtures> files_;
@@ -238,6 +247,59 @@ void TestGstreamerFaults::auparseSeekWithoutStopEndsAtZero()
                             .arg(seconds(gint64(seen.segment.stop)))
                             .arg(endsAtZero ? QStringLiteral("the explicit stop in startSeek may go")
                                             : QStringLiteral("the explicit stop no longer serves"))));
+}
+
+void TestGstreamerFaults::auparsePlaysTheHeaderOfAnOffsetPastItsFirstBuffer_data()
+{
+    QTest::addColumn<quint32>("dataOffset");
+    QTest::newRow("past filesrc's first 4096 bytes") << 4097u;
+    QTest::newRow("0xFFFFFFF0") << 0xFFFFFFF0u;
+}
+
+// Every byte of the file comes out as a sample: au_header gives the length of that.
+void TestGstreamerFaults::auparsePlaysTheHeaderOfAnOffsetPastItsFirstBuffer()
+{
+    QFETCH(quint32, dataOffset);
+    AuHeader header;
+    header.dataOffset = dataOffset;
+    header.encoding = 2; // 8-bit linear
+    header.rate = 8000;
+    header.channels = 1;
+    const QByteArray file = auHeaderBytes(header) + QByteArray(8000, '\0');
+    const QString input = files_->bytes(QStringLiteral("far-offset.au"), file);
+    const QString output = files_->path(QStringLiteral("far-offset.raw"));
+    const QString failure = runPipelineToEnd(
+        QStringLiteral("filesrc location=\"%1\" ! auparse ! filesink location=\"%2\"").arg(input, output));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(QFileInfo(output).size() == file.size(),
+             qPrintable(QStringLiteral("%1 bytes played: auparse skips the header now, au_header must follow")
+                            .arg(QFileInfo(output).size())));
+}
+
+void TestGstreamerFaults::apedemuxAbortsOnWrappingApeSize_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QFile mp3(files_->sineMp3(QStringLiteral("ape.mp3"), 1));
+    QVERIFY(mp3.open(QIODevice::ReadOnly));
+    for (const NamedFile& file : wrappingApeFiles(mp3.readAll(), 0xFFFFFFE0u))
+        QTest::newRow(file.name.constData()) << file.bytes;
+}
+
+// In a child process: the fault takes the process with it.
+void TestGstreamerFaults::apedemuxAbortsOnWrappingApeSize()
+{
+    QFETCH(QByteArray, file);
+    const QString path = files_->bytes(QStringLiteral("wrapping-ape.mp3"), file);
+    QProcess launch;
+    launch.start(QStringLiteral("bash"),
+                 {QStringLiteral("-c"), QStringLiteral("ulimit -c 0; exec gst-launch-1.0 -q playbin uri=\"$1\" "
+                                                       "audio-sink=fakesink video-sink=fakesink"),
+                  QStringLiteral("gst"), QUrl::fromLocalFile(path).toString()});
+    QVERIFY(launch.waitForFinished(30000));
+    const QByteArray errors = launch.readAllStandardError();
+    QVERIFY2(launch.exitStatus() == QProcess::CrashExit,
+             "gst-launch-1.0 plays it now: ape_tag_overrun's refusal of such sizes may go");
+    QVERIFY2(errors.contains("gsttagdemux.c") && errors.contains("assertion failed"), errors.constData());
 }
 
 int main(int argc, char* argv[])

@@ -1,3 +1,4 @@
+#include "player/engine/ape_tag_overrun.h"
 #include "player/engine/gst_media_player.h"
 #include "player/engine/mp3_duration.h"
 #include "player/engine/read_only_file.h"
@@ -7,17 +8,18 @@
 #include "player/engine/mp3/mp3_tags.h"
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
+#include "support/tag_bytes.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QUrl>
 #include <QRandomGenerator>
 #include <QTest>
 #include <gst/gst.h>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,28 +40,6 @@ QByteArray frame(const QByteArray& header, int bytes)
 QByteArray frames(const QByteArray& header, int bytes, int count)
 {
     return frame(header, bytes).repeated(count);
-}
-
-QByteArray fourBytes(char first, char second, char third, char fourth)
-{
-    const char bytes[] = {first, second, third, fourth};
-    return QByteArray(bytes, 4);
-}
-
-QByteArray bigEndian32(quint32 value)
-{
-    return fourBytes(char(value >> 24), char(value >> 16), char(value >> 8), char(value));
-}
-
-QByteArray littleEndian32(quint32 value)
-{
-    return fourBytes(char(value), char(value >> 8), char(value >> 16), char(value >> 24));
-}
-
-QByteArray syncsafe(quint32 value)
-{
-    return fourBytes(char(value >> 21 & 0x7F), char(value >> 14 & 0x7F), char(value >> 7 & 0x7F),
-                     char(value & 0x7F));
 }
 
 // A 417-byte first frame holding a Xing or Info header behind 32 bytes of side information.
@@ -96,13 +76,6 @@ QByteArray falseFrames()
     return frames(kFrame128, 417, 2);
 }
 
-QByteArray id3v2TextFrame(int version, const char* id, const QByteArray& text)
-{
-    const QByteArray content = '\x03' + text; // UTF-8
-    const QByteArray size = version == 4 ? syncsafe(content.size()) : bigEndian32(content.size());
-    return id + size + QByteArray(2, '\0') + content;
-}
-
 QByteArray id3v2Picture(int version, int bytes)
 {
     QRandomGenerator noise(20261224);
@@ -113,24 +86,6 @@ QByteArray id3v2Picture(int version, int bytes)
     const QByteArray content = QByteArrayLiteral("\x00image/jpeg\x00\x03\x00") + picture;
     const QByteArray size = version == 4 ? syncsafe(content.size()) : bigEndian32(content.size());
     return "APIC" + size + QByteArray(2, '\0') + content;
-}
-
-QByteArray id3v2Tag(int version, const QByteArray& frameBytes, bool footer = false)
-{
-    const char flags = footer ? 0x10 : 0;
-    const QByteArray header = QByteArray("ID3") + char(version) + '\0' + flags + syncsafe(frameBytes.size());
-    return header + frameBytes + (footer ? "3DI" + header.mid(3) : QByteArray());
-}
-
-QByteArray textFrames(int version)
-{
-    return id3v2TextFrame(version, "TIT2", "A title") + id3v2TextFrame(version, "TPE1", "An artist");
-}
-
-QByteArray id3v1Tag()
-{
-    return QByteArrayLiteral("TAG") + QByteArray("A title").leftJustified(30, '\0')
-        + QByteArray(95, '\0');
 }
 
 // APEv2 with header and footer; a binary item carries bytes that look like frames.
@@ -144,13 +99,6 @@ QByteArray apeTag()
             + littleEndian32(flags) + QByteArray(8, '\0');
     };
     return headerOrFooter(0xA0000000u) + item + headerOrFooter(0x80000000u);
-}
-
-// An APEv2 header or footer claiming `size` bytes of items and footer.
-QByteArray apeHeaderOrFooter(quint32 size, quint32 flags)
-{
-    return "APETAGEX" + littleEndian32(2000) + littleEndian32(size) + littleEndian32(0) + littleEndian32(flags)
-        + QByteArray(8, '\0');
 }
 
 QByteArray lyrics3v2Tag()
@@ -232,14 +180,17 @@ private slots:
     void taggedFileKeepsItsLength();
     void encodesWithoutHeaderMatchDecodedLength_data();
     void encodesWithoutHeaderMatchDecodedLength();
+    void freeFormatSeeksWhereAsked_data();
+    void freeFormatSeeksWhereAsked();
     void specialAndMissingFilesHaveNoLength();
     void longFileIsCountedAfterItOpens();
     void countOfAFileLeftIsDropped_data();
     void countOfAFileLeftIsDropped();
-    void tagDemuxAbortsOnWrappingApeSize_data();
-    void tagDemuxAbortsOnWrappingApeSize();
     void apeTagsThatCannotBeAreRefused_data();
     void apeTagsThatCannotBeAreRefused();
+    void stackedTagsPastTheBoundAreRefused_data();
+    void stackedTagsPastTheBoundAreRefused();
+    void borrowedDescriptorIsReadAndLeftOpen();
 
 private:
     std::unique_ptr<AudioFixtures> files_;
@@ -257,6 +208,14 @@ void TestMp3Duration::initTestCase()
     for (const QString& headed : {QStringLiteral("cbr-info.mp3"), QStringLiteral("vbr-xing.mp3")})
         files_->truncatedCopy(files_->path(headed), QStringLiteral("half-") + headed,
                               int(QFileInfo(files_->path(headed)).size() / 2));
+    // Bitrate index 0: the frames' length is in no header.
+    files_->lameMp3(QStringLiteral("free.mp3"), wav_,
+                    {QStringLiteral("--freeformat"), QStringLiteral("-b"), QStringLiteral("640")});
+    files_->lameMp3(QStringLiteral("free-no-header.mp3"), wav_,
+                    {QStringLiteral("-t"), QStringLiteral("--freeformat"), QStringLiteral("-b"), QStringLiteral("640")});
+    files_->lameMp3(QStringLiteral("free-mono.mp3"), wav_,
+                    {QStringLiteral("-t"), QStringLiteral("--freeformat"), QStringLiteral("-b"), QStringLiteral("320"),
+                     QStringLiteral("-m"), QStringLiteral("m")});
     files_->lameMp3(QStringLiteral("lame-tags.mp3"), wav_,
                     {QStringLiteral("-V"), QStringLiteral("2"), QStringLiteral("--add-id3v2"),
                      QStringLiteral("--tt"), QStringLiteral("A title"), QStringLiteral("--ta"),
@@ -323,9 +282,10 @@ void TestMp3Duration::audioRange()
     QFETCH(QByteArray, back);
     const QByteArray audio = frames(kFrame128, 417, 3);
     const QByteArray file = front + audio + back;
-    const mp3::ByteRange range = mp3::audioRange(mp3::BytesInMemory(file));
-    QCOMPARE(range.begin, front.size());
-    QCOMPARE(range.end, front.size() + audio.size());
+    const mp3::TagLayout tags = mp3::walkTags(mp3::BytesInMemory(file));
+    QCOMPARE(tags.audio.begin, front.size());
+    QCOMPARE(tags.audio.end, front.size() + audio.size());
+    QVERIFY(!tags.apeTagOverruns && !tags.tooManyTags);
 }
 
 void TestMp3Duration::streamRules_data()
@@ -343,6 +303,17 @@ void TestMp3Duration::streamRules_data()
     QTest::newRow("a frame of another sample rate is garbage")
         << three + frame(kFrame48k128, 384) + three << qint64(6 * 1152);
     QTest::newRow("no frames") << QByteArray(5000, '\x20') << qint64(-1);
+    // Bitrate index 0: the first two frames tell their length.
+    const QByteArray freeFormat = QByteArray::fromHex("fffb0000");
+    const QByteArray freeFormatPadded = QByteArray::fromHex("fffb0200");
+    QTest::newRow("free format frames walked") << frames(freeFormat, 2500, 10) << qint64(10 * 1152);
+    QTest::newRow("free format padded frames walked")
+        << frame(freeFormat, 600) + frame(freeFormatPadded, 601) + frames(freeFormat, 600, 2) + frame(freeFormatPadded, 601)
+        << qint64(5 * 1152);
+    QTest::newRow("free format first frame padded") << frame(freeFormatPadded, 601) + frames(freeFormat, 600, 3)
+                                                    << qint64(4 * 1152);
+    QTest::newRow("a frame of a bitrate index in free format is garbage")
+        << frames(freeFormat, 600, 3) + frame(kFrame128, 417) + frames(freeFormat, 600, 3) << qint64(6 * 1152);
     QTest::newRow("48 kHz cbr") << frames(kFrame48k128, 384, 1000) << qint64(1000 * 1152);
     // 4 frames of 480 bytes take as many bytes as 5 of 384: the byte length misleads.
     QTest::newRow("48 kHz vbr whose length is whole 384-byte frames")
@@ -390,7 +361,7 @@ void TestMp3Duration::countingInPiecesGivesOneTotal_data()
     streamRules_data();
     QTest::newRow("frames hiding frames") << framesHidingFrames(300) << qint64(300 * 1152);
     for (const char* encode : {"cbr.mp3", "vbr.mp3", "vbr-xing.mp3", "cbr-info.mp3", "lame-tags.mp3",
-                               "half-cbr-info.mp3", "half-vbr-xing.mp3"})
+                               "half-cbr-info.mp3", "half-vbr-xing.mp3", "free.mp3", "free-no-header.mp3"})
         QTest::newRow(encode) << readFile(files_->path(QString::fromLatin1(encode))) << qint64(-2);
 }
 
@@ -489,6 +460,9 @@ void TestMp3Duration::encodesWithoutHeaderMatchDecodedLength_data()
     // Cut in half, each keeps a header that counts the whole: what is left decodes.
     QTest::newRow("cbr with info, cut in half") << QStringLiteral("half-cbr-info.mp3") << qint64(-1);
     QTest::newRow("vbr with xing, cut in half") << QStringLiteral("half-vbr-xing.mp3") << qint64(-1);
+    QTest::newRow("free format with info and lame tag") << QStringLiteral("free.mp3") << qint64(kThreeSeconds);
+    QTest::newRow("free format without header") << QStringLiteral("free-no-header.mp3") << qint64(-1);
+    QTest::newRow("free format mono without header") << QStringLiteral("free-mono.mp3") << qint64(-1);
 }
 
 void TestMp3Duration::encodesWithoutHeaderMatchDecodedLength()
@@ -505,6 +479,30 @@ void TestMp3Duration::encodesWithoutHeaderMatchDecodedLength()
     const double decoded = decodedSeconds(files_->path(encode));
     QVERIFY2(qAbs(double(duration) / GST_SECOND - decoded) < 1.0 / kRate,
              qPrintable(QStringLiteral("%1 against %2").arg(double(duration) / GST_SECOND).arg(decoded)));
+}
+
+void TestMp3Duration::freeFormatSeeksWhereAsked_data()
+{
+    QTest::addColumn<QString>("encode");
+    QTest::newRow("with info and lame tag") << QStringLiteral("free.mp3");
+    QTest::newRow("without header") << QStringLiteral("free-no-header.mp3");
+}
+
+// With its length known, the player seeks in it and plays on from there to the end.
+void TestMp3Duration::freeFormatSeeksWhereAsked()
+{
+    QFETCH(QString, encode);
+    GstMediaPlayer player(QStringLiteral("fakesink sync=true"));
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(files_->path(encode));
+    QCOMPARE(player.duration(), toSeconds(mp3Duration(QFile::encodeName(files_->path(encode)))));
+    player.setCurrentPosition(2.0);
+    QCOMPARE(player.currentPosition(), 2.0);
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 2.2, 5000);
+    QCOMPARE(ends.count(), 0);
+    QVERIFY(ends.wait(5000));
+    QVERIFY2(player.currentPosition() >= 2.9, qPrintable(QString::number(player.currentPosition())));
 }
 
 void TestMp3Duration::specialAndMissingFilesHaveNoLength()
@@ -566,46 +564,6 @@ void TestMp3Duration::countOfAFileLeftIsDropped()
         QCOMPARE(player->duration(), then == QStringLiteral("open") ? toSeconds(mp3Duration(QFile::encodeName(files_->path(QStringLiteral("cbr.mp3"))))) : 0.0);
 }
 
-struct NamedFile {
-    QByteArray name;
-    QByteArray bytes;
-};
-
-// Every place where GStreamer reads an APEv2 tag, holding one whose size
-// wraps when the header's 32 bytes are added to it in 32 bits.
-QList<NamedFile> wrappingApeFiles(const QByteArray& audio, quint32 size)
-{
-    const QByteArray wrapping = apeHeaderOrFooter(size, 0);
-    const QByteArray hex = QByteArray::number(size, 16);
-    return {{"footer " + hex + " at the end", audio + wrapping},
-            {"footer " + hex + " in front of id3v1", audio + wrapping + id3v1Tag()},
-            {"header " + hex + " at the start", wrapping + audio},
-            {"header " + hex + " behind id3v2", id3v2Tag(3, textFrames(3)) + wrapping + audio}};
-}
-
-void TestMp3Duration::tagDemuxAbortsOnWrappingApeSize_data()
-{
-    QTest::addColumn<QByteArray>("file");
-    for (const NamedFile& file : wrappingApeFiles(readFile(files_->path(QStringLiteral("cbr.mp3"))), 0xFFFFFFE0u))
-        QTest::newRow(file.name.constData()) << file.bytes;
-}
-
-// GStreamer's fault, in a child process: it takes the process with it.
-void TestMp3Duration::tagDemuxAbortsOnWrappingApeSize()
-{
-    QFETCH(QByteArray, file);
-    const QString path = files_->bytes(QStringLiteral("wrapping-ape.mp3"), file);
-    QProcess launch;
-    launch.start(QStringLiteral("bash"),
-                 {QStringLiteral("-c"), QStringLiteral("ulimit -c 0; exec gst-launch-1.0 -q playbin uri=\"$1\" "
-                                                       "audio-sink=fakesink video-sink=fakesink"),
-                  QStringLiteral("gst"), QUrl::fromLocalFile(path).toString()});
-    QVERIFY(launch.waitForFinished(30000));
-    const QByteArray errors = launch.readAllStandardError();
-    QCOMPARE(launch.exitStatus(), QProcess::CrashExit);
-    QVERIFY2(errors.contains("gsttagdemux.c") && errors.contains("assertion failed"), errors.constData());
-}
-
 void TestMp3Duration::apeTagsThatCannotBeAreRefused_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -630,7 +588,7 @@ void TestMp3Duration::apeTagsThatCannotBeAreRefused()
 {
     QFETCH(QByteArray, file);
     QFETCH(bool, refused);
-    QCOMPARE(mp3::apeTagOverruns(mp3::BytesInMemory(file)), refused);
+    QCOMPARE(mp3::walkTags(mp3::BytesInMemory(file)).apeTagOverruns, refused);
     const QString path = files_->bytes(QStringLiteral("ape.mp3"), file);
     GstMediaPlayer player(QStringLiteral("fakesink"));
     try {
@@ -642,6 +600,93 @@ void TestMp3Duration::apeTagsThatCannotBeAreRefused()
         QVERIFY2(error.message().contains(QStringLiteral("APEv2 tag")), qPrintable(error.message()));
         QVERIFY(player.fileName().isEmpty());
     }
+}
+
+// Tags that take no bytes of their own, stacked `count` deep.
+QByteArray emptyId3v2Headers(int count)
+{
+    return id3v2Tag(3, {}).repeated(count);
+}
+
+QByteArray emptyLyrics3Trailers(int count)
+{
+    return QByteArrayLiteral("000000LYRICS200").repeated(count);
+}
+
+QByteArray emptyId3v2Footers(int count)
+{
+    return id3v2Tag(4, {}, true).right(10).repeated(count);
+}
+
+void TestMp3Duration::stackedTagsPastTheBoundAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("front");
+    QTest::addColumn<QByteArray>("back");
+    QTest::addColumn<bool>("refused");
+    constexpr int kHostile = 100000;
+    // Each footer claims itself and the one before it.
+    const int footersAtTheBound = 2 * mp3::kMostTagsAtAnEnd;
+    QTest::newRow("empty id3v2 headers, as many as walked") << emptyId3v2Headers(mp3::kMostTagsAtAnEnd) << QByteArray() << false;
+    QTest::newRow("lyrics3 trailers, as many as walked") << QByteArray() << emptyLyrics3Trailers(mp3::kMostTagsAtAnEnd) << false;
+    QTest::newRow("id3v2 footers, as many as walked") << QByteArray() << emptyId3v2Footers(footersAtTheBound) << false;
+    QTest::newRow("one empty id3v2 header more") << emptyId3v2Headers(mp3::kMostTagsAtAnEnd + 1) << QByteArray() << true;
+    QTest::newRow("100000 empty id3v2 headers") << emptyId3v2Headers(kHostile) << QByteArray() << true;
+    QTest::newRow("100000 lyrics3 trailers") << QByteArray() << emptyLyrics3Trailers(kHostile) << true;
+    QTest::newRow("100000 id3v2 footers") << QByteArray() << emptyId3v2Footers(kHostile) << true;
+    QTest::newRow("100000 id3v1 tags") << QByteArray() << id3v1Tag().repeated(kHostile) << true;
+}
+
+// No sound file stacks more tags than the walk takes: one that does is
+// refused at once, and the walk's bytes stay in the file.
+void TestMp3Duration::stackedTagsPastTheBoundAreRefused()
+{
+    QFETCH(QByteArray, front);
+    QFETCH(QByteArray, back);
+    QFETCH(bool, refused);
+    const QByteArray audio = readFile(files_->path(QStringLiteral("cbr.mp3")));
+    const QByteArray file = front + audio + back;
+    const mp3::TagLayout tags = mp3::walkTags(mp3::BytesInMemory(file));
+    QCOMPARE(tags.tooManyTags, refused);
+    QCOMPARE(tagRefusal(tags).isEmpty(), !refused);
+    QVERIFY(tags.audio.begin <= front.size() && tags.audio.end >= front.size() + audio.size());
+    if (!refused) {
+        QCOMPARE(tags.audio.begin, front.size());
+        QCOMPARE(tags.audio.end, front.size() + audio.size());
+    }
+    GstMediaPlayer player(QStringLiteral("fakesink"));
+    try {
+        player.setFileName(files_->bytes(QStringLiteral("stacked.mp3"), file));
+        QVERIFY(!refused);
+        QCOMPARE(player.duration(), toSeconds(mp3Duration(QFile::encodeName(files_->path(QStringLiteral("cbr.mp3"))))));
+    } catch (const MediaPlayerError& error) {
+        QVERIFY2(refused, qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QStringLiteral("tags")), qPrintable(error.message()));
+    }
+}
+
+// The engine opens a file once and hands its descriptor around.
+void TestMp3Duration::borrowedDescriptorIsReadAndLeftOpen()
+{
+    const QByteArray path = QFile::encodeName(files_->path(QStringLiteral("vbr.mp3")));
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    // Where another reader of the descriptor is.
+    constexpr off_t kElsewhere = 100;
+    QCOMPARE(::lseek(fd, kElsewhere, SEEK_SET), kElsewhere);
+    {
+        const ReadOnlyFile borrowed(ReadOnlyFile::Borrowed{fd});
+        QVERIFY(borrowed.isOpen());
+        QCOMPARE(borrowed.size(), QFileInfo(files_->path(QStringLiteral("vbr.mp3"))).size());
+        QCOMPARE(mp3Duration(borrowed, mp3::walkTags(borrowed)), mp3Duration(path));
+    }
+    QCOMPARE(::lseek(fd, 0, SEEK_CUR), kElsewhere);
+    ::close(fd);
+    int pipeEnds[2];
+    QCOMPARE(::pipe(pipeEnds), 0);
+    QVERIFY(!ReadOnlyFile(ReadOnlyFile::Borrowed{pipeEnds[0]}).isOpen());
+    QVERIFY(::fcntl(pipeEnds[0], F_GETFD) != -1);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
 }
 
 int main(int argc, char* argv[])

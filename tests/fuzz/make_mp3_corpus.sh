@@ -16,6 +16,7 @@ encode -V 2 "$work/s.wav" "$out/vbr-xing"
 encode -t -V 6 "$work/s.wav" "$out/vbr"
 encode -t --cbr -b 64 "$work/m.wav" "$out/mpeg2-mono"
 encode -t --cbr -b 16 "$work/l.wav" "$out/mpeg25"
+encode -t --freeformat -b 320 "$work/s.wav" "$out/free-format"
 encode --cbr -b 32 --id3v1-only --tt title "$work/s.wav" "$out/id3v1"
 encode --cbr -b 32 --add-id3v2 --tt title --ta artist "$work/s.wav" "$out/id3v2"
 # An APEv2 footer behind the frames.

@@ -1,8 +1,8 @@
 #include "support/audio_fixtures.h"
 
+#include "support/au_bytes.h"
 #include "support/gst_pipeline_run.h"
 
-#include <QDataStream>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -29,19 +29,6 @@ void writeAll(const QString& path, const QByteArray& content)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         throw std::runtime_error("cannot write " + path.toStdString());
-}
-
-QByteArray auHeader(quint32 dataBytes)
-{
-    QByteArray header;
-    QDataStream out(&header, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::BigEndian);
-    constexpr quint32 kMagic = 0x2e736e64; // ".snd"
-    constexpr quint32 kHeaderBytes = 28;
-    constexpr quint32 kLinear16 = 3;
-    out << kMagic << kHeaderBytes << dataBytes << kLinear16 << quint32(kRate) << quint32(kChannels)
-        << quint32(0); // empty annotation
-    return header;
 }
 
 } // namespace
@@ -95,7 +82,12 @@ QString AudioFixtures::sineAu(const QString& name, double seconds)
                                        QStringLiteral("audio/x-raw,format=S16BE ! filesink"));
     const QByteArray samples = readAll(rawPath);
     QFile::remove(rawPath);
-    return bytes(name, auHeader(quint32(samples.size())) + samples);
+    AuHeader header;
+    header.dataOffset = 28; // an empty annotation
+    header.dataBytes = quint32(samples.size());
+    header.rate = kRate;
+    header.channels = kChannels;
+    return bytes(name, auHeaderBytes(header) + QByteArray(4, '\0') + samples);
 }
 
 QString AudioFixtures::soxSine(const QString& name, const QStringList& soxOptions, const QString& seconds)

@@ -1,12 +1,18 @@
 #include "player/engine/ape_tag_overrun.h"
 
-#include "player/engine/mp3/mp3_tags.h"
 #include "player/engine/read_only_file.h"
+
+QString tagRefusal(const mp3::TagLayout& tags)
+{
+    if (tags.apeTagOverruns)
+        return QStringLiteral("Its APEv2 tag claims to be larger than the file: the file is damaged.");
+    if (tags.tooManyTags)
+        return QStringLiteral("It stacks more tags than any sound file holds: the file is damaged.");
+    return QString();
+}
 
 QString apeTagRefusal(const QByteArray& localPath)
 {
     const ReadOnlyFile file(localPath);
-    return mp3::apeTagOverruns(file)
-        ? QStringLiteral("Its APEv2 tag claims to be larger than the file: the file is damaged.")
-        : QString();
+    return tagRefusal(mp3::walkTags(file));
 }

@@ -12,10 +12,9 @@ GstClockTime timeOf(quint64 samples, int sampleRate)
 
 } // namespace
 
-GstClockTime mp3Duration(const QByteArray& localPath, const std::atomic<bool>* cancelled)
+GstClockTime mp3Duration(const mp3::Bytes& file, const mp3::TagLayout& tags, const std::atomic<bool>* cancelled)
 {
-    const ReadOnlyFile file(localPath);
-    const auto start = mp3::streamStart(file);
+    const auto start = mp3::streamStart(file, tags.audio);
     if (!start)
         return GST_CLOCK_TIME_NONE;
     const auto length = start->counted ? start->counted : mp3::walkedLength(file, *start, mp3::kChunkBytes, cancelled);
@@ -24,10 +23,9 @@ GstClockTime mp3Duration(const QByteArray& localPath, const std::atomic<bool>* c
     return timeOf(length->samples, length->sampleRate);
 }
 
-Mp3DurationAtOnce mp3DurationAtOnce(const QByteArray& localPath)
+Mp3DurationAtOnce mp3DurationAtOnce(const mp3::Bytes& file, const mp3::TagLayout& tags)
 {
-    const ReadOnlyFile file(localPath);
-    const auto start = mp3::streamStart(file);
+    const auto start = mp3::streamStart(file, tags.audio);
     if (!start)
         return {};
     const mp3::LengthAtOnce known = mp3::lengthAtOnce(file, *start);
@@ -35,4 +33,16 @@ Mp3DurationAtOnce mp3DurationAtOnce(const QByteArray& localPath)
         return {};
     const int rate = known.length.sampleRate;
     return {timeOf(known.length.samples, rate), known.exact, timeOf(known.leastSamples, rate)};
+}
+
+GstClockTime mp3Duration(const QByteArray& localPath, const std::atomic<bool>* cancelled)
+{
+    const ReadOnlyFile file(localPath);
+    return mp3Duration(file, mp3::walkTags(file), cancelled);
+}
+
+Mp3DurationAtOnce mp3DurationAtOnce(const QByteArray& localPath)
+{
+    const ReadOnlyFile file(localPath);
+    return mp3DurationAtOnce(file, mp3::walkTags(file));
 }

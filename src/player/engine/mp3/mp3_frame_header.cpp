@@ -41,41 +41,86 @@ int samplesPerFrame(Version version, int layer)
     return layer == 3 && version != Version::Mpeg1 ? 576 : 1152;
 }
 
-// Layer I counts in four-byte slots; the rest in bytes.
 int frameBytes(const FrameHeader& header)
 {
+    const int padding = header.padded ? paddingBytes(header) : 0;
+    if (header.freeFormatBytes > 0)
+        return header.freeFormatBytes + padding;
     if (header.layer == 1)
-        return (12 * header.bitrate / header.sampleRate + int(header.padded)) * 4;
+        return 12 * header.bitrate / header.sampleRate * 4 + padding;
     const int bytesPerSample = header.samples / 8;
-    return bytesPerSample * header.bitrate / header.sampleRate + int(header.padded);
+    return bytesPerSample * header.bitrate / header.sampleRate + padding;
 }
 
-} // namespace
+constexpr int kFreeFormatIndex = 0;
 
-std::optional<FrameHeader> parseFrameHeader(const unsigned char* bytes)
+int bitrateIndexOf(const unsigned char* bytes)
+{
+    return bytes[2] >> 4;
+}
+
+// Every field but the bitrate and the frame's length.
+std::optional<FrameHeader> parseFields(const unsigned char* bytes)
 {
     if (bytes[0] != 0xFF || (bytes[1] & 0xE0) != 0xE0)
         return std::nullopt;
     const int versionBits = (bytes[1] >> 3) & 3;
     const int layerBits = (bytes[1] >> 1) & 3;
-    const int bitrateIndex = bytes[2] >> 4;
     const int rateIndex = (bytes[2] >> 2) & 3;
-    if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+    if (versionBits == 1 || layerBits == 0 || bitrateIndexOf(bytes) == 15 || rateIndex == 3)
         return std::nullopt;
     FrameHeader header;
     header.version = versionBits == 3 ? Version::Mpeg1 : versionBits == 2 ? Version::Mpeg2 : Version::Mpeg25;
     header.layer = 4 - layerBits;
-    header.bitrate = kBitrates[bitrateRow(header.version, header.layer)][bitrateIndex - 1] * 1000;
     header.sampleRate = sampleRate(header.version, rateIndex);
     header.padded = (bytes[2] >> 1) & 1;
     header.mono = (bytes[3] >> 6) == 3;
     header.samples = samplesPerFrame(header.version, header.layer);
-    header.bytes = frameBytes(header);
     return header;
+}
+
+} // namespace
+
+int paddingBytes(const FrameHeader& header)
+{
+    return header.layer == 1 ? 4 : 1;
+}
+
+std::optional<FrameHeader> parseFrameHeader(const unsigned char* bytes)
+{
+    auto header = parseFields(bytes);
+    const int bitrateIndex = bitrateIndexOf(bytes);
+    if (!header || bitrateIndex == kFreeFormatIndex)
+        return std::nullopt;
+    header->bitrate = kBitrates[bitrateRow(header->version, header->layer)][bitrateIndex - 1] * 1000;
+    header->bytes = frameBytes(*header);
+    return header;
+}
+
+std::optional<FrameHeader> parseFreeFormatHeader(const unsigned char* bytes, int unpaddedBytes)
+{
+    auto header = parseFields(bytes);
+    if (!header || bitrateIndexOf(bytes) != kFreeFormatIndex || unpaddedBytes <= 0)
+        return std::nullopt;
+    header->freeFormatBytes = unpaddedBytes;
+    // Rounded up, so the mean frame is not below the unpadded one.
+    const long long bits = static_cast<long long>(unpaddedBytes) * 8 * header->sampleRate;
+    header->bitrate = int((bits + header->samples - 1) / header->samples);
+    header->bytes = frameBytes(*header);
+    return header;
+}
+
+bool sameFreeFormatHeader(const unsigned char* first, const unsigned char* next)
+{
+    constexpr unsigned char kPaddingAndPrivate = 0x03;
+    return next[0] == first[0] && next[1] == first[1]
+        && (next[2] & ~kPaddingAndPrivate) == (first[2] & ~kPaddingAndPrivate);
 }
 
 FrameSizes frameSizes(const FrameHeader& header)
 {
+    if (header.freeFormatBytes > 0)
+        return {header.freeFormatBytes, header.freeFormatBytes + paddingBytes(header)};
     const int* bitrates = kBitrates[bitrateRow(header.version, header.layer)];
     FrameHeader smallest = header;
     smallest.bitrate = bitrates[0] * 1000;
@@ -93,7 +138,8 @@ double meanFrameBytes(const FrameHeader& header)
 
 bool sameStream(const FrameHeader& first, const FrameHeader& next)
 {
-    return first.version == next.version && first.layer == next.layer && first.sampleRate == next.sampleRate;
+    return first.version == next.version && first.layer == next.layer && first.sampleRate == next.sampleRate
+        && first.freeFormatBytes == next.freeFormatBytes;
 }
 
 } // namespace mp3

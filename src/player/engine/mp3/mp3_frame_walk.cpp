@@ -6,9 +6,17 @@
 namespace mp3 {
 namespace {
 
-// The largest frame (MPEG-2 layer II at 160 kbit/s and 8 kHz, padded) and the
-// header behind it: every decision at a place reads no further than this.
-constexpr qsizetype kLookahead = 4096;
+// Every decision at a place reads no further than this: two frames and the
+// header behind them. The largest frame of a bitrate index (MPEG-2 layer II
+// at 160 kbit/s and 8 kHz, padded) is 2881 bytes.
+constexpr qsizetype kLookahead = 8192;
+// Two free-format frames, padded, and a header fit in the lookahead, so the
+// second confirms the length the first is given (LAME's 640 kbit/s at 32 kHz
+// is 2880 bytes).
+constexpr qsizetype kLargestFreeFormatFrame = kLookahead / 2 - 8;
+// The header and MPEG-1 mono side information: a header like it nearer than
+// this lies in the frame's own bytes.
+constexpr qsizetype kSmallestFreeFormatFrame = 4 + 17;
 
 // The part of [begin, end) the walk is at, read a chunk at a time.
 class Window {
@@ -40,9 +48,15 @@ public:
     {
         return reinterpret_cast<const unsigned char*>(bytes_.constData()) + (where - start_);
     }
-    std::optional<FrameHeader> headerAt(qsizetype where) const
+    bool holdsHeaderAt(qsizetype where) const { return where + 4 <= std::min(end_, loadedEnd()); }
+    // The header at `where`, of `stream`'s free format when it is one.
+    std::optional<FrameHeader> headerAt(qsizetype where, const FrameHeader* stream) const
     {
-        return where + 4 <= std::min(end_, loadedEnd()) ? parseFrameHeader(at(where)) : std::nullopt;
+        if (!holdsHeaderAt(where))
+            return std::nullopt;
+        if (stream && stream->freeFormatBytes > 0)
+            return parseFreeFormatHeader(at(where), stream->freeFormatBytes);
+        return parseFrameHeader(at(where));
     }
 
 private:
@@ -73,7 +87,28 @@ bool continues(const std::optional<FrameHeader>& next, const FrameHeader& stream
 bool confirmed(const Window& window, qsizetype at, const FrameHeader& header)
 {
     const qsizetype next = at + header.bytes;
-    return next == window.end() || continues(window.headerAt(next), header);
+    return next == window.end() || continues(window.headerAt(next, &header), header);
+}
+
+// A free-format header at `at` gives no length: its frame reaches the next
+// header like it, and the frame behind that confirms the length.
+std::optional<FrameHeader> freeFormatHeaderAt(const Window& window, qsizetype at)
+{
+    const unsigned char* first = window.at(at);
+    const auto fields = parseFreeFormatHeader(first, 1); // its length is found below
+    if (!fields)
+        return std::nullopt;
+    const int padding = fields->padded ? paddingBytes(*fields) : 0;
+    const qsizetype last = at + kLargestFreeFormatFrame + padding;
+    for (qsizetype next = at + kSmallestFreeFormatFrame; next <= last && window.holdsHeaderAt(next); ++next) {
+        if (!sameFreeFormatHeader(first, window.at(next)))
+            continue;
+        const auto header = parseFreeFormatHeader(first, int(next - at) - padding);
+        const auto second = window.headerAt(next, &*header);
+        if (second && confirmed(window, next, *second))
+            return header;
+    }
+    return std::nullopt;
 }
 
 std::optional<Frame> findIn(Window& window, qsizetype from, qsizetype limit, const FrameHeader* stream)
@@ -90,7 +125,9 @@ std::optional<Frame> findIn(Window& window, qsizetype from, qsizetype limit, con
         }
         at += static_cast<const unsigned char*>(sync) - window.at(at);
         window.holdAround(at);
-        const auto header = window.headerAt(at);
+        auto header = window.headerAt(at, stream);
+        if (!header && !stream)
+            header = freeFormatHeaderAt(window, at);
         if (header && (!stream || sameStream(*stream, *header)) && confirmed(window, at, *header))
             return Frame{at, *header};
     }
@@ -115,7 +152,7 @@ Walk walkFrames(const Bytes& file, const Frame& first, qsizetype stop, qsizetype
     qsizetype at = first.at;
     while (at < stop && at + 4 <= window.end() && !window.wasCancelled()) {
         window.holdAround(at);
-        const auto header = window.headerAt(at);
+        const auto header = window.headerAt(at, &stream);
         if (continues(header, stream) && at + header->bytes <= window.end()) {
             walk.samples += quint64(header->samples);
             at += header->bytes;

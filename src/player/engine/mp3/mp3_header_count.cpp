@@ -14,8 +14,12 @@ namespace {
 constexpr int kFramesOfSlack = 4;
 constexpr double kShareOfSlack = 0.001;
 
+// A free-format stream's frames are of one length but for the padding, which
+// its bitrate spreads; LAME's byte count there holds the header frame too.
 double meanFrameOf(const InfoHeader& info, const FrameHeader& header)
 {
+    if (header.freeFormatBytes > 0)
+        return meanFrameBytes(header);
     if (info.bytes && *info.bytes > 0)
         return double(*info.bytes) / *info.frames;
     return meanFrameBytes(header);

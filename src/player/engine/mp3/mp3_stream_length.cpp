@@ -31,10 +31,10 @@ std::optional<Frame> firstFrame(const Bytes& file, const ByteRange& audio)
 
 } // namespace
 
-std::optional<StreamStart> streamStart(const Bytes& file)
+std::optional<StreamStart> streamStart(const Bytes& file, const ByteRange& audio)
 {
     StreamStart start;
-    start.audio = audioRange(file);
+    start.audio = audio;
     auto first = firstFrame(file, start.audio);
     if (!first || first->at + first->header.bytes > start.audio.end)
         return std::nullopt;
@@ -91,7 +91,7 @@ LengthAtOnce lengthAtOnce(const Bytes& file, const StreamStart& start)
 
 std::optional<StreamLength> streamLength(const Bytes& file, qsizetype chunkBytes)
 {
-    const auto start = streamStart(file);
+    const auto start = streamStart(file, walkTags(file).audio);
     if (!start)
         return std::nullopt;
     if (start->counted)

@@ -28,8 +28,9 @@ struct StreamStart {
 // The first frame is looked for this far into the audio (past the tags).
 inline constexpr qsizetype kHeadBytes = 256 << 10;
 
-// Nothing when no two consecutive frames start the audio.
-std::optional<StreamStart> streamStart(const Bytes& file);
+// The start of the stream in `audio`, the range walkTags found. Nothing when
+// no two consecutive frames start the audio.
+std::optional<StreamStart> streamStart(const Bytes& file, const ByteRange& audio);
 
 // The length from every frame, walked in chunks of `chunkBytes`. Nothing when
 // cancelled.

@@ -120,12 +120,41 @@ qsizetype id3v2BytesAt(const Bytes& file, qsizetype at)
     return id3v2Bytes(Piece{file.read(at, kId3v2HeaderBytes), at}, at, "ID3");
 }
 
-qsizetype audioBegin(const Bytes& file)
+// How far a walk over stacked tags at one end of the file got.
+struct Edge {
+    qsizetype at = 0;
+    bool tooManyTags = false;
+};
+
+// Steps from `from` over one tag at a time while `past` (where the tag at a
+// place ends, or the place itself when none is there) moves on.
+template <typename Past>
+Edge walkEdge(qsizetype from, Past past)
 {
-    qsizetype begin = 0;
-    while (const qsizetype tag = id3v2BytesAt(file, begin))
-        begin = std::min(begin + tag, file.size());
-    return begin;
+    Edge edge{from, false};
+    for (int tags = 0;; ++tags) {
+        const qsizetype next = past(edge.at);
+        if (next == edge.at)
+            return edge;
+        if (tags == kMostTagsAtAnEnd) {
+            edge.tooManyTags = true;
+            return edge;
+        }
+        edge.at = next;
+    }
+}
+
+Edge walkFront(const Bytes& file)
+{
+    return walkEdge(0, [&](qsizetype at) { return std::min(at + id3v2BytesAt(file, at), file.size()); });
+}
+
+Edge walkBack(const Bytes& file, qsizetype begin)
+{
+    return walkEdge(file.size(), [&](qsizetype end) {
+        const qsizetype tag = tagBytesBefore(file, end);
+        return tag > 0 && tag <= end - begin ? end - tag : end;
+    });
 }
 
 bool apeFooterOverruns(const Bytes& file, qsizetype end)
@@ -140,22 +169,21 @@ bool apeHeaderOverruns(const Bytes& file, qsizetype at)
     return ape && (ape->size > kLargestApeSize || at + kApeFooterBytes + qsizetype(ape->size) > file.size());
 }
 
-} // namespace
-
-ByteRange audioRange(const Bytes& file)
-{
-    ByteRange range{audioBegin(file), file.size()};
-    for (qsizetype tag = 0; (tag = tagBytesBefore(file, range.end)) > 0 && tag <= range.end - range.begin;)
-        range.end -= tag;
-    return range;
-}
-
-bool apeTagOverruns(const Bytes& file)
+bool apeTagOverruns(const Bytes& file, qsizetype audioBegin)
 {
     const qsizetype end = file.size();
     const bool id3v1 = end >= kId3v1Bytes && pieceBefore(file, end, kId3v1Bytes).holds(end - kId3v1Bytes, "TAG");
-    return apeHeaderOverruns(file, audioBegin(file)) || apeFooterOverruns(file, end)
+    return apeHeaderOverruns(file, audioBegin) || apeFooterOverruns(file, end)
         || (id3v1 && apeFooterOverruns(file, end - kId3v1Bytes));
+}
+
+} // namespace
+
+TagLayout walkTags(const Bytes& file)
+{
+    const Edge front = walkFront(file);
+    const Edge back = walkBack(file, front.at);
+    return {{front.at, back.at}, apeTagOverruns(file, front.at), front.tooManyTags || back.tooManyTags};
 }
 
 } // namespace mp3
