@@ -1,9 +1,9 @@
 // The media keys (MPRIS) over the window and the recording player, driven on a
 // private session bus with gdbus and playerctl as the desktop would.
 #include "platform/forms/forms_slider.h"
-#include "platform/media_keys/mpris_service.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
+#include "player/media_keys/mpris_service.h"
 #include "player/window_media_keys.h"
 #include "support/fake_media_player.h"
 #include "support/modal_driver.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/media_keys/media_keys.h"
+#include "player/media_keys/media_keys.h"
 
 class Form1;
 

@@ -1,8 +1,8 @@
-#include "platform/media_keys/mpris_service.h"
+#include "player/media_keys/mpris_service.h"
 
-#include "platform/media_keys/media_keys.h"
-#include "platform/media_keys/mpris_player_adaptor.h"
-#include "platform/media_keys/mpris_root_adaptor.h"
+#include "player/media_keys/media_keys.h"
+#include "player/media_keys/mpris_player_adaptor.h"
+#include "player/media_keys/mpris_root_adaptor.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
