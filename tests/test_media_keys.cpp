@@ -626,7 +626,6 @@ void TestMediaKeys::volumeMovesItsSlider_data()
     const QString none;
     const QString invalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
     // Before each row: the slider at 2000, the player 5 dB down.
-    const int before = kLevelBefore;
     const double volumeBefore = 0.5623;
     QTest::newRow("silence") << QVariant(0.0) << none << -10000 << 0 << "0 %" << 0.0;
     QTest::newRow("half the amplitude, 6 dB down") << QVariant(0.5) << none << -602 << 1898 << "75 %" << 0.5;
@@ -640,13 +639,13 @@ void TestMediaKeys::volumeMovesItsSlider_data()
         {"infinity is ignored", qInf()},
         {"minus infinity is ignored", -qInf()}};
     for (const auto& [row, value] : ignored)
-        QTest::newRow(row) << value << none << before << 2000 << "80 %" << volumeBefore;
+        QTest::newRow(row) << value << none << kLevelBefore << 2000 << "80 %" << volumeBefore;
     const QList<std::pair<const char*, QVariant>> refused{
         {"an Int32 is refused", 1},
         {"a Boolean is refused", true},
         {"a String is refused", QString("loud")}};
     for (const auto& [row, value] : refused)
-        QTest::newRow(row) << value << invalidArgs << before << 2000 << "80 %" << volumeBefore;
+        QTest::newRow(row) << value << invalidArgs << kLevelBefore << 2000 << "80 %" << volumeBefore;
 }
 
 // As the user's move of the slider: the player, the slider and its caption
