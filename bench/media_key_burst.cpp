@@ -2,11 +2,11 @@
 // burst of media-key calls arrives: see media_key_burst.sh. Prints the longest
 // the event loop went without serving a 10 ms timer, and how many files the
 // player opened.
-#include "platform/media_keys/mpris_service.h"
 #include "platform/qt_platform_services.h"
 #include "platform/table_registry.h"
 #include "player/engine/gst_media_player.h"
 #include "player/form1.h"
+#include "player/media_keys/mpris_service.h"
 #include "player/window_media_keys.h"
 
 #include <QApplication>

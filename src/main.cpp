@@ -1,11 +1,11 @@
-#include "platform/media_keys/mpris_service.h"
 #include "platform/file_size_signal.h"
 #include "platform/forms/form_colours_and_fonts.h"
 #include "platform/qt_platform_services.h"
 #include "platform/qt_translations.h"
 #include "platform/table_registry.h"
-#include "player/form1.h"
 #include "player/engine/gst_media_player.h"
+#include "player/form1.h"
+#include "player/media_keys/mpris_service.h"
 #include "player/window_media_keys.h"
 #include "utilities/system_info_locations.h"
 

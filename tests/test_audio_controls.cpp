@@ -78,11 +78,15 @@ private slots:
     void volume_data();
     void volume();
     void volumeFailureKeepsColourAndCaptionIsReported();
+    void mixerVolumeMovesTheSlider_data();
+    void mixerVolumeMovesTheSlider();
     void balance_data();
     void balance();
     void balanceFailureSaysErrAndKeepsCaption();
     void muteTwiceRestoresAndTouchesNothingElse_data();
     void muteTwiceRestoresAndTouchesNothingElse();
+    void mixerMuteIsDescribed_data();
+    void mixerMuteIsDescribed();
     void volumeProgram_data();
     void volumeProgram();
     void windowsPathsAreNeverLookedUpOnThePath();
@@ -129,6 +133,38 @@ void TestAudioControls::volumeFailureKeepsColourAndCaptionIsReported()
     QCOMPARE(f.platform.messages.size(), 1);
     QVERIFY(f.platform.messages[0].text.contains("setVolume failed"));
     QVERIFY(f.form->isVisible());
+}
+
+void TestAudioControls::mixerVolumeMovesTheSlider_data()
+{
+    QTest::addColumn<int>("playerVolume");
+    QTest::addColumn<int>("v");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("full") << 0 << 2500 << "100 %";
+    QTest::newRow("half") << -1250 << 1250 << "50 %";
+    QTest::newRow("the slider's silent end") << -2500 << 0 << "0 %";
+    QTest::newRow("below the slider's range") << -6000 << 0 << "0 %";
+    QTest::newRow("silent") << -10000 << 0 << "0 %";
+    QTest::newRow("above full") << 300 << 2500 << "100 %";
+}
+
+// The slider and its label show the mixer's level as they would after the
+// user's move; the player keeps the mixer's level, even where the slider ends.
+void TestAudioControls::mixerVolumeMovesTheSlider()
+{
+    QFETCH(int, playerVolume);
+    QFETCH(int, v);
+    QFETCH(QString, caption);
+    Form1Fixture f;
+    scrollTo(*f.form->Slider3, 700);
+    f.player.calls.clear();
+    f.player.mixerSetsVolume(playerVolume);
+    QCOMPARE(f.form->Slider3->value(), v);
+    QCOMPARE(textColourOf(*f.form->Label2), QColor(v / 10, 0, 0));
+    QCOMPARE(f.form->Label2->text(), caption);
+    QCOMPARE(f.player.calls, QStringList());
+    QCOMPARE(f.player.reportedVolume, playerVolume);
+    QVERIFY(f.platform.messages.isEmpty());
 }
 
 // Each caption's bounds are in test_player_rules; these rows show the wiring,
@@ -202,6 +238,30 @@ void TestAudioControls::muteTwiceRestoresAndTouchesNothingElse()
     QCOMPARE(f.player.calls, (QStringList{"mute", set.arg(mutedBefore ? "false" : "true"), "mute",
                                           set.arg(mutedBefore ? "true" : "false")}));
     QCOMPARE(f.form->CmdMute->text(), QString("&Mute"));
+}
+
+void TestAudioControls::mixerMuteIsDescribed_data()
+{
+    QTest::addColumn<bool>("mutedBefore"); // by the Mute button
+    QTest::addColumn<bool>("mixerMutes");
+    QTest::newRow("the mixer mutes") << false << true;
+    QTest::newRow("the mixer unmutes") << true << false;
+}
+
+// The button tells the player's state, and its next press turns it over.
+void TestAudioControls::mixerMuteIsDescribed()
+{
+    QFETCH(bool, mutedBefore);
+    QFETCH(bool, mixerMutes);
+    Form1Fixture f;
+    if (mutedBefore)
+        f.form->CmdMute->click();
+    f.player.mixerSetsMute(mixerMutes);
+    QCOMPARE(f.form->CmdMute->accessibleDescription(), QString(mixerMutes ? "Muted" : "Not muted"));
+    f.player.calls.clear();
+    f.form->CmdMute->click();
+    QCOMPARE(f.player.calls, (QStringList{"mute", QString("setMute(%1)").arg(mixerMutes ? "false" : "true")}));
+    QCOMPARE(f.form->CmdMute->accessibleDescription(), QString(mixerMutes ? "Not muted" : "Muted"));
 }
 
 void TestAudioControls::volumeProgram_data()

@@ -1,9 +1,9 @@
 // The media keys (MPRIS) over the window and the recording player, driven on a
 // private session bus with gdbus and playerctl as the desktop would.
 #include "platform/forms/forms_slider.h"
-#include "platform/media_keys/mpris_service.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
+#include "player/media_keys/mpris_service.h"
 #include "player/window_media_keys.h"
 #include "support/fake_media_player.h"
 #include "support/modal_driver.h"
@@ -13,6 +13,8 @@
 #include <QDBusConnection>
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,12 +25,15 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
 const QString kBusName = QStringLiteral("org.mpris.MediaPlayer2.tarnwick");
 const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QStringList kEntries{"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"};
+// Where the volume tests put the player first: the volume slider at 2000.
+constexpr int kLevelBefore = -500;
 
 // Records each message and, when modal is set, also shows it as the program
 // does: in a modal box, until the test closes it.
@@ -88,6 +93,19 @@ struct PropertyChange {
     QString interface;
     QVariantMap changed;
 };
+
+// Moves a slider as the user does, so its Scroll handler runs.
+void scrollTo(FormsSlider& slider, int value)
+{
+    slider.setValue(value);
+    emit slider.Scroll();
+}
+
+// The player's hundredth of a decibel is about 0.00012 of MPRIS's Volume near 1.0.
+bool isVolumeNear(const QVariant& volume, double expected)
+{
+    return volume.typeId() == QMetaType::Double && std::abs(volume.toDouble() - expected) < 2e-4;
+}
 } // namespace
 
 class TestMediaKeys : public QObject {
@@ -110,8 +128,12 @@ private slots:
     void positionMovesTheSlider();
     void seekedForEveryJump_data();
     void seekedForEveryJump();
+    void volumeAtStartIsThePlayers_data();
+    void volumeAtStartIsThePlayers();
     void volumeMovesItsSlider_data();
     void volumeMovesItsSlider();
+    void mixerVolumeIsTold_data();
+    void mixerVolumeIsTold();
     void metadataOfTheCurrentFile();
     void metadataFromTheTags_data();
     void metadataFromTheTags();
@@ -119,6 +141,9 @@ private slots:
     void changesAreTold();
     void metadataToldOncePerFileOpened_data();
     void metadataToldOncePerFileOpened();
+    void propertiesAsDBusDefines_data();
+    void propertiesAsDBusDefines();
+    void introspectionNamesEachInterfaceOnce();
     void whoItIsAndRaise();
     void goesOnWithoutABus();
     void playerNoticesReachTheWindow();
@@ -132,6 +157,9 @@ private:
     QString finish(QProcess& process);
     QString call(const QString& method, const QStringList& arguments = {});
     static QStringList callArguments(const QString& method, const QStringList& arguments = {});
+    QDBusMessage callProperties(const QString& method, const QVariantList& arguments);
+    QDBusMessage setVolume(const QVariant& value);
+    QVariant volume();
     QString playerctl(const QStringList& arguments) { return run("playerctl", QStringList{"-p", "tarnwick"} + arguments); }
 
     QProcess daemon_;
@@ -210,6 +238,34 @@ QStringList TestMediaKeys::callArguments(const QString& method, const QStringLis
 {
     return QStringList{"call", "--session", "--timeout", "5", "--dest", kBusName, "--object-path", kObjectPath,
                        "--method", method} + arguments;
+}
+
+// org.freedesktop.DBus.Properties through our own connection, for values that
+// command-line tools cannot send with their type (not a number, the
+// infinities), and answers with theirs.
+QDBusMessage TestMediaKeys::callProperties(const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(kBusName, kObjectPath, "org.freedesktop.DBus.Properties", method);
+    message.setArguments(arguments);
+    const QDBusPendingCall pending = QDBusConnection("observer").asyncCall(message, 5000);
+    if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 10000))
+        return {};
+    return pending.reply();
+}
+
+QDBusMessage TestMediaKeys::setVolume(const QVariant& value)
+{
+    const QVariant wrapped = QVariant::fromValue(QDBusVariant(value));
+    return callProperties("Set", {"org.mpris.MediaPlayer2.Player", "Volume", wrapped});
+}
+
+QVariant TestMediaKeys::volume()
+{
+    const QDBusMessage reply = callProperties("Get", {"org.mpris.MediaPlayer2.Player", "Volume"});
+    if (reply.arguments().isEmpty())
+        return {};
+    return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant();
 }
 
 void TestMediaKeys::commandsRunTheButtons_data()
@@ -535,29 +591,122 @@ void TestMediaKeys::seekedForEveryJump()
     QCOMPARE(seeks_, seeked);
 }
 
-void TestMediaKeys::volumeMovesItsSlider_data()
+// What the player plays at, while the slider stands at its end as at start.
+void TestMediaKeys::volumeAtStartIsThePlayers_data()
 {
-    QTest::addColumn<QString>("volume");
-    QTest::addColumn<int>("slider");
-    QTest::newRow("silent") << "0" << 0;
-    QTest::newRow("a quarter") << "0.25" << 625;
-    QTest::newRow("half") << "0.5" << 1250;
-    QTest::newRow("full") << "1" << 2500;
+    QTest::addColumn<int>("playerVolume");
+    QTest::addColumn<double>("volume");
+    QTest::newRow("full volume") << 0 << 1.0;
+    QTest::newRow("20 dB down") << -2000 << 0.1;
+    QTest::newRow("silent") << -10000 << 0.0;
+    QTest::newRow("below silent") << -12000 << 0.0;
+    QTest::newRow("louder than full, by the mixer") << 300 << 1.4125;
 }
 
+void TestMediaKeys::volumeAtStartIsThePlayers()
+{
+    QFETCH(int, playerVolume);
+    QFETCH(double, volume);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.player.reportedVolume = playerVolume;
+    QCOMPARE(f.form.Slider3->value(), 0);
+    const QVariant read = this->volume();
+    QVERIFY2(isVolumeNear(read, volume), qPrintable(read.toString()));
+    QVERIFY(isVolumeNear(playerctl({"volume"}).toDouble(), volume));
+}
+
+void TestMediaKeys::volumeMovesItsSlider_data()
+{
+    QTest::addColumn<QVariant>("set");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("playerVolume");
+    QTest::addColumn<int>("slider");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<double>("volume"); // read back
+    const QString none;
+    const QString invalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
+    // Before each row: the slider at 2000, the player 5 dB down.
+    const double volumeBefore = 0.5623;
+    QTest::newRow("silence") << QVariant(0.0) << none << -10000 << 0 << "0 %" << 0.0;
+    QTest::newRow("half the amplitude, 6 dB down") << QVariant(0.5) << none << -602 << 1898 << "75 %" << 0.5;
+    QTest::newRow("full") << QVariant(1.0) << none << 0 << 2500 << "100 %" << 1.0;
+    QTest::newRow("below the slider's range: the player takes it")
+        << QVariant(0.01) << none << -4000 << 0 << "0 %" << 0.01;
+    QTest::newRow("negative is silence") << QVariant(-0.5) << none << -10000 << 0 << "0 %" << 0.0;
+    QTest::newRow("above full is full") << QVariant(2.0) << none << 0 << 2500 << "100 %" << 1.0;
+    const QList<std::pair<const char*, QVariant>> ignored{
+        {"not a number is ignored", qQNaN()},
+        {"infinity is ignored", qInf()},
+        {"minus infinity is ignored", -qInf()}};
+    for (const auto& [row, value] : ignored)
+        QTest::newRow(row) << value << none << kLevelBefore << 2000 << "80 %" << volumeBefore;
+    const QList<std::pair<const char*, QVariant>> refused{
+        {"an Int32 is refused", 1},
+        {"a Boolean is refused", true},
+        {"a String is refused", QString("loud")}};
+    for (const auto& [row, value] : refused)
+        QTest::newRow(row) << value << invalidArgs << kLevelBefore << 2000 << "80 %" << volumeBefore;
+}
+
+// As the user's move of the slider: the player, the slider and its caption
+// follow; below the slider's range the player takes the exact level.
 void TestMediaKeys::volumeMovesItsSlider()
 {
-    QFETCH(QString, volume);
+    QFETCH(QVariant, set);
+    QFETCH(QString, error);
+    QFETCH(int, playerVolume);
     QFETCH(int, slider);
+    QFETCH(QString, caption);
+    QFETCH(double, volume);
     MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
-    f.form.Slider3->setValue(2000);
+    scrollTo(*f.form.Slider3, 2000);
+    QCOMPARE(f.player.reportedVolume, kLevelBefore);
     f.player.calls.clear();
-    playerctl({"volume", volume});
+    QCOMPARE(setVolume(set).errorName(), error);
+    QTest::qWait(50);
     QCOMPARE(f.form.Slider3->value(), slider);
-    // The Scroll handler ran: the player and the caption follow.
-    QVERIFY(f.player.calls.contains(QString("setVolume(%1)").arg(slider - 2500)));
-    QCOMPARE(f.form.Label2->text(), QString("%1 %").arg(slider / 25));
-    QCOMPARE(playerctl({"volume"}).toDouble(), volume.toDouble());
+    QCOMPARE(f.form.Label2->text(), caption);
+    QCOMPARE(f.player.reportedVolume, playerVolume);
+    const bool taken = playerVolume != kLevelBefore;
+    QCOMPARE(f.commands(), taken ? QStringList{QString("setVolume(%1)").arg(playerVolume)} : QStringList());
+    const QVariant read = this->volume();
+    QVERIFY2(isVolumeNear(read, volume), qPrintable(read.toString()));
+    QVERIFY(f.platform.messages.isEmpty());
+}
+
+void TestMediaKeys::mixerVolumeIsTold_data()
+{
+    QTest::addColumn<int>("playerVolume");
+    QTest::addColumn<int>("slider");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<double>("volume");
+    QTest::newRow("full") << 0 << 2500 << "100 %" << 1.0;
+    QTest::newRow("6 dB down") << -602 << 1898 << "75 %" << 0.5;
+    QTest::newRow("below the slider's range") << -4000 << 0 << "0 %" << 0.01;
+    QTest::newRow("silent") << -10000 << 0 << "0 %" << 0.0;
+}
+
+// The desktop's mixer changes our stream's level: the window shows it, and the
+// bus is told the player's level, not the slider's.
+void TestMediaKeys::mixerVolumeIsTold()
+{
+    QFETCH(int, playerVolume);
+    QFETCH(int, slider);
+    QFETCH(QString, caption);
+    QFETCH(double, volume);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    scrollTo(*f.form.Slider3, 2000);
+    QTest::qWait(100);
+    changes_.clear();
+    f.player.mixerSetsVolume(playerVolume);
+    QVERIFY(QTest::qWaitFor([&] { return !changes_.isEmpty(); }, 5000));
+    QCOMPARE(changes_.constLast().interface, QString("org.mpris.MediaPlayer2.Player"));
+    const QVariant told = changes_.constLast().changed.value("Volume");
+    QVERIFY2(isVolumeNear(told, volume), qPrintable(told.toString()));
+    QVERIFY(isVolumeNear(this->volume(), volume));
+    QCOMPARE(f.form.Slider3->value(), slider);
+    QCOMPARE(f.form.Label2->text(), caption);
+    QCOMPARE(f.player.reportedVolume, playerVolume);
 }
 
 void TestMediaKeys::metadataOfTheCurrentFile()
@@ -632,7 +781,8 @@ void TestMediaKeys::changesAreTold_data()
     QTest::newRow("Stop button") << "stop" << "PlaybackStatus" << QVariant("Stopped");
     QTest::newRow("end of the track, play mode None") << "end" << "PlaybackStatus" << QVariant("Stopped");
     QTest::newRow("a failure while playing") << "failure" << "PlaybackStatus" << QVariant("Stopped");
-    QTest::newRow("the volume slider") << "volume" << "Volume" << QVariant(0.5);
+    // 10 dB down: 10^(-1000/2000).
+    QTest::newRow("the volume slider") << "volume" << "Volume" << QVariant(0.3162);
 }
 
 void TestMediaKeys::changesAreTold()
@@ -658,12 +808,16 @@ void TestMediaKeys::changesAreTold()
     else if (action == "failure")
         f.player.failWhilePlaying("the device went away");
     else
-        f.form.Slider3->setValue(1250);
+        scrollTo(*f.form.Slider3, 1500);
     QVERIFY(QTest::qWaitFor([&] { return !changes_.isEmpty(); }, 5000));
     QTest::qWait(100);
     const PropertyChange last = changes_.constLast();
     QCOMPARE(last.interface, QString("org.mpris.MediaPlayer2.Player"));
-    QCOMPARE(last.changed.value(property), value);
+    const QVariant told = last.changed.value(property);
+    if (action == "volume")
+        QVERIFY2(isVolumeNear(told, value.toDouble()), qPrintable(told.toString()));
+    else
+        QCOMPARE(told, value);
     if (action == "play") {
         const bool toldTrack = std::any_of(changes_.cbegin(), changes_.cend(), [](const PropertyChange& c) {
             return c.changed.contains("Metadata");
@@ -700,6 +854,64 @@ void TestMediaKeys::metadataToldOncePerFileOpened()
     QCOMPARE(told.size(), 1);
     QCOMPARE(told[0].value("xesam:url").toString(), QString("file://" + kEntries[row]));
     QVERIFY(playerctl({"metadata", "mpris:trackid"}) != before);
+}
+
+// The player serves the properties interface itself, to refuse a value of the wrong type.
+void TestMediaKeys::propertiesAsDBusDefines_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("answer"); // Get: the value; GetAll: a property it holds
+    const QString root = "org.mpris.MediaPlayer2";
+    const QString player = "org.mpris.MediaPlayer2.Player";
+    const QString dbusError = "org.freedesktop.DBus.Error.";
+    const QVariant full = QVariant::fromValue(QDBusVariant(1.0));
+    QTest::newRow("Get") << "Get" << QVariantList{root, "Identity"} << "" << "Tarnwick Audio Player";
+    QTest::newRow("Get from any interface") << "Get" << QVariantList{"", "Volume"} << "" << "1";
+    QTest::newRow("GetAll of one interface") << "GetAll" << QVariantList{player} << "" << "Volume";
+    QTest::newRow("GetAll of every interface") << "GetAll" << QVariantList{""} << "" << "Identity";
+    QTest::newRow("Get from an unknown interface")
+        << "Get" << QVariantList{"org.example.None", "Volume"} << dbusError + "UnknownInterface" << "";
+    QTest::newRow("GetAll of an unknown interface")
+        << "GetAll" << QVariantList{"org.example.None"} << dbusError + "UnknownInterface" << "";
+    QTest::newRow("Get an unknown property")
+        << "Get" << QVariantList{player, "Loudness"} << dbusError + "UnknownProperty" << "";
+    QTest::newRow("Get a property of another interface")
+        << "Get" << QVariantList{root, "Volume"} << dbusError + "UnknownProperty" << "";
+    QTest::newRow("Set an unknown property")
+        << "Set" << QVariantList{player, "Loudness", full} << dbusError + "UnknownProperty" << "";
+    QTest::newRow("Set a read-only property")
+        << "Set" << QVariantList{player, "Rate", full} << dbusError + "PropertyReadOnly" << "";
+}
+
+void TestMediaKeys::propertiesAsDBusDefines()
+{
+    QFETCH(QString, method);
+    QFETCH(QVariantList, arguments);
+    QFETCH(QString, error);
+    QFETCH(QString, answer);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    const QDBusMessage reply = callProperties(method, arguments);
+    QCOMPARE(reply.errorName(), error);
+    if (answer.isEmpty())
+        return;
+    QCOMPARE(reply.arguments().size(), 1);
+    const QVariant value = reply.arguments().constFirst();
+    if (method == "Get")
+        QCOMPARE(qvariant_cast<QDBusVariant>(value).variant().toString(), answer);
+    else
+        QVERIFY(qdbus_cast<QVariantMap>(value).contains(answer));
+}
+
+void TestMediaKeys::introspectionNamesEachInterfaceOnce()
+{
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    const QString xml =
+        run("gdbus", {"introspect", "--session", "--xml", "--dest", kBusName, "--object-path", kObjectPath});
+    for (const QString interface : {"org.mpris.MediaPlayer2", "org.mpris.MediaPlayer2.Player",
+                                    "org.freedesktop.DBus.Properties", "org.freedesktop.DBus.Introspectable"})
+        QCOMPARE(xml.count(QString("<interface name=\"%1\">").arg(interface)), 1);
 }
 
 void TestMediaKeys::whoItIsAndRaise()

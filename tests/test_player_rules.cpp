@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -25,6 +26,8 @@ private slots:
     void volume_data();
     void volume();
     void volumeCaptionBeyond16Bits();
+    void volumeSliderValue_data();
+    void volumeSliderValue();
     void balanceCaption_data();
     void balanceCaption();
     void linearGain_data();
@@ -150,6 +153,26 @@ void TestPlayerRules::volumeCaptionBeyond16Bits()
 {
     QCOMPARE(volumeCaption(32767), QString("1310 %"));
     QVERIFY_THROWS_EXCEPTION(NumericOverflow, volumeCaption(32768));
+}
+
+void TestPlayerRules::volumeSliderValue_data()
+{
+    QTest::addColumn<int>("playerVolume");
+    QTest::addColumn<int>("v");
+    QTest::newRow("full") << 0 << 2500;
+    QTest::newRow("just below full") << -1 << 2499;
+    QTest::newRow("the slider's silent end") << -2500 << 0;
+    QTest::newRow("just below the slider's range") << -2501 << 0;
+    QTest::newRow("the lowest int") << std::numeric_limits<int>::min() << 0;
+    QTest::newRow("above full") << 1 << 2500;
+    QTest::newRow("the highest int") << std::numeric_limits<int>::max() << 2500;
+}
+
+void TestPlayerRules::volumeSliderValue()
+{
+    QFETCH(int, playerVolume);
+    QFETCH(int, v);
+    QCOMPARE(volumeSliderValueFor(playerVolume), v);
 }
 
 void TestPlayerRules::balanceCaption_data()

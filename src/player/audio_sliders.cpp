@@ -2,6 +2,8 @@
 
 #include "platform/numeric.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kSliderStepsPerPercent = 25;
 constexpr int kCentreHalfWidth = 500;
@@ -15,6 +17,13 @@ int volumeRed(int v)
 int playerVolumeFor(int v)
 {
     return v - kVolumeSliderMax;
+}
+
+// Clamped before the shift, so that no level can overflow it.
+int volumeSliderValueFor(int hundredthsOfDb)
+{
+    return std::clamp(hundredthsOfDb, playerVolumeFor(kVolumeSliderMin), playerVolumeFor(kVolumeSliderMax))
+        + kVolumeSliderMax;
 }
 
 QString volumeCaption(int v)

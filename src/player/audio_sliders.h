@@ -18,6 +18,8 @@ inline constexpr int kBalanceSliderMax = kFullRightBalance;
 
 int volumeRed(int v);
 int playerVolumeFor(int v);
+// Where the volume slider stands for the player's volume: as far as its range goes.
+int volumeSliderValueFor(int hundredthsOfDb);
 // Throws NumericOverflow when v does not fit a 16-bit integer.
 QString volumeCaption(int v);
 // Nothing at exactly -500 and 500: the label keeps what it shows.

@@ -102,6 +102,8 @@ public:
     void StartSysInfo();
     // utilities/form1_keep_on_top.cpp
     void AlwaysOnTop(QWidget& Form1, bool& SetOnTop);
+    // player/form1_audio_controls.cpp: a volume set from outside the window (the media keys)
+    void setPlayerVolume(int hundredthsOfDb);
 
     // Handlers, named after the control and the event.
     // The window itself: player/form1_lifecycle.cpp
@@ -127,6 +129,8 @@ public:
     void Slider2_Scroll();
     void CmdMute_Click();
     void Cmdvol_Click();
+    void MediaPlayer1_VolumeChangedOutside(int hundredthsOfDb);
+    void MediaPlayer1_MuteChangedOutside(bool on);
     // Playlist editing: playlist/form1_playlist_editing.cpp
     void CmdAdd_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y);
     void mnuaddfile_Click(int Index);
@@ -208,6 +212,9 @@ private:
     void wakeWhenShownSecondsTurn(double position);
 
     // Audio controls: player/form1_audio_controls.cpp
+    void showPlayerVolume(int hundredthsOfDb);
+    void colourVolumeLabel();
+    void captionVolumeLabel();
     void describeMuteState(bool muted);
 
     // End of track: player/form1_end_of_track.cpp

@@ -20,10 +20,41 @@ void setTextColour(QLabel& label, const QColor& text)
 
 void Form1::Slider3_Scroll()
 {
-    const int v = Slider3->value();
-    setTextColour(*Label2, QColor(volumeRed(v), 0, 0));
-    MediaPlayer1.setVolume(playerVolumeFor(v));
-    // Only the caption is allowed to fail, and then silently.
+    colourVolumeLabel();
+    MediaPlayer1.setVolume(playerVolumeFor(Slider3->value()));
+    captionVolumeLabel();
+}
+
+// The player has the level already: the window shows it as if the user had
+// moved the slider there, without setting it back.
+void Form1::MediaPlayer1_VolumeChangedOutside(int hundredthsOfDb)
+{
+    showPlayerVolume(hundredthsOfDb);
+}
+
+// The player takes the exact level, below the slider's range too, so that
+// silence from outside is silence; the slider shows it as far as it reaches.
+void Form1::setPlayerVolume(int hundredthsOfDb)
+{
+    MediaPlayer1.setVolume(hundredthsOfDb);
+    showPlayerVolume(hundredthsOfDb);
+}
+
+void Form1::showPlayerVolume(int hundredthsOfDb)
+{
+    Slider3->setValue(volumeSliderValueFor(hundredthsOfDb));
+    colourVolumeLabel();
+    captionVolumeLabel();
+}
+
+void Form1::colourVolumeLabel()
+{
+    setTextColour(*Label2, QColor(volumeRed(Slider3->value()), 0, 0));
+}
+
+// Only the caption is allowed to fail, and then silently.
+void Form1::captionVolumeLabel()
+{
     try {
         Label2->setText(volumeCaption(Slider3->value()));
     } catch (const std::exception&) {
@@ -47,6 +78,11 @@ void Form1::CmdMute_Click()
     const bool muted = !MediaPlayer1.mute();
     MediaPlayer1.setMute(muted);
     describeMuteState(muted);
+}
+
+void Form1::MediaPlayer1_MuteChangedOutside(bool on)
+{
+    describeMuteState(on);
 }
 
 // The button's caption never changes, so screen readers learn the state from its description.

@@ -49,6 +49,10 @@ void Form1::routeEvents()
     connect(Slider3, &FormsSlider::Scroll, this, guardedSlot(this, &Form1::Slider3_Scroll));
     connect(Slider2, &FormsSlider::Scroll, this, guardedSlot(this, &Form1::Slider2_Scroll));
     connect(CmdMute, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdMute_Click));
+    connect(&MediaPlayer1, &MediaPlayer::volumeChangedOutside, this,
+            guardedSlot(this, &Form1::MediaPlayer1_VolumeChangedOutside));
+    connect(&MediaPlayer1, &MediaPlayer::muteChangedOutside, this,
+            guardedSlot(this, &Form1::MediaPlayer1_MuteChangedOutside));
     connect(Cmdvol, &QPushButton::clicked, this, guardedSlot(this, &Form1::Cmdvol_Click));
     // CmdAdd has no click handling at all: only a mouse release, seen in eventFilter.
     CmdAdd->installEventFilter(this);

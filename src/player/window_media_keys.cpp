@@ -13,12 +13,6 @@
 namespace {
 constexpr double kMicroseconds = 1e6;
 
-double sliderFraction(const FormsSlider& slider)
-{
-    const int span = slider.maximum() - slider.minimum();
-    return span > 0 ? double(slider.value() - slider.minimum()) / span : 0.0;
-}
-
 // Moves the slider as a user would, so its Scroll handler runs.
 void scrollTo(FormsSlider& slider, int value)
 {
@@ -33,7 +27,9 @@ WindowMediaKeys::WindowMediaKeys(Form1& window) : window_(window), player_(windo
     connect(&player_, &MediaPlayer::fileChanged, this, &WindowMediaKeys::newTrack);
     // The same track, with the length counted after it opened.
     connect(&player_, &MediaPlayer::durationChanged, this, &MediaKeys::trackChanged);
-    connect(window_.Slider3, &QSlider::valueChanged, this, &MediaKeys::volumeChanged);
+    // The level is the player's: the user's move sets it, and so does the mixer.
+    connect(window_.Slider3, &FormsSlider::Scroll, this, &MediaKeys::volumeChanged);
+    connect(&player_, &MediaPlayer::volumeChangedOutside, this, &MediaKeys::volumeChanged);
     // Connected after the window's own handler, so the player is already there.
     connect(window_.Slider1, &FormsSlider::Scroll, this, &WindowMediaKeys::positionMoved);
     connect(window_.Slider1, &QSlider::sliderReleased, this, &WindowMediaKeys::dragEnded);
@@ -66,9 +62,14 @@ qint64 WindowMediaKeys::positionUs() const
     }
 }
 
-double WindowMediaKeys::volume() const
+// A player that cannot tell is taken at the level it starts at, full volume.
+int WindowMediaKeys::volume() const
 {
-    return sliderFraction(*window_.Slider3);
+    try {
+        return player_.volume();
+    } catch (const MediaPlayerError&) {
+        return 0;
+    }
 }
 
 bool WindowMediaKeys::canGoNext() const
@@ -174,11 +175,10 @@ void WindowMediaKeys::seekTo(qint64 positionUs)
     scrollTo(slider, std::max(slider.minimum(), int(seconds)));
 }
 
-void WindowMediaKeys::setVolume(double volume)
+void WindowMediaKeys::setVolume(int hundredthsOfDb)
 {
-    FormsSlider& slider = *window_.Slider3;
-    const double fraction = std::clamp(volume, 0.0, 1.0);
-    scrollTo(slider, slider.minimum() + int(std::lround(fraction * (slider.maximum() - slider.minimum()))));
+    window_.guarded([&] { window_.setPlayerVolume(hundredthsOfDb); });
+    emit volumeChanged();
 }
 
 // Nothing lies past either end of the list.

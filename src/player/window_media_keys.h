@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/media_keys/media_keys.h"
+#include "player/media_keys/media_keys.h"
 
 class Form1;
 
@@ -15,7 +15,7 @@ public:
     MediaPlayer::State state() const override;
     Track track() const override;
     qint64 positionUs() const override;
-    double volume() const override;
+    int volume() const override;
     bool canGoNext() const override;
     bool canGoPrevious() const override;
     bool canPlay() const override;
@@ -32,7 +32,7 @@ public:
     void next() override;
     void previous() override;
     void seekTo(qint64 positionUs) override;
-    void setVolume(double volume) override;
+    void setVolume(int hundredthsOfDb) override;
 
 private:
     void pressPauseWhile(MediaPlayer::State state);

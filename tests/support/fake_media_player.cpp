@@ -81,6 +81,18 @@ void FakeMediaPlayer::failWhilePlaying(const QString& message)
     emit PlaybackError(message);
 }
 
+void FakeMediaPlayer::mixerSetsVolume(int hundredthsOfDb)
+{
+    reportedVolume = hundredthsOfDb;
+    emit volumeChangedOutside(hundredthsOfDb);
+}
+
+void FakeMediaPlayer::mixerSetsMute(bool on)
+{
+    muted = on;
+    emit muteChangedOutside(on);
+}
+
 double FakeMediaPlayer::position() const
 {
     if (!runningSince_)

@@ -51,6 +51,10 @@ public:
     void playToTheEnd();
     // Closes the file and tells the window, as a file that failed while playing.
     void failWhilePlaying(const QString& message);
+    // The desktop's mixer changing our stream's level: the player takes it and
+    // tells the window. Not recorded, since the window made no call.
+    void mixerSetsVolume(int hundredthsOfDb);
+    void mixerSetsMute(bool on);
 
 private:
     void record(const QString& name, const QString& argument = {}) const;

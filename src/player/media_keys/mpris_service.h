@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QStringList>
 
@@ -9,7 +10,9 @@ class MprisPlayerAdaptor;
 
 // Publishes the media keys on a bus as org.mpris.MediaPlayer2.tarnwick, and
 // tells the bus when what it shows changes. Without a bus it does nothing.
-class MprisService : public QObject {
+// Qt keeps the call an adaptor answers in the adaptor's parent, this service
+// (a protected base, since moc casts to no private one).
+class MprisService : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
     MprisService(MediaKeys& keys, const QDBusConnection& bus);

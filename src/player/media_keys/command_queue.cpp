@@ -1,4 +1,4 @@
-#include "platform/media_keys/command_queue.h"
+#include "player/media_keys/command_queue.h"
 
 #include <algorithm>
 #include <utility>

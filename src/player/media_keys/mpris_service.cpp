@@ -1,8 +1,9 @@
-#include "platform/media_keys/mpris_service.h"
+#include "player/media_keys/mpris_service.h"
 
-#include "platform/media_keys/media_keys.h"
-#include "platform/media_keys/mpris_player_adaptor.h"
-#include "platform/media_keys/mpris_root_adaptor.h"
+#include "player/media_keys/media_keys.h"
+#include "player/media_keys/mpris_player_adaptor.h"
+#include "player/media_keys/mpris_root_adaptor.h"
+#include "player/media_keys/typed_properties_adaptor.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -26,6 +27,7 @@ MprisService::MprisService(MediaKeys& keys, const QDBusConnection& bus) : bus_(b
 {
     new MprisRootAdaptor(*this, keys, bus_);
     player_ = new MprisPlayerAdaptor(*this, keys);
+    new TypedPropertiesAdaptor(*this, *this);
     if (!bus_.isConnected() || !bus_.registerObject(kObjectPath, this) || !ownName())
         return;
     connect(&keys, &MediaKeys::stateChanged, this, [this] { tellChanged(kStateProperties); });

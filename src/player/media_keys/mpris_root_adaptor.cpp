@@ -1,6 +1,6 @@
-#include "platform/media_keys/mpris_root_adaptor.h"
+#include "player/media_keys/mpris_root_adaptor.h"
 
-#include "platform/media_keys/media_keys.h"
+#include "player/media_keys/media_keys.h"
 
 #include <QDBusMessage>
 

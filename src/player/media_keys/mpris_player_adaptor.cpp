@@ -1,6 +1,7 @@
-#include "platform/media_keys/mpris_player_adaptor.h"
+#include "player/media_keys/mpris_player_adaptor.h"
 
-#include "platform/media_keys/media_keys.h"
+#include "player/media_keys/media_keys.h"
+#include "player/media_keys/mpris_volume.h"
 
 #include <QFileInfo>
 #include <QtNumeric>
@@ -71,10 +72,13 @@ void MprisPlayerAdaptor::addTags(QVariantMap& metadata, const MediaKeys::Track& 
         metadata.insert(QStringLiteral("xesam:trackNumber"), tags.trackNumber);
 }
 
-double MprisPlayerAdaptor::volume() const { return keys_.volume(); }
+double MprisPlayerAdaptor::volume() const { return mprisVolumeFor(keys_.volume()); }
+
+// Not a number and the infinities say no level at all.
 void MprisPlayerAdaptor::setVolume(double volume)
 {
-    later(QStringLiteral("Volume"), [this, volume] { keys_.setVolume(volume); });
+    if (const std::optional<int> level = playerVolumeForMpris(volume))
+        later(QStringLiteral("Volume"), [this, level = *level] { keys_.setVolume(level); });
 }
 qlonglong MprisPlayerAdaptor::position() const { return keys_.positionUs(); }
 bool MprisPlayerAdaptor::canGoNext() const { return keys_.canGoNext(); }

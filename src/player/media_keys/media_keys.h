@@ -6,7 +6,8 @@
 #include <QString>
 
 // What the desktop (media keys, sound applets) may ask of the player and
-// learn from it. Times are in microseconds, the volume runs 0..1.
+// learn from it. Times are in microseconds, the volume is the player's, in
+// hundredths of a decibel.
 class MediaKeys : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +23,7 @@ public:
     virtual MediaPlayer::State state() const = 0;
     virtual Track track() const = 0;
     virtual qint64 positionUs() const = 0;
-    virtual double volume() const = 0;
+    virtual int volume() const = 0;
     virtual bool canGoNext() const = 0;
     virtual bool canGoPrevious() const = 0;
     virtual bool canPlay() const = 0;
@@ -42,7 +43,7 @@ public:
     virtual void previous() = 0;
     // Past the end of the track goes on to the next one.
     virtual void seekTo(qint64 positionUs) = 0;
-    virtual void setVolume(double volume) = 0;
+    virtual void setVolume(int hundredthsOfDb) = 0;
 
 signals:
     void stateChanged();

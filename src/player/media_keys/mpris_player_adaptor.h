@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/media_keys/command_queue.h"
-#include "platform/media_keys/media_keys.h"
+#include "player/media_keys/command_queue.h"
+#include "player/media_keys/media_keys.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>
