@@ -1,5 +1,6 @@
 #include "player/engine/au_header.h"
 #include "player/engine/gst_media_player.h"
+#include "support/patient_player.h"
 #include "support/audio_fixtures.h"
 #include "support/au_bytes.h"
 #include "support/decoded_length.h"
@@ -154,7 +155,7 @@ void TestGstFormats::everyEncodingPlaysItsLength()
     const auto [file, length] = fixture(name, soxOptions, seconds, layout);
     QVERIFY2(length > 0.99 && length < 1.1, qPrintable(QString::number(length)));
 
-    GstMediaPlayer player(kAsFastAsPossible);
+    PatientPlayer player(kAsFastAsPossible);
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
     try {
@@ -191,7 +192,7 @@ void TestGstFormats::seekLandsWhereAsked()
     QFETCH(QString, name);
     QFETCH(QStringList, soxOptions);
     const QString file = files_->soxSine(name, soxOptions, QStringLiteral("2"));
-    GstMediaPlayer player(kRealTime);
+    PatientPlayer player(kRealTime);
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     player.setFileName(file);
     QVERIFY2(qAbs(player.duration() - 2.0) <= 0.02, qPrintable(QString::number(player.duration())));

@@ -1,5 +1,6 @@
 #include "platform/files/locale_bytes.h"
 #include "player/engine/gst_media_player.h"
+#include "support/patient_player.h"
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
 #include "support/gst_pipeline_run.h"
@@ -115,6 +116,8 @@ private slots:
     void specialFileRefusedUnopened();
     void nameWithNulRefused();
     void stalledOpenIsLetGo();
+    void openedFileIsThePlayedFile_data();
+    void openedFileIsThePlayedFile();
     void noSoundOutputIsToldOncePerFile();
     void staleMessagesStayBehind_data();
     void staleMessagesStayBehind();
@@ -179,7 +182,7 @@ void TestGstMediaPlayer::durationKnownWhenOpened()
     // MP3 adds the encoder's delay and padding to the 2 s written.
     const double length = decodedSeconds(files_->path(file));
     QVERIFY2(length > 1.99 && length < 2.1, qPrintable(QString::number(length)));
-    GstMediaPlayer player(kRealTime);
+    PatientPlayer player(kRealTime);
     player.setFileName(files_->path(file));
     QVERIFY2(qAbs(player.duration() - length) <= 0.01 * length, qPrintable(QString::number(player.duration())));
     player.play();
@@ -192,7 +195,7 @@ void TestGstMediaPlayer::opensNameThatIsNotUtf8()
     const QByteArray source = QFile::encodeName(files_->sineWav(QStringLiteral("latin1.wav"), 1));
     const QByteArray latin1Name = QFile::encodeName(files_->path(QString())) + "/caf\xe9.wav";
     QCOMPARE(::rename(source.constData(), latin1Name.constData()), 0);
-    GstMediaPlayer player(kAsFastAsPossible);
+    PatientPlayer player(kAsFastAsPossible);
     player.setFileName(fromLocaleBytes(latin1Name));
     const double duration = player.duration();
     player.setFileName(QString());
@@ -228,7 +231,7 @@ void TestGstMediaPlayer::tagsReadWhenOpened()
 {
     QFETCH(QString, file);
     QFETCH(QStringList, tags);
-    GstMediaPlayer player(kAsFastAsPossible);
+    PatientPlayer player(kAsFastAsPossible);
     player.setFileName(files_->path(file));
     const auto read = [&] {
         const MediaPlayer::Tags found = player.tags();
@@ -249,7 +252,7 @@ void TestGstMediaPlayer::playsToEndOfStream_data()
 void TestGstMediaPlayer::playsToEndOfStream()
 {
     QFETCH(QString, file);
-    GstMediaPlayer player(kRealTime);
+    PatientPlayer player(kRealTime);
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     player.setFileName(files_->path(file));
     player.play();
@@ -261,7 +264,7 @@ void TestGstMediaPlayer::playsToEndOfStream()
 
 void TestGstMediaPlayer::playAfterEndRestarts()
 {
-    GstMediaPlayer player(kRealTime);
+    PatientPlayer player(kRealTime);
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     player.setFileName(files_->path(QStringLiteral("one.wav")));
     player.play();
@@ -273,7 +276,7 @@ void TestGstMediaPlayer::playAfterEndRestarts()
 
 void TestGstMediaPlayer::pauseHoldsPosition()
 {
-    GstMediaPlayer player(kRealTime);
+    PatientPlayer player(kRealTime);
     player.setFileName(files_->path(QStringLiteral("two.wav")));
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.3, kEndTimeoutMs);
@@ -300,7 +303,7 @@ void TestGstMediaPlayer::seekReadsBackWholeSecond()
 {
     QFETCH(QString, file);
     QFETCH(QString, before);
-    GstMediaPlayer player(kRealTime);
+    PatientPlayer player(kRealTime);
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     player.setFileName(files_->path(file));
     if (before == QLatin1String("playing"))
@@ -331,7 +334,7 @@ void TestGstMediaPlayer::seekAskedWhilePendingReplacesIt_data()
 void TestGstMediaPlayer::seekAskedWhilePendingReplacesIt()
 {
     QFETCH(QString, file);
-    GstMediaPlayer player(kRealTime);
+    PatientPlayer player(kRealTime);
     player.setFileName(files_->path(file));
     player.play();
     for (const double place : {1.8, 0.2, 1.5, 0.6})
@@ -351,7 +354,7 @@ void TestGstMediaPlayer::seekAskedWhilePendingReplacesIt()
 
 void TestGstMediaPlayer::positionZeroWithoutFileAndAfterStop()
 {
-    GstMediaPlayer player(kRealTime);
+    PatientPlayer player(kRealTime);
     QCOMPARE(player.currentPosition(), 0.0);
     QCOMPARE(player.duration(), 0.0);
     player.setFileName(files_->path(QStringLiteral("two.wav")));
@@ -401,7 +404,7 @@ void TestGstMediaPlayer::stateIsToldAsItChanges()
     QFETCH(QString, sink);
     QFETCH(QStringList, steps);
     QFETCH(QStringList, told);
-    GstMediaPlayer player(sink);
+    PatientPlayer player(sink);
     QStringList log;
     const QMetaEnum states = QMetaEnum::fromType<MediaPlayer::State>();
     connect(&player, &MediaPlayer::stateChanged, this,
@@ -457,7 +460,7 @@ void TestGstMediaPlayer::badFileThrowsAndNextFilePlays()
 {
     QFETCH(QString, file);
     QFETCH(QString, reason);
-    GstMediaPlayer player(kAsFastAsPossible);
+    PatientPlayer player(kAsFastAsPossible);
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     try {
         player.setFileName(file);
@@ -479,7 +482,7 @@ void TestGstMediaPlayer::badFileThrowsAndNextFilePlays()
 void TestGstMediaPlayer::errorWhilePlayingStopsFile()
 {
     // identity fails the stream part-way, as a file going bad mid-play would.
-    GstMediaPlayer player(QStringLiteral("identity error-after=10 ! fakesink sync=true"));
+    PatientPlayer player(QStringLiteral("identity error-after=10 ! fakesink sync=true"));
     QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     const QString file = files_->path(QStringLiteral("two.wav"));
@@ -516,7 +519,7 @@ void TestGstMediaPlayer::refusedCallIsToldAndCloses()
     QFETCH(QString, before);
     QFETCH(QString, call);
     QFETCH(bool, closes);
-    GstMediaPlayer player(QStringLiteral("refuseonce ! fakesink sync=true"));
+    PatientPlayer player(QStringLiteral("refuseonce ! fakesink sync=true"));
     QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
     const QString file = files_->path(QStringLiteral("two.wav"));
     player.setFileName(file);
@@ -556,7 +559,7 @@ void TestGstMediaPlayer::refusedCallIsToldAndCloses()
 // The next file neither hears of a refusal on the way out of the last one nor inherits its state.
 void TestGstMediaPlayer::refusalOnTheWayOutStaysBehind()
 {
-    GstMediaPlayer player(QStringLiteral("refuseonce ! fakesink sync=true"));
+    PatientPlayer player(QStringLiteral("refuseonce ! fakesink sync=true"));
     QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     player.setFileName(files_->path(QStringLiteral("two.wav")));
@@ -573,7 +576,7 @@ void TestGstMediaPlayer::refusalOnTheWayOutStaysBehind()
 // A stream that cannot move refuses the move, and playback goes on.
 void TestGstMediaPlayer::refusedMoveKeepsPlaying()
 {
-    GstMediaPlayer player(QStringLiteral("noseek ! fakesink sync=true"));
+    PatientPlayer player(QStringLiteral("noseek ! fakesink sync=true"));
     player.setFileName(files_->path(QStringLiteral("two.wav")));
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
@@ -612,7 +615,7 @@ void TestGstMediaPlayer::specialFileRefusedUnopened()
         QVERIFY(socket >= 0);
         ::close(socket);
     }
-    GstMediaPlayer player(kAsFastAsPossible);
+    PatientPlayer player(kAsFastAsPossible);
     Watchdog watchdog(std::chrono::seconds(10), [fifoBytes] { unblockPipeReader(fifoBytes); });
     try {
         player.setFileName(file);
@@ -634,7 +637,7 @@ void TestGstMediaPlayer::nameWithNulRefused()
 {
     const QString good = files_->path(QStringLiteral("one.wav"));
     const QString name = good + QChar::Null + QStringLiteral("/etc/shadow");
-    GstMediaPlayer player(kAsFastAsPossible);
+    PatientPlayer player(kAsFastAsPossible);
     try {
         player.setFileName(name);
         QFAIL("a name with NUL was accepted");
@@ -678,6 +681,50 @@ void TestGstMediaPlayer::stalledOpenIsLetGo()
     QVERIFY(waitUntilUnstalled(std::chrono::seconds(10)));
 }
 
+void TestGstMediaPlayer::openedFileIsThePlayedFile_data()
+{
+    QTest::addColumn<QString>("swap");
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("renamed over by a longer file") << QStringLiteral("rename") << false;
+    QTest::newRow("replaced by a pipe") << QStringLiteral("fifo") << false;
+    // Stopped, the file was let go: Play opens what the name leads to now, and shows its length.
+    QTest::newRow("renamed over while stopped") << QStringLiteral("rename") << true;
+}
+
+// Once open, the name may lead elsewhere: what plays, and the length shown,
+// are those of the file that was checked.
+void TestGstMediaPlayer::openedFileIsThePlayedFile()
+{
+    QFETCH(QString, swap);
+    QFETCH(bool, stopped);
+    const QString path = files_->path(QStringLiteral("swapped-%1-%2.wav").arg(swap).arg(stopped));
+    QVERIFY(QFile::copy(files_->path(QStringLiteral("one.wav")), path));
+    PatientPlayer player(kAsFastAsPossible);
+    player.setFileName(path);
+    const double opened = player.duration();
+    QVERIFY(opened > 0.9 && opened < 1.1);
+    if (stopped) {
+        player.play();
+        player.stop();
+        QTRY_COMPARE(descriptorsOn(path), 0);
+    }
+    QVERIFY(QFile::remove(path));
+    if (swap == QLatin1String("rename"))
+        QVERIFY(QFile::copy(files_->path(QStringLiteral("two.wav")), path));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    Watchdog watchdog(std::chrono::seconds(10), [path] { unblockPipeReader(QFile::encodeName(path)); });
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QVERIFY2(!watchdog.finish(), "the pipe was opened");
+    const double heard = stopped ? 2.0 : opened;
+    QVERIFY2(qAbs(player.duration() - heard) < 0.05, qPrintable(QString::number(player.duration())));
+    QVERIFY2(qAbs(player.currentPosition() - heard) < 0.1, qPrintable(QString::number(player.currentPosition())));
+    QCOMPARE(errors.count(), 0);
+}
+
 // With no sound server and no device, the file plays on a fake output in
 // real time, and the user is told once for each file opened.
 void TestGstMediaPlayer::noSoundOutputIsToldOncePerFile()
@@ -719,7 +766,7 @@ void TestGstMediaPlayer::staleMessagesStayBehind()
 {
     QFETCH(QString, then);
     QFETCH(int, expectedEnds);
-    GstMediaPlayer player(kAsFastAsPossible);
+    PatientPlayer player(kAsFastAsPossible);
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     player.setFileName(files_->path(QStringLiteral("one.wav")));
     player.play();
@@ -753,7 +800,7 @@ void TestGstMediaPlayer::fileIsLetGo()
     QFETCH(QString, file);
     QFETCH(QString, then);
     const QString path = files_->path(file);
-    GstMediaPlayer player(kRealTime);
+    PatientPlayer player(kRealTime);
     player.setFileName(path);
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.1, kEndTimeoutMs);
@@ -794,7 +841,7 @@ void TestGstMediaPlayer::outputLevels()
     startSink();
     if (QTest::currentTestFailed())
         return;
-    GstMediaPlayer player(pulse_->pulsesinkDescription());
+    PatientPlayer player(pulse_->pulsesinkDescription());
     hearReference(player);
     if (QTest::currentTestFailed())
         return;
@@ -873,7 +920,7 @@ void TestGstMediaPlayer::balanceOfOpenFile()
     startSink();
     if (QTest::currentTestFailed())
         return;
-    GstMediaPlayer player(pulse_->pulsesinkDescription());
+    PatientPlayer player(pulse_->pulsesinkDescription());
     hearReference(player);
     if (QTest::currentTestFailed())
         return;

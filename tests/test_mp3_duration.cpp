@@ -6,6 +6,7 @@
 #include "player/engine/mp3/mp3_frame_walk.h"
 #include "player/engine/mp3/mp3_stream_length.h"
 #include "player/engine/mp3/mp3_tags.h"
+#include "support/patient_player.h"
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
 #include "support/tag_bytes.h"
@@ -190,7 +191,6 @@ private slots:
     void apeTagsThatCannotBeAreRefused();
     void stackedTagsPastTheBoundAreRefused_data();
     void stackedTagsPastTheBoundAreRefused();
-    void borrowedDescriptorIsReadAndLeftOpen();
 
 private:
     std::unique_ptr<AudioFixtures> files_;
@@ -492,7 +492,7 @@ void TestMp3Duration::freeFormatSeeksWhereAsked_data()
 void TestMp3Duration::freeFormatSeeksWhereAsked()
 {
     QFETCH(QString, encode);
-    GstMediaPlayer player(QStringLiteral("fakesink sync=true"));
+    PatientPlayer player(QStringLiteral("fakesink sync=true"));
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     player.setFileName(files_->path(encode));
     QCOMPARE(player.duration(), toSeconds(mp3Duration(QFile::encodeName(files_->path(encode)))));
@@ -525,7 +525,7 @@ void TestMp3Duration::longFileIsCountedAfterItOpens()
 {
     const QString path = files_->bytes(QStringLiteral("long.mp3"), fileWhoseStartMisleads());
     const GstClockTime exact = mp3Duration(QFile::encodeName(path));
-    GstMediaPlayer player(QStringLiteral("fakesink"));
+    PatientPlayer player(QStringLiteral("fakesink"));
     QSignalSpy told(&player, &MediaPlayer::durationChanged);
     player.setFileName(path);
     const double guess = player.duration();
@@ -549,7 +549,7 @@ void TestMp3Duration::countOfAFileLeftIsDropped()
 {
     QFETCH(QString, then);
     const QString path = files_->bytes(QStringLiteral("long.mp3"), fileWhoseStartMisleads());
-    auto player = std::make_unique<GstMediaPlayer>(QStringLiteral("fakesink"));
+    auto player = std::make_unique<PatientPlayer>(QStringLiteral("fakesink"));
     QSignalSpy told(player.get(), &MediaPlayer::durationChanged);
     player->setFileName(path);
     if (then == QStringLiteral("open"))
@@ -590,7 +590,7 @@ void TestMp3Duration::apeTagsThatCannotBeAreRefused()
     QFETCH(bool, refused);
     QCOMPARE(mp3::walkTags(mp3::BytesInMemory(file)).apeTagOverruns, refused);
     const QString path = files_->bytes(QStringLiteral("ape.mp3"), file);
-    GstMediaPlayer player(QStringLiteral("fakesink"));
+    PatientPlayer player(QStringLiteral("fakesink"));
     try {
         player.setFileName(path);
         QVERIFY(!refused);
@@ -653,7 +653,7 @@ void TestMp3Duration::stackedTagsPastTheBoundAreRefused()
         QCOMPARE(tags.audio.begin, front.size());
         QCOMPARE(tags.audio.end, front.size() + audio.size());
     }
-    GstMediaPlayer player(QStringLiteral("fakesink"));
+    PatientPlayer player(QStringLiteral("fakesink"));
     try {
         player.setFileName(files_->bytes(QStringLiteral("stacked.mp3"), file));
         QVERIFY(!refused);
@@ -662,31 +662,6 @@ void TestMp3Duration::stackedTagsPastTheBoundAreRefused()
         QVERIFY2(refused, qPrintable(error.message()));
         QVERIFY2(error.message().contains(QStringLiteral("tags")), qPrintable(error.message()));
     }
-}
-
-// The engine opens a file once and hands its descriptor around.
-void TestMp3Duration::borrowedDescriptorIsReadAndLeftOpen()
-{
-    const QByteArray path = QFile::encodeName(files_->path(QStringLiteral("vbr.mp3")));
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    QVERIFY(fd >= 0);
-    // Where another reader of the descriptor is.
-    constexpr off_t kElsewhere = 100;
-    QCOMPARE(::lseek(fd, kElsewhere, SEEK_SET), kElsewhere);
-    {
-        const ReadOnlyFile borrowed(ReadOnlyFile::Borrowed{fd});
-        QVERIFY(borrowed.isOpen());
-        QCOMPARE(borrowed.size(), QFileInfo(files_->path(QStringLiteral("vbr.mp3"))).size());
-        QCOMPARE(mp3Duration(borrowed, mp3::walkTags(borrowed)), mp3Duration(path));
-    }
-    QCOMPARE(::lseek(fd, 0, SEEK_CUR), kElsewhere);
-    ::close(fd);
-    int pipeEnds[2];
-    QCOMPARE(::pipe(pipeEnds), 0);
-    QVERIFY(!ReadOnlyFile(ReadOnlyFile::Borrowed{pipeEnds[0]}).isOpen());
-    QVERIFY(::fcntl(pipeEnds[0], F_GETFD) != -1);
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
 }
 
 int main(int argc, char* argv[])

@@ -15,9 +15,6 @@
 
 namespace {
 
-// Long enough for a file on a local disk to open and preroll, short enough
-// that the window still answers its window manager's pings in time.
-constexpr auto kOpenAnswerWait = std::chrono::milliseconds(30);
 // How long the end waits for the engine's thread and the pool: past it, a
 // thread held by a read that never returns is left to the process's end,
 // with nothing of the player left to touch.
@@ -186,7 +183,7 @@ void GstMediaPlayer::setFileName(const QString& path)
     post([serial, localPath = toLocaleBytes(path), shown = quoted(path)](PlaybackEngine& engine) {
         engine.open(serial, localPath, shown);
     });
-    if (reports_->waitForAnswer(serial, kOpenAnswerWait))
+    if (reports_->waitForAnswer(serial, openAnswerWait_))
         takeOpenAnswer(serial, false);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QThread>
 #include <QThreadPool>
+#include <chrono>
 #include <memory>
 
 class PlaybackEngine;
@@ -15,7 +16,7 @@ class PlayerReports;
 // work to the engine's thread in the order given and returns with what is
 // known, and what the engine learns comes back as signals on the window's
 // thread, dropped when it belongs to a file that is no longer current.
-// setFileName waits a moment (kOpenAnswerWait) for the open's answer, so a
+// setFileName waits a moment (setOpenAnswerWait) for the open's answer, so a
 // file that opens at once has its length and its refusal at once: then it
 // throws MediaPlayerError for a file it cannot play, as later it closes the
 // file and tells openRefused. A failure while playing, a refused pause or
@@ -32,6 +33,9 @@ public:
     explicit GstMediaPlayer(const QString& sinkDescription = QStringLiteral("autoaudiosink"),
                             QObject* parent = nullptr);
     ~GstMediaPlayer() override;
+    // How long setFileName waits for the open's answer; a caller with no
+    // window to keep answering (a tool, a benchmark) may wait longer.
+    void setOpenAnswerWait(std::chrono::milliseconds wait) { openAnswerWait_ = wait; }
 
     State state() const override;
     void setFileName(const QString& path) override;
@@ -81,6 +85,9 @@ private:
     std::unique_ptr<QThread> thread_;
     PlaybackEngine* engine_ = nullptr;
 
+    // Long enough for a file on a local disk to open and preroll, short enough
+    // that the window still answers its window manager's pings in time.
+    std::chrono::milliseconds openAnswerWait_{30};
     quint64 serial_ = 0;
     QString fileName_;
     bool opened_ = false;

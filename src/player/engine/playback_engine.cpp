@@ -87,8 +87,11 @@ bool PlaybackEngine::openFile()
 {
     auto file = std::make_shared<const TrackFile>(localPath_);
     QString refusal = file->refusal();
-    if (refusal.isEmpty())
-        refusal = apeTagRefusal(file->procPath());
+    if (refusal.isEmpty()) {
+        // Walked once: the checks and the length both read this layout.
+        tagLayout_ = mp3::walkTags(*file);
+        refusal = tagRefusal(tagLayout_);
+    }
     if (!refusal.isEmpty()) {
         if (answered_)
             fail(refusal);
@@ -104,8 +107,12 @@ bool PlaybackEngine::openFile()
 // Stopped, the file was let go: it is opened again, as it is now.
 void PlaybackEngine::restart()
 {
-    if (file_ || openFile())
-        startPreroll();
+    if (!file_) {
+        if (!openFile())
+            return;
+        reopened_ = true;
+    }
+    startPreroll();
 }
 
 void PlaybackEngine::close()
@@ -134,6 +141,7 @@ void PlaybackEngine::forgetFile()
     file_.reset();
     phase_ = Phase::Closed;
     answered_ = false;
+    reopened_ = false;
     seekAfterPreroll_.reset();
     stopTicket_.reset();
     seeks_.forget();
@@ -167,6 +175,8 @@ void PlaybackEngine::prerollDone()
             return;
         }
         answerOpen();
+    } else if (std::exchange(reopened_, false)) {
+        retellLength();
     }
     levels_.putOnNewStream();
     if (auto seek = std::exchange(seekAfterPreroll_, std::nullopt))
@@ -180,16 +190,30 @@ void PlaybackEngine::prerollDone()
 void PlaybackEngine::answerOpen()
 {
     answered_ = true;
-    const TrackLength length = lengthAtPreroll(*pipeline_, *file_);
+    const TrackLength length = measureLength();
+    reports_->opened({serial_, QString(), length.duration, length.counting,
+                      audioStreamTags(pipeline_->playbin())});
+}
+
+// The length shown is that of the file heard, also one put in its name's place while stopped.
+void PlaybackEngine::retellLength()
+{
+    const TrackLength length = measureLength();
+    reports_->lengthCounted(serial_, length.duration);
+}
+
+TrackLength PlaybackEngine::measureLength()
+{
+    cancelCount();
+    const TrackLength length = lengthAtPreroll(*pipeline_, *file_, tagLayout_);
     if (length.counting) {
         countCancelled_ = std::make_shared<std::atomic<bool>>(false);
-        countMp3Length(pool_, file_, countCancelled_,
+        countMp3Length(pool_, file_, tagLayout_, countCancelled_,
                        [reports = reports_, serial = serial_](GstClockTime counted) {
                            reports->lengthCounted(serial, counted);
                        });
     }
-    reports_->opened({serial_, QString(), length.duration, length.counting,
-                      audioStreamTags(pipeline_->playbin())});
+    return length;
 }
 
 void PlaybackEngine::enterWanted()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "player/engine/engine_reports.h"
+#include "player/engine/mp3/mp3_tags.h"
 #include "player/engine/pipeline.h"
 #include "player/engine/seek_machine.h"
 #include "player/engine/stream_levels.h"
 #include "player/engine/track_file.h"
+#include "player/engine/track_length.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -49,6 +51,8 @@ private:
     void startPreroll();
     void prerollDone();
     void answerOpen();
+    void retellLength();
+    TrackLength measureLength();
     void enterWanted();
     void fail(const QString& reason);
     void refuseOpen(const QString& reason);
@@ -73,8 +77,11 @@ private:
     QByteArray localPath_;
     QString shownName_;
     SharedTrackFile file_;
+    mp3::TagLayout tagLayout_;
     Phase phase_ = Phase::Closed;
     bool answered_ = false;
+    // Opened again after a stop: the name may lead to another file by now.
+    bool reopened_ = false;
     GstState wanted_ = GST_STATE_PAUSED;
     std::optional<SeekMachine::Request> seekAfterPreroll_;
     std::optional<quint64> stopTicket_;

@@ -9,30 +9,21 @@
 ReadOnlyFile::ReadOnlyFile(const QByteArray& localPath)
 {
     const int fd = ::open(localPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0 && !adopt(fd))
+    if (fd < 0)
+        return;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-}
-
-ReadOnlyFile::ReadOnlyFile(Borrowed descriptor) : owned_(false)
-{
-    if (descriptor.fd >= 0)
-        adopt(descriptor.fd);
+        return;
+    }
+    fd_ = fd;
+    size_ = qsizetype(status.st_size);
 }
 
 ReadOnlyFile::~ReadOnlyFile()
 {
-    if (fd_ >= 0 && owned_)
+    if (fd_ >= 0)
         ::close(fd_);
-}
-
-bool ReadOnlyFile::adopt(int fd)
-{
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-    fd_ = fd;
-    size_ = qsizetype(status.st_size);
-    return true;
 }
 
 QByteArray ReadOnlyFile::read(qsizetype at, qsizetype count) const

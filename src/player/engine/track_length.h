@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/engine/mp3/mp3_tags.h"
 #include "player/engine/track_file.h"
 
 #include <gst/gst.h>
@@ -19,11 +20,11 @@ struct TrackLength {
     GstClockTime duration = 0;
     bool counting = false;
 };
-TrackLength lengthAtPreroll(const Pipeline& pipeline, const TrackFile& file);
+TrackLength lengthAtPreroll(const Pipeline& pipeline, const TrackFile& file, const mp3::TagLayout& tags);
 
 // Counts an MP3's exact length on the pool, so a large file or a cold disk
 // holds neither the window nor the engine. `counted` is called on the pool's
 // thread, unless cancelled first; the count stops between two chunks once
 // cancelled.
-void countMp3Length(QThreadPool& pool, SharedTrackFile file, std::shared_ptr<std::atomic<bool>> cancelled,
-                    std::function<void(GstClockTime)> counted);
+void countMp3Length(QThreadPool& pool, SharedTrackFile file, const mp3::TagLayout& tags,
+                    std::shared_ptr<std::atomic<bool>> cancelled, std::function<void(GstClockTime)> counted);
