@@ -15,6 +15,8 @@ constexpr const char* kFastSink = "fakesink sync=false";
 int playWithPlayer(QCoreApplication& app, const QString& path, int balance)
 {
     GstMediaPlayer player(QString::fromLatin1(kFastSink));
+    // Each open is waited for, so what is timed is the open itself.
+    player.setOpenAnswerWait(std::chrono::seconds(20));
     player.setBalance(balance);
     QObject::connect(&player, &MediaPlayer::EndOfStream, &app, &QCoreApplication::quit);
     player.setFileName(path);

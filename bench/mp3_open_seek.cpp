@@ -1,5 +1,5 @@
 // What opening and seeking in long MP3 files costs on the GUI thread: the time
-// setFileName blocks (the duration found included) and, from its return, the
+// setFileName takes, waited for (the duration found included), and from its return the
 // time until the exact length is told when it is counted; the time one seek blocks,
 // and a drag (one seek every 5 ms with the events handled between), with the
 // time until playback runs again at the place the drag ended.
@@ -140,6 +140,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     GstMediaPlayer player(QString::fromLocal8Bit(argv[1]));
+    // Each open is waited for, so what is timed is the open itself.
+    player.setOpenAnswerWait(std::chrono::seconds(20));
     for (int i = 2; i < argc; ++i) {
         const QString file = QString::fromLocal8Bit(argv[i]);
         firstOpen(player, file);

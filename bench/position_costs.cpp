@@ -53,6 +53,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     GstMediaPlayer player(QString::fromLocal8Bit(argv[2]));
+    // Each open is waited for, so what is timed is the open itself.
+    player.setOpenAnswerWait(std::chrono::seconds(20));
     QtPlatformServices platform;
     TableRegistry registry;
     Form1 form(player, platform, registry);

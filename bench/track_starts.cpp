@@ -35,6 +35,8 @@ int main(int argc, char* argv[])
     const int starts = QByteArray(argv[2]).toInt();
     const int step = QByteArray(argv[3]).toInt();
     GstMediaPlayer player(argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("fakesink sync=false"));
+    // Each open is waited for, so what is timed is the open itself.
+    player.setOpenAnswerWait(std::chrono::seconds(20));
     int started = 0;
     const auto start = [&] {
         if (started % step == 0)
