@@ -2,6 +2,9 @@
 
 #include "read_gate.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -18,12 +21,15 @@ void readCommands(std::FILE* commands, ReadGate& gate)
 }
 }
 
-void serveCommands(const std::string& fifo, ReadGate& gate)
+std::FILE* openCommandFifo(const std::string& path)
 {
-    std::FILE* commands = std::fopen(fifo.c_str(), "r+");
-    if (!commands) {
-        std::perror(fifo.c_str());
-        return;
-    }
+    unlink(path.c_str());
+    if (mkfifo(path.c_str(), 0600) != 0)
+        return nullptr;
+    return std::fopen(path.c_str(), "r+");
+}
+
+void serveCommands(std::FILE* commands, ReadGate& gate)
+{
     std::thread(readCommands, commands, std::ref(gate)).detach();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 class ReadGate;
 
-// Hands each line written into the FIFO to the gate, on a thread of its own
-// for the life of the process. The FIFO stays open here, so writers never wait
-// for a reader and never make this side see an end.
-void serveCommands(const std::string& fifo, ReadGate& gate);
+// Makes the FIFO and opens it for reading and writing: it stays open for the
+// life of the process, so writers never wait for a reader, nor does this side
+// ever see an end. Null when it cannot.
+std::FILE* openCommandFifo(const std::string& path);
+// Hands each line written into the FIFO to the gate, on a thread of its own.
+void serveCommands(std::FILE* commands, ReadGate& gate);

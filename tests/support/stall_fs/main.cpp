@@ -3,11 +3,11 @@
 // or signalled. Write "stall", "slow <ms>" or "go" (one a line) into
 // CONTROL_FOLDER/control; CONTROL_FOLDER/state tells the mode in force and the
 // reads held. It ends with the process that started it.
+#include "control_fifo.h"
 #include "mirror.h"
 #include "read_gate.h"
 
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -37,14 +37,17 @@ void endWithParent()
         std::exit(1);
 }
 
-void makeControlFifo(const std::string& folder)
+// Open before the state file tells the mount is there, so a command never
+// finds the FIFO without a reader.
+std::FILE* controlFifo(const std::string& folder)
 {
-    const std::string fifo = folder + "/control";
-    unlink(fifo.c_str());
-    if (mkfifo(fifo.c_str(), 0600) != 0) {
-        std::perror(fifo.c_str());
+    const std::string path = folder + "/control";
+    std::FILE* fifo = openCommandFifo(path);
+    if (!fifo) {
+        std::perror(path.c_str());
         std::exit(2);
     }
+    return fifo;
 }
 
 // Mounts and serves until unmounted or signalled; libfuse's own main would
@@ -75,8 +78,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     endWithParent();
-    Mirror mirror{absolute(argv[1]), absolute(argv[2]), absolute(argv[3]), nullptr};
-    makeControlFifo(mirror.controlFolder);
+    Mirror mirror{absolute(argv[1]), absolute(argv[2]), absolute(argv[3]), nullptr, nullptr};
+    mirror.commands = controlFifo(mirror.controlFolder);
     std::string options = "-oro,fsname=stall_fs,subtype=stall_fs";
     std::vector<char*> arguments{argv[0], options.data()};
     arguments.insert(arguments.end(), argv + 4, argv + argc);

@@ -46,7 +46,7 @@ void* start(fuse_conn_info*, fuse_config* config)
                                            [system, mountPoint = self.mountPoint] {
                                                return hasEnded(system, mountPoint);
                                            });
-    serveCommands(self.controlFolder + "/control", *self.gate);
+    serveCommands(self.commands, *self.gate);
     return &self;
 }
 

@@ -3,6 +3,7 @@
 #define FUSE_USE_VERSION 31
 #include <fuse.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@ struct Mirror {
     std::string source;
     std::string controlFolder;
     std::string mountPoint;
+    std::FILE* commands; // the control FIFO, open
     std::unique_ptr<ReadGate> gate;
 };
 

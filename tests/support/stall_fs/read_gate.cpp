@@ -43,12 +43,12 @@ bool ReadGate::pass(const std::function<bool()>& givenUp)
         return true;
     ++held_;
     tell();
-    bool gaveUp = false;
-    while (!mayPass(arrived) && !ended_() && !(gaveUp = givenUp()))
+    while (!mayPass(arrived) && !ended_() && !givenUp())
         changed_.wait_until(lock, nextLook(arrived));
+    const bool passed = mayPass(arrived) || ended_();
     --held_;
     tell();
-    return !gaveUp;
+    return passed;
 }
 
 bool ReadGate::mayPass(Clock::time_point arrived) const
