@@ -51,6 +51,13 @@ struct Atoms {
     Atom wmCheck;
 };
 
+Atoms internAtoms(Display* display)
+{
+    const auto atom = [display](const char* name) { return XInternAtom(display, name, False); };
+    return {atom("WM_PROTOCOLS"), atom("_NET_WM_PING"), atom("_NET_WM_NAME"), atom("UTF8_STRING"),
+            atom("_NET_SUPPORTING_WM_CHECK")};
+}
+
 [[noreturn]] void usage()
 {
     std::fprintf(stderr, "usage: window_answer (--id WINDOW | --class NAME | --title TEXT) [--seconds S]\n");
@@ -234,6 +241,14 @@ private:
     std::vector<double> waits_;
 };
 
+// Clients send the answer to the root with a redirect mask and a notify one
+// (Qt's is StructureNotify, the standard's SubstructureNotify); taking the
+// redirect would make this the window manager, so both notify ones.
+void listenForAnswers(Display* display)
+{
+    XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask | SubstructureNotifyMask);
+}
+
 // The client sends its answer to the root window, for the window manager.
 void takeAnswers(Display* display, Window window, const Atoms& atoms, Waits& waits)
 {
@@ -293,9 +308,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     XSetErrorHandler(noteError);
-    const Atoms atoms{XInternAtom(display, "WM_PROTOCOLS", False), XInternAtom(display, "_NET_WM_PING", False),
-                      XInternAtom(display, "_NET_WM_NAME", False), XInternAtom(display, "UTF8_STRING", False),
-                      XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False)};
+    const Atoms atoms = internAtoms(display);
     if (windowManagerRuns(display, atoms)) {
         std::fprintf(stderr, "window_answer: a window manager runs on this display; use a bare X server\n");
         return 1;
@@ -308,10 +321,7 @@ int main(int argc, char* argv[])
     }
     pinged = *window;
     stopOnSignals();
-    // Clients send the answer to the root with a redirect mask and a notify
-    // one (Qt's is StructureNotify, the standard's SubstructureNotify); taking
-    // the redirect would make this the window manager, so both notify ones.
-    XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask | SubstructureNotifyMask);
+    listenForAnswers(display);
     Waits waits;
     const long pings = pingUntilStopped(display, *window, atoms, options.seconds, waits);
     waits.report(pings);

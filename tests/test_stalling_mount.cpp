@@ -94,7 +94,9 @@ void TestStallingMount::heldReadPasses()
         mount.reset();
         break;
     case HoldEnds::unmountedOutside:
-        QCOMPARE(QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), mount->path()}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("fusermount3"),
+                                   {QStringLiteral("-u"), QStringLiteral("-z"), mount->path()}),
+                 0);
         break;
     }
     QTRY_VERIFY_WITH_TIMEOUT(read->done, kWaitMs);
