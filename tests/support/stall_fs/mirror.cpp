@@ -1,0 +1,112 @@
+#include "mirror.h"
+
+#include "control_fifo.h"
+#include "mount_table.h"
+#include "read_gate.h"
+#include "state_file.h"
+
+#include <fuse_lowlevel.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+Mirror& mirror()
+{
+    return *static_cast<Mirror*>(fuse_get_context()->private_data);
+}
+
+std::string sourceOf(const char* path)
+{
+    return mirror().source + path;
+}
+
+int failure()
+{
+    return -errno;
+}
+
+bool hasEnded(fuse* system, const std::string& mountPoint)
+{
+    return fuse_session_exited(fuse_get_session(system)) || !isMountPoint(mountPoint);
+}
+
+void* start(fuse_conn_info*, fuse_config* config)
+{
+    // Every read of the player reaches the gate: no page cache, no read-ahead.
+    config->direct_io = 1;
+    Mirror& self = mirror();
+    fuse* system = fuse_get_context()->fuse;
+    const std::string state = self.controlFolder + "/state";
+    self.gate = std::make_unique<ReadGate>([state](const std::string& text) { replaceFile(state, text); },
+                                           [system, mountPoint = self.mountPoint] {
+                                               return hasEnded(system, mountPoint);
+                                           });
+    serveCommands(self.commands, *self.gate);
+    return &self;
+}
+
+int attributes(const char* path, struct stat* status, fuse_file_info*)
+{
+    return stat(sourceOf(path).c_str(), status) == 0 ? 0 : failure();
+}
+
+int listFolder(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*, fuse_readdir_flags)
+{
+    DIR* folder = opendir(sourceOf(path).c_str());
+    if (!folder)
+        return failure();
+    while (const dirent* entry = readdir(folder))
+        fill(buffer, entry->d_name, nullptr, 0, fuse_fill_dir_flags{});
+    closedir(folder);
+    return 0;
+}
+
+int openFile(const char* path, fuse_file_info* file)
+{
+    if ((file->flags & O_ACCMODE) != O_RDONLY)
+        return -EROFS;
+    const int descriptor = open(sourceOf(path).c_str(), O_RDONLY);
+    if (descriptor < 0)
+        return failure();
+    file->fh = static_cast<uint64_t>(descriptor);
+    return 0;
+}
+
+int readFile(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* file)
+{
+    // A signalled reader gets EINTR, so even a stalled test can be killed.
+    if (!mirror().gate->pass([] { return fuse_interrupted() != 0; }))
+        return -EINTR;
+    const ssize_t count = pread(static_cast<int>(file->fh), buffer, size, offset);
+    return count >= 0 ? static_cast<int>(count) : failure();
+}
+
+int closeFile(const char*, fuse_file_info* file)
+{
+    close(static_cast<int>(file->fh));
+    return 0;
+}
+
+int spaceOf(const char*, struct statvfs* space)
+{
+    return statvfs(mirror().source.c_str(), space) == 0 ? 0 : failure();
+}
+}
+
+fuse_operations mirrorOperations()
+{
+    fuse_operations operations{};
+    operations.init = start;
+    operations.getattr = attributes;
+    operations.readdir = listFolder;
+    operations.open = openFile;
+    operations.read = readFile;
+    operations.release = closeFile;
+    operations.statfs = spaceOf;
+    return operations;
+}
