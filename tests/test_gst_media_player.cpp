@@ -8,6 +8,7 @@
 #include "support/recorded_playback.h"
 #include "support/scoped_variable.h"
 #include "support/scripted_elements.h"
+#include "support/stalling_mount.h"
 #include "support/watchdog.h"
 
 #include <QDir>
@@ -116,6 +117,8 @@ private slots:
     void specialFileRefusedUnopened();
     void nameWithNulRefused();
     void stalledOpenIsLetGo();
+    void stalledReadHoldsNoCall_data();
+    void stalledReadHoldsNoCall();
     void openedFileIsThePlayedFile_data();
     void openedFileIsThePlayedFile();
     void noSoundOutputIsToldOncePerFile();
@@ -679,6 +682,59 @@ void TestGstMediaPlayer::stalledOpenIsLetGo()
     // Released, the abandoned pipeline closes on its own thread.
     releaseStall();
     QVERIFY(waitUntilUnstalled(std::chrono::seconds(10)));
+}
+
+void TestGstMediaPlayer::stalledReadHoldsNoCall_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("released, the file plays") << QStringLiteral("release");
+    QTest::newRow("another file first") << QStringLiteral("another");
+}
+
+// A track on a share whose reads hang: no call waits for it. Released, it
+// plays; another file given first plays instead, and the stuck one's answer is dropped.
+void TestGstMediaPlayer::stalledReadHoldsNoCall()
+{
+    QFETCH(QString, then);
+    StallingMount mount(QFileInfo(files_->path(QStringLiteral("one.wav"))).absolutePath());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    GstMediaPlayer player(kRealTime);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    QSignalSpy refusals(&player, &GstMediaPlayer::openRefused);
+    const QString stalled = mount.pathOf(QStringLiteral("one.wav"));
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    player.setFileName(stalled);
+    player.play();
+    player.setVolume(-500);
+    QCOMPARE(player.state(), MediaPlayer::State::Playing);
+    QCOMPARE(player.duration(), 0.0);
+    QCOMPARE(player.currentPosition(), 0.0);
+    QTRY_VERIFY(mount.heldReads() > 0);
+    QVERIFY(!player.isOpened());
+    if (then == QLatin1String("another")) {
+        const QString other = files_->path(QStringLiteral("two.wav"));
+        player.setFileName(other);
+        player.play();
+        QVERIFY(ends.wait(kEndTimeoutMs));
+        QCOMPARE(player.fileName(), other);
+        QVERIFY2(qAbs(player.duration() - 2.0) < 0.05, qPrintable(QString::number(player.duration())));
+    }
+    QVERIFY2(!watchdog.finish(), "a call waited for the stalled read");
+    mount.release();
+    if (then == QLatin1String("release")) {
+        QTRY_VERIFY_WITH_TIMEOUT(player.isOpened(), kEndTimeoutMs);
+        QVERIFY2(qAbs(player.duration() - 1.0) < 0.05, qPrintable(QString::number(player.duration())));
+        QVERIFY(ends.wait(kEndTimeoutMs));
+        QCOMPARE(player.fileName(), stalled);
+    } else {
+        QTest::qWait(300);
+        QCOMPARE(player.fileName(), files_->path(QStringLiteral("two.wav")));
+    }
+    QCOMPARE(ends.count(), 1);
+    QCOMPARE(refusals.count(), 0);
+    QCOMPARE(player.volume(), -500);
 }
 
 void TestGstMediaPlayer::openedFileIsThePlayedFile_data()

@@ -6,6 +6,7 @@
 #include "player/engine/stream_tags.h"
 #include "player/engine/track_length.h"
 
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -20,17 +21,36 @@ EngineReports::Opened refusedOpen(quint64 serial, const QString& shownName, cons
 
 } // namespace
 
+struct PlaybackEngine::Inbox {
+    std::mutex mutex;
+    PlaybackEngine* engine = nullptr;
+
+    template <typename Delivery> void post(Delivery delivery)
+    {
+        const std::lock_guard lock(mutex);
+        if (engine)
+            QMetaObject::invokeMethod(
+                engine, [engine = engine, delivery] { delivery(*engine); }, Qt::QueuedConnection);
+    }
+};
+
 PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline,
                                std::shared_ptr<EngineReports> reports, QThreadPool& pool)
     : sinkDescription_(std::move(sinkDescription))
     , reports_(std::move(reports))
     , pool_(pool)
     , pipeline_(std::move(pipeline))
+    , inbox_(std::make_shared<Inbox>())
 {
+    inbox_->engine = this;
 }
 
 PlaybackEngine::~PlaybackEngine()
 {
+    {
+        const std::lock_guard lock(inbox_->mutex);
+        inbox_->engine = nullptr;
+    }
     cancelCount();
     if (pipeline_)
         g_signal_handlers_disconnect_by_data(pipeline_->playbin(), this);
@@ -78,41 +98,55 @@ void PlaybackEngine::open(quint64 serial, const QByteArray& localPath, const QSt
     localPath_ = localPath;
     shownName_ = shownName;
     wanted_ = GST_STATE_PAUSED;
-    if (openFile())
-        startPreroll();
+    inspectFile();
+}
+
+// A read on a share that hangs holds a thread of the pool, not the engine:
+// a command given meanwhile is taken, and the late answer dropped.
+void PlaybackEngine::inspectFile()
+{
+    phase_ = Phase::Opening;
+    pool_.start([inbox = inbox_, localPath = localPath_, inspection = ++inspection_] {
+        auto file = std::make_shared<const TrackFile>(localPath);
+        mp3::TagLayout tags;
+        QString refusal = file->refusal();
+        if (refusal.isEmpty()) {
+            // Walked once: the checks and the length both read this layout.
+            tags = mp3::walkTags(*file);
+            refusal = tagRefusal(tags);
+        }
+        inbox->post([=](PlaybackEngine& engine) { engine.fileInspected(inspection, file, tags, refusal); });
+    });
 }
 
 // The one open that every check and GStreamer's reading go through.
-bool PlaybackEngine::openFile()
+void PlaybackEngine::fileInspected(quint64 inspection, SharedTrackFile file, const mp3::TagLayout& tags,
+                                   const QString& refusal)
 {
-    auto file = std::make_shared<const TrackFile>(localPath_);
-    QString refusal = file->refusal();
-    if (refusal.isEmpty()) {
-        // Walked once: the checks and the length both read this layout.
-        tagLayout_ = mp3::walkTags(*file);
-        refusal = tagRefusal(tagLayout_);
-    }
+    if (inspection != inspection_ || phase_ != Phase::Opening)
+        return;
     if (!refusal.isEmpty()) {
         if (answered_)
             fail(refusal);
         else
             refuseOpen(refusal);
-        return false;
+        return;
     }
     file_ = std::move(file);
+    tagLayout_ = tags;
     g_object_set(pipeline_->playbin(), "uri", file_->uri().constData(), nullptr);
-    return true;
+    startPreroll();
 }
 
 // Stopped, the file was let go: it is opened again, as it is now.
 void PlaybackEngine::restart()
 {
-    if (!file_) {
-        if (!openFile())
-            return;
-        reopened_ = true;
+    if (file_) {
+        startPreroll();
+        return;
     }
-    startPreroll();
+    reopened_ = true;
+    inspectFile();
 }
 
 void PlaybackEngine::close()
@@ -248,7 +282,7 @@ void PlaybackEngine::play()
     if (phase_ == Phase::Closed)
         return;
     wanted_ = GST_STATE_PLAYING;
-    if (phase_ == Phase::Prerolling)
+    if (isWaitingForFile())
         return;
     if (pipeline_->target() < GST_STATE_PAUSED)
         restart();
@@ -261,7 +295,7 @@ void PlaybackEngine::pause()
     if (phase_ == Phase::Closed)
         return;
     wanted_ = GST_STATE_PAUSED;
-    if (phase_ == Phase::Prerolling)
+    if (isWaitingForFile())
         return;
     if (pipeline_->target() < GST_STATE_PAUSED)
         restart();
@@ -280,12 +314,11 @@ void PlaybackEngine::stop(quint64 epoch, quint64 ticket)
     wanted_ = GST_STATE_PAUSED;
     seekAfterPreroll_.reset();
     stopTicket_ = ticket;
-    if (phase_ == Phase::Prerolling) {
+    if (phase_ == Phase::Prerolling)
         abandonPipeline();
-        phase_ = Phase::Steady;
-    } else {
+    else
         restPipeline();
-    }
+    phase_ = Phase::Steady;
     file_.reset();
 }
 

@@ -41,12 +41,17 @@ public:
     void setBalance(int hundredthsOfDb);
 
 private:
-    // Steady: open, and not prerolling (playing, paused, or resting stopped).
-    enum class Phase { Closed, Prerolling, Steady };
+    // Opening: the file is opened and its tags walked on the pool. Steady:
+    // open, and not prerolling (playing, paused, or resting stopped).
+    enum class Phase { Closed, Opening, Prerolling, Steady };
+    struct Inbox;
 
     void usePipeline(std::unique_ptr<Pipeline> pipeline);
     void abandonPipeline();
-    bool openFile();
+    void inspectFile();
+    void fileInspected(quint64 inspection, SharedTrackFile file, const mp3::TagLayout& tags,
+                       const QString& refusal);
+    bool isWaitingForFile() const { return phase_ == Phase::Opening || phase_ == Phase::Prerolling; }
     void restart();
     void startPreroll();
     void prerollDone();
@@ -66,6 +71,9 @@ private:
     static void levelNotified(GObject*, GParamSpec*, gpointer engine);
 
     const QString sinkDescription_;
+    // What the pool hands back; emptied when the engine goes.
+    std::shared_ptr<Inbox> inbox_;
+    quint64 inspection_ = 0;
     const std::shared_ptr<EngineReports> reports_;
     QThreadPool& pool_;
     std::unique_ptr<Pipeline> pipeline_;
