@@ -7,6 +7,8 @@
 #include "support/playlist_bytes.h"
 #include "support/playlist_round_trip.h"
 #include "support/real_dialogs_window.h"
+#include "support/stalling_mount.h"
+#include "support/watchdog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -17,6 +19,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -109,6 +112,7 @@ private slots:
     void saveThenLoadRoundTrip();
     void loadAppendsAfterExistingEntries();
     void loadCancelChangesNothing();
+    void loadFromStalledShareKeepsTheWindowAnswering();
     void loadFailureThenLoadAndSaveWork_data();
     void loadFailureThenLoadAndSaveWork();
     void loadStopsAtLimit_data();
@@ -607,6 +611,34 @@ void TestPlaylistFiles::loadCancelChangesNothing()
     fixture_->form->CmdLoadList->click();
     QCOMPARE(fixture_->platform.openRequests, QStringList{"Load Playlist|PlayList Files|*.mlt"});
     QCOMPARE(entriesOf(*list_), QStringList{"/l/a.mp3"});
+    QVERIFY(fixture_->platform.messages.isEmpty());
+}
+
+// The file lies on a share whose reads hang: the window's loop goes on while
+// the load waits, and once the read is let through the entries are appended.
+void TestPlaylistFiles::loadFromStalledShareKeepsTheWindowAnswering()
+{
+    writeBytes(dir_->filePath("shared.mlt"), "/s/a.mp3\r\n/s/b.mp3\r\n");
+    StallingMount mount(dir_->path());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    fillList({"/l/a.mp3"});
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    bool answeredWhileHeld = false;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        if (mount.heldReads() == 0)
+            return;
+        answeredWhileHeld = true;
+        probe.stop();
+        mount.release();
+    });
+    probe.start(10);
+    loadFrom(mount.pathOf("shared.mlt"));
+    QVERIFY2(!watchdog.finish(), "the window's loop stood still while the read was held");
+    QVERIFY(answeredWhileHeld);
+    QCOMPARE(entriesOf(*list_), (QStringList{"/l/a.mp3", "/s/a.mp3", "/s/b.mp3"}));
     QVERIFY(fixture_->platform.messages.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 // Form1: Load Playlist and Save List.
 #include "player/form1.h"
 
+#include "platform/away_from_window.h"
 #include "platform/files/file_replace.h"
 #include "platform/files/folder_path.h"
 #include "platform/platform_services.h"
@@ -38,8 +39,9 @@ void Form1::CmdLoadList_Click()
     if (chosen.fileName.isEmpty())
         return;
     // One entry past the room left tells whether the file held more than fits.
+    const int limit = playlist::roomLeft(*List1) + 1;
     const playlist::PlaylistFileContents read =
-        playlist::readPlaylistFile(chosen.fileName, playlist::roomLeft(*List1) + 1);
+        awayFromWindow([&] { return playlist::readPlaylistFile(chosen.fileName, limit); });
     // What was read before a failure stays, as the entries appended before it would.
     const bool full = playlist::appendEntries(*List1, read.entries) < read.entries.size();
     if (read.leftOut > 0)
