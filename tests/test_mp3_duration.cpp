@@ -185,6 +185,8 @@ private slots:
     void freeFormatSeeksWhereAsked();
     void specialAndMissingFilesHaveNoLength();
     void longFileIsCountedAfterItOpens();
+    void guessErrsShort_data();
+    void guessErrsShort();
     void countOfAFileLeftIsDropped_data();
     void countOfAFileLeftIsDropped();
     void apeTagsThatCannotBeAreRefused_data();
@@ -534,6 +536,28 @@ void TestMp3Duration::longFileIsCountedAfterItOpens()
     QCOMPARE(told.count(), 1);
     QCOMPARE(told[0][0].toDouble(), toSeconds(exact));
     QCOMPARE(player.duration(), toSeconds(exact));
+}
+
+void TestMp3Duration::guessErrsShort_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("loud start") << fileWhoseStartMisleads();
+    // A quiet start at 32 kbit/s, then 320: both GStreamer's estimate and the scaled head are long.
+    QTest::newRow("quiet start") << frames(QByteArray::fromHex("fffb1000"), 104, 3000)
+            + frames(QByteArray::fromHex("fffbe000"), 1044, 2000);
+}
+
+// A seek made on the length shown before the count ends stays inside the file.
+void TestMp3Duration::guessErrsShort()
+{
+    QFETCH(QByteArray, file);
+    const QString path = files_->bytes(QStringLiteral("guessed.mp3"), file);
+    const GstClockTime exact = mp3Duration(QFile::encodeName(path));
+    PatientPlayer player(QStringLiteral("fakesink"));
+    player.setFileName(path);
+    QVERIFY(player.isCountingDuration());
+    const double guess = player.duration();
+    QVERIFY2(guess > 0 && guess <= toSeconds(exact), qPrintable(QString::number(guess)));
 }
 
 void TestMp3Duration::countOfAFileLeftIsDropped_data()

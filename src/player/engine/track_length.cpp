@@ -5,7 +5,6 @@
 #include "player/engine/mp3_duration.h"
 #include "player/engine/pipeline.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -16,10 +15,11 @@ TrackLength mp3LengthAtPreroll(GstClockTime reported, const TrackFile& file, con
         return {reported, false};
     if (atOnce.exact)
         return {atOnce.duration, false};
-    // Both GStreamer's estimate and the scaled head can be long for VBR;
-    // the shorter one, but never less than the frames already seen.
-    const GstClockTime guess = reported > 0 ? std::min(reported, atOnce.duration) : atOnce.duration;
-    return {std::max(guess, atOnce.least), true};
+    // GStreamer's estimate and the scaled head can both be long for VBR (a
+    // quiet start, and 333.8 s were shown for a 300 s file): a seek made on
+    // the guess must stay inside the file, so the guess is what it holds at
+    // the least, until the count tells the exact length.
+    return {atOnce.least, true};
 }
 
 } // namespace

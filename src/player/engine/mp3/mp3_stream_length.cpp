@@ -86,7 +86,11 @@ LengthAtOnce lengthAtOnce(const Bytes& file, const StreamStart& start)
     const qsizetype walkedBytes = std::max<qsizetype>(walk.next - start.first.at, 1);
     const double share = double(start.audio.end - start.first.at) / double(walkedBytes);
     const auto scaled = quint64(double(walk.samples) * std::max(share, 1.0));
-    return {StreamLength{scaled, start.first.header.sampleRate}, false, walk.samples};
+    // The rest holds at least as many frames as fit at the largest frame its stream allows.
+    const qsizetype rest = start.audio.end - walk.next;
+    const quint64 least =
+        walk.samples + quint64(rest / frameSizes(start.first.header).largest) * quint64(start.first.header.samples);
+    return {StreamLength{scaled, start.first.header.sampleRate}, false, std::min(least, scaled)};
 }
 
 std::optional<StreamLength> streamLength(const Bytes& file, qsizetype chunkBytes)

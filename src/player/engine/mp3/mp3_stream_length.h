@@ -40,7 +40,9 @@ std::optional<StreamLength> walkedLength(const Bytes& file, const StreamStart& s
 
 // What is known without reading the whole file: the header's count; else the
 // frames of the first kHeadBytes, exact when they are the whole audio, else
-// scaled to the audio's bytes (never less than `least`, what they hold).
+// scaled to the audio's bytes. `least` is what the file holds at the least:
+// the frames walked, and the rest as if every frame were of the largest size
+// its stream allows.
 struct LengthAtOnce {
     StreamLength length;
     bool exact = false;
