@@ -11,6 +11,7 @@
 #include "support/decoded_length.h"
 #include "support/tag_bytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -517,6 +518,24 @@ void TestMp3Duration::specialAndMissingFilesHaveNoLength()
     QCOMPARE(mp3Duration(fifo), GST_CLOCK_TIME_NONE);
 }
 
+// The names of the threads the player starts that live now: the engine's,
+// and the pool's that opens files and counts lengths. (GStreamer keeps its
+// own streaming threads idle for reuse; they hold nothing of the player.)
+QStringList playerThreads()
+{
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly))
+            continue;
+        const QString name = QString::fromUtf8(comm.readAll()).trimmed();
+        if (name == QLatin1String("engine") || name == QLatin1String("Thread (pooled)"))
+            names << name;
+    }
+    return names;
+}
+
 // Its first part is at 320 kbit/s, far more than the rest: a guess from it is short.
 QByteArray fileWhoseStartMisleads()
 {
@@ -568,7 +587,8 @@ void TestMp3Duration::countOfAFileLeftIsDropped_data()
     QTest::newRow("player gone") << QStringLiteral("destroy");
 }
 
-// Whatever comes after the file, the count that was running for it is not told.
+// Whatever comes after the file, the count that was running for it is not
+// told; a player that goes leaves no thread of its own behind.
 void TestMp3Duration::countOfAFileLeftIsDropped()
 {
     QFETCH(QString, then);
@@ -576,12 +596,16 @@ void TestMp3Duration::countOfAFileLeftIsDropped()
     auto player = std::make_unique<PatientPlayer>(QStringLiteral("fakesink"));
     QSignalSpy told(player.get(), &MediaPlayer::durationChanged);
     player->setFileName(path);
+    QVERIFY(player->isCountingDuration());
+    QVERIFY(playerThreads().contains(QStringLiteral("engine")));
     if (then == QStringLiteral("open"))
         player->setFileName(files_->path(QStringLiteral("cbr.mp3")));
     else if (then == QStringLiteral("close"))
         player->setFileName(QString());
     else
         player.reset();
+    if (!player)
+        QCOMPARE(playerThreads(), QStringList());
     QTest::qWait(500);
     QCOMPARE(told.count(), 0);
     if (player)
