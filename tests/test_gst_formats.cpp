@@ -251,6 +251,10 @@ void TestGstFormats::auHeaderGivesWhatAuparsePlays()
     const GstClockTime length = auDuration(mp3::BytesInMemory(file));
     QCOMPARE(length, gst_util_uint64_scale(play.frames, GST_SECOND, rate));
     QCOMPARE(GstClockTime(play.reported) == length, reported);
+    // The player shows that length, whatever auparse reports.
+    PatientPlayer player(QStringLiteral("fakesink"));
+    player.setFileName(files_->path(QStringLiteral("row.au")));
+    QCOMPARE(player.duration(), double(length) / GST_SECOND);
 }
 
 int main(int argc, char* argv[])
