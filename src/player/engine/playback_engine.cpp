@@ -24,6 +24,8 @@ EngineReports::Opened refusedOpen(quint64 serial, const QString& shownName, cons
 struct PlaybackEngine::Inbox {
     std::mutex mutex;
     PlaybackEngine* engine = nullptr;
+    // Level notifications come from streaming threads: one read of the stream's level serves a burst.
+    std::atomic<bool> levelReadQueued{false};
 
     template <typename Delivery> void post(Delivery delivery)
     {
@@ -39,8 +41,8 @@ PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline
     : sinkDescription_(std::move(sinkDescription))
     , reports_(std::move(reports))
     , pool_(pool)
-    , pipeline_(std::move(pipeline))
     , inbox_(std::make_shared<Inbox>())
+    , pipeline_(std::move(pipeline))
 {
     inbox_->engine = this;
 }
@@ -52,8 +54,6 @@ PlaybackEngine::~PlaybackEngine()
         inbox_->engine = nullptr;
     }
     cancelCount();
-    if (pipeline_)
-        g_signal_handlers_disconnect_by_data(pipeline_->playbin(), this);
 }
 
 // The bus is watched from the engine's own thread.
@@ -68,8 +68,11 @@ void PlaybackEngine::usePipeline(std::unique_ptr<Pipeline> pipeline)
     GstElement* playbin = pipeline_->playbin();
     levels_.setPipeline(playbin, pipeline_->panorama());
     seeks_.setPipeline(playbin);
-    g_signal_connect(playbin, "notify::volume", G_CALLBACK(levelNotified), this);
-    g_signal_connect(playbin, "notify::mute", G_CALLBACK(levelNotified), this);
+    // Each handler holds the inbox, so a notice racing the engine's end finds nobody there.
+    for (const char* level : {"notify::volume", "notify::mute"})
+        g_signal_connect_data(playbin, level, G_CALLBACK(levelNotified), new std::shared_ptr<Inbox>(inbox_),
+                              [](gpointer inbox, GClosure*) { delete static_cast<std::shared_ptr<Inbox>*>(inbox); },
+                              GConnectFlags(0));
     busNotifier_ = std::make_unique<QSocketNotifier>(pipeline_->busDescriptor(), QSocketNotifier::Read);
     connect(busNotifier_.get(), &QSocketNotifier::activated, this, &PlaybackEngine::readBus);
     reports_->pipelineBuilt(playbin);
@@ -80,7 +83,8 @@ void PlaybackEngine::usePipeline(std::unique_ptr<Pipeline> pipeline)
 // fresh pipeline serves the next file.
 void PlaybackEngine::abandonPipeline()
 {
-    g_signal_handlers_disconnect_by_data(pipeline_->playbin(), this);
+    g_signal_handlers_disconnect_matched(pipeline_->playbin(), G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                         gpointer(levelNotified), nullptr);
     busNotifier_.reset();
     GstElement* stuck = pipeline_->release();
     pipeline_.reset();
@@ -362,16 +366,16 @@ void PlaybackEngine::setBalance(int hundredthsOfDb)
     levels_.setBalance(hundredthsOfDb);
 }
 
-void PlaybackEngine::levelNotified(GObject*, GParamSpec*, gpointer engine)
+void PlaybackEngine::levelNotified(GObject*, GParamSpec*, gpointer inbox)
 {
-    auto* self = static_cast<PlaybackEngine*>(engine);
-    if (!self->levelReadQueued_.exchange(true))
-        QMetaObject::invokeMethod(self, &PlaybackEngine::readLevels, Qt::QueuedConnection);
+    Inbox& box = **static_cast<std::shared_ptr<Inbox>*>(inbox);
+    if (!box.levelReadQueued.exchange(true))
+        box.post([](PlaybackEngine& engine) { engine.readLevels(); });
 }
 
 void PlaybackEngine::readLevels()
 {
-    levelReadQueued_ = false;
+    inbox_->levelReadQueued = false;
     if (const auto heard = levels_.readChangeFromOutside())
         reports_->levelsHeard(heard->volume, heard->mute, heard->volumeTicket, heard->muteTicket);
 }

@@ -68,7 +68,7 @@ private:
     void handleMessage(GstMessage* message);
     void settle(const std::optional<SeekMachine::Settled>& settled);
     void readLevels();
-    static void levelNotified(GObject*, GParamSpec*, gpointer engine);
+    static void levelNotified(GObject*, GParamSpec*, gpointer inbox);
 
     const QString sinkDescription_;
     // What the pool hands back; emptied when the engine goes.
@@ -95,6 +95,4 @@ private:
     std::optional<quint64> stopTicket_;
     quint64 epoch_ = 0;
     std::shared_ptr<std::atomic<bool>> countCancelled_;
-    // Level notifications come from streaming threads: one read of the stream's level serves a burst.
-    std::atomic<bool> levelReadQueued_{false};
 };
