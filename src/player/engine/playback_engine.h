@@ -71,11 +71,11 @@ private:
     static void levelNotified(GObject*, GParamSpec*, gpointer inbox);
 
     const QString sinkDescription_;
-    // What the pool hands back; emptied when the engine goes.
-    std::shared_ptr<Inbox> inbox_;
-    quint64 inspection_ = 0;
     const std::shared_ptr<EngineReports> reports_;
     QThreadPool& pool_;
+    // What the pool and streaming threads hand back; emptied when the engine goes.
+    std::shared_ptr<Inbox> inbox_;
+    quint64 inspection_ = 0;
     std::unique_ptr<Pipeline> pipeline_;
     std::unique_ptr<QSocketNotifier> busNotifier_;
     SeekMachine seeks_{nullptr};
