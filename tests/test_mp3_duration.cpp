@@ -1,7 +1,7 @@
 #include "player/engine/ape_tag_overrun.h"
 #include "player/engine/gst_media_player.h"
 #include "player/engine/mp3_duration.h"
-#include "player/engine/read_only_file.h"
+#include "player/engine/track_file.h"
 #include "player/engine/mp3/mp3_frame_header.h"
 #include "player/engine/mp3/mp3_frame_walk.h"
 #include "player/engine/mp3/mp3_stream_length.h"
@@ -408,8 +408,8 @@ void TestMp3Duration::fileCutUnderTheReaderGivesWhatIsLeft()
 {
     const QByteArray audio = readFile(files_->path(QStringLiteral("vbr.mp3")));
     const QString path = files_->bytes(QStringLiteral("cut.mp3"), audio);
-    const ReadOnlyFile file(QFile::encodeName(path));
-    QVERIFY(file.isOpen());
+    const TrackFile file(QFile::encodeName(path));
+    QCOMPARE(file.refusal(), QString());
     QVERIFY(QFile::resize(path, audio.size() / 2));
     QCOMPARE(samplesOf(file), samplesOf(audio.left(audio.size() / 2)));
     QVERIFY(QFile::resize(path, 0));

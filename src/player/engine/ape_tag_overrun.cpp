@@ -1,6 +1,6 @@
 #include "player/engine/ape_tag_overrun.h"
 
-#include "player/engine/read_only_file.h"
+#include "player/engine/track_file.h"
 
 QString tagRefusal(const mp3::TagLayout& tags)
 {
@@ -13,6 +13,6 @@ QString tagRefusal(const mp3::TagLayout& tags)
 
 QString apeTagRefusal(const QByteArray& localPath)
 {
-    const ReadOnlyFile file(localPath);
+    const TrackFile file(localPath);
     return tagRefusal(mp3::walkTags(file));
 }

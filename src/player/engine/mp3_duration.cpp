@@ -1,7 +1,7 @@
 #include "player/engine/mp3_duration.h"
 
 #include "player/engine/mp3/mp3_stream_length.h"
-#include "player/engine/read_only_file.h"
+#include "player/engine/track_file.h"
 
 namespace {
 
@@ -37,12 +37,12 @@ Mp3DurationAtOnce mp3DurationAtOnce(const mp3::Bytes& file, const mp3::TagLayout
 
 GstClockTime mp3Duration(const QByteArray& localPath, const std::atomic<bool>* cancelled)
 {
-    const ReadOnlyFile file(localPath);
+    const TrackFile file(localPath);
     return mp3Duration(file, mp3::walkTags(file), cancelled);
 }
 
 Mp3DurationAtOnce mp3DurationAtOnce(const QByteArray& localPath)
 {
-    const ReadOnlyFile file(localPath);
+    const TrackFile file(localPath);
     return mp3DurationAtOnce(file, mp3::walkTags(file));
 }

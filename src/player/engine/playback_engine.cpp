@@ -283,22 +283,20 @@ void PlaybackEngine::refuseOpen(const QString& reason)
 
 void PlaybackEngine::play()
 {
-    if (phase_ == Phase::Closed)
-        return;
-    wanted_ = GST_STATE_PLAYING;
-    if (isWaitingForFile())
-        return;
-    if (pipeline_->target() < GST_STATE_PAUSED)
-        restart();
-    else
-        enterWanted();
+    enter(GST_STATE_PLAYING);
 }
 
 void PlaybackEngine::pause()
 {
+    enter(GST_STATE_PAUSED);
+}
+
+// What the user asked for is where the pipeline goes once the file is there.
+void PlaybackEngine::enter(GstState wanted)
+{
     if (phase_ == Phase::Closed)
         return;
-    wanted_ = GST_STATE_PAUSED;
+    wanted_ = wanted;
     if (isWaitingForFile())
         return;
     if (pipeline_->target() < GST_STATE_PAUSED)

@@ -58,6 +58,7 @@ private:
     void answerOpen();
     void retellLength();
     TrackLength measureLength();
+    void enter(GstState wanted);
     void enterWanted();
     void fail(const QString& reason);
     void refuseOpen(const QString& reason);
