@@ -5,11 +5,14 @@
 #include "support/audio_fixtures.h"
 #include "support/real_player_window.h"
 #include "support/recording_platform.h"
-#include "support/scripted_elements.h"
 #include "support/scoped_variable.h"
+#include "support/scripted_elements.h"
+#include "support/stalling_mount.h"
+#include "support/watchdog.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -66,6 +69,7 @@ private slots:
     void refusalIsToldAndTheWindowStaysSound_data();
     void refusalIsToldAndTheWindowStaysSound();
     void noSoundOutputIsToldAndTheClockRuns();
+    void trackOnAHungShareWaitsForNothing();
 
 private:
     std::unique_ptr<AudioFixtures> files_;
@@ -86,7 +90,7 @@ void TestPlaybackGst::resumeGoesOnWithTheNextEntry()
     f.form.OptRes->setChecked(true);
     f.playFirst();
     QCOMPARE(f.form.Text1->text(), tracks_[0]);
-    QCOMPARE(f.form.Slider1->maximum(), 1);
+    QTRY_COMPARE(f.form.Slider1->maximum(), 1);
     QVERIFY(f.form.CmdPause->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(f.ends.count(), 1, EndTimeoutMs);
     QCOMPARE(f.form.List1->currentRow(), 1);
@@ -191,6 +195,32 @@ void TestPlaybackGst::refusalIsToldAndTheWindowStaysSound()
     const double from = f.player.currentPosition();
     QTRY_VERIFY_WITH_TIMEOUT(f.player.currentPosition() >= from + 0.2, EndTimeoutMs);
     QCOMPARE(f.platform.messages.size(), told ? 1 : 0);
+}
+
+// Play on a share whose reads hang: the window is back at once, Pause is
+// offered, and once the read goes through the track plays with its length on
+// the slider and ends as any other.
+void TestPlaybackGst::trackOnAHungShareWaitsForNothing()
+{
+    StallingMount mount(QFileInfo(tracks_[0]).absolutePath());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    const QString entry = mount.pathOf(QFileInfo(tracks_[0]).fileName());
+    RealPlayer f({entry});
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    f.playFirst();
+    QCOMPARE(f.form.Text1->text(), entry);
+    QCOMPARE(f.pauseState(), QString("enabled Pause"));
+    QTRY_VERIFY(mount.heldReads() > 0);
+    // The window goes on: a click is taken while the read is held.
+    QTest::mouseClick(f.form.OptRes, Qt::LeftButton);
+    QVERIFY(f.form.OptRes->isChecked());
+    QVERIFY2(!watchdog.finish(), "the window waited for the held read");
+    mount.release();
+    QTRY_COMPARE_WITH_TIMEOUT(f.form.Slider1->maximum(), 1, EndTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.ends.count(), 1, EndTimeoutMs);
+    QVERIFY(f.platform.messages.isEmpty());
 }
 
 // No sound server and no device: the system's output falls back to a fake one.
