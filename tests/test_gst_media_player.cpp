@@ -10,6 +10,7 @@
 #include "support/scripted_elements.h"
 #include "support/stalling_mount.h"
 #include "support/watchdog.h"
+#include "support/wave_bytes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QtEndian>
 #include <gst/gst.h>
 #include <algorithm>
 #include <condition_variable>
@@ -119,6 +121,8 @@ private slots:
     void stalledOpenIsLetGo();
     void stalledReadHoldsNoCall_data();
     void stalledReadHoldsNoCall();
+    void waveWithAZeroedTailOpensAtOnce_data();
+    void waveWithAZeroedTailOpensAtOnce();
     void openedFileIsThePlayedFile_data();
     void openedFileIsThePlayedFile();
     void noSoundOutputIsToldOncePerFile();
@@ -735,6 +739,42 @@ void TestGstMediaPlayer::stalledReadHoldsNoCall()
     QCOMPARE(ends.count(), 1);
     QCOMPARE(refusals.count(), 0);
     QCOMPARE(player.volume(), -500);
+}
+
+void TestGstMediaPlayer::waveWithAZeroedTailOpensAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<qint64>("fileBytes");
+    QTest::addColumn<double>("length");
+    const QByteArray second(8000, '\x80');
+    QTest::newRow("1 GB of zeros after a second")
+        << waveFile(unsigned8MonoFormat(8000) + riffChunk("data", second)) << (qint64(1) << 30) << 1.0;
+    // Written as a stream whose writer never came back to fill in the sizes:
+    // what follows the header is audio as far as wavparse takes it (2 GiB).
+    QByteArray unsized = waveFile(unsigned8MonoFormat(8000) + riffChunk("data", second));
+    qToLittleEndian<quint32>(0xFFFFFFFFu, unsized.data() + 4);
+    qToLittleEndian<quint32>(0xFFFFFFFFu, unsized.data() + unsized.indexOf("data") + 4);
+    QTest::newRow("5 GB, RIFF and data sizes 0xFFFFFFFF")
+        << unsized << (qint64(5) << 30) << double(qint64(1) << 31) / 8000;
+}
+
+// Sparse files: the zeros cost nothing on the disk, but wavparse would walk them before playing.
+void TestGstMediaPlayer::waveWithAZeroedTailOpensAtOnce()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(qint64, fileBytes);
+    QFETCH(double, length);
+    const QString path = files_->bytes(QStringLiteral("zeroed-tail.wav"), header);
+    QVERIFY(QFile::resize(path, fileBytes));
+    GstMediaPlayer player(kAsFastAsPossible);
+    player.setFileName(path);
+    QTRY_VERIFY_WITH_TIMEOUT(player.isOpened(), 10000);
+    QVERIFY2(qAbs(player.duration() - length) < 0.01, qPrintable(QString::number(player.duration())));
+    player.setCurrentPosition(length - 0.5);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QVERIFY(QFile::remove(path));
 }
 
 void TestGstMediaPlayer::openedFileIsThePlayedFile_data()

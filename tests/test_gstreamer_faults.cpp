@@ -100,6 +100,7 @@ private slots:
     void initTestCase();
     void wavparsePullingAndPushing_data();
     void wavparsePullingAndPushing();
+    void wavparseWalksAZeroedTailEightBytesAtATime();
     void wavparseTimesMonoAdpcmAtHalfItsLength_data();
     void wavparseTimesMonoAdpcmAtHalfItsLength();
     void playbinOffersPicturesToVideoSinks();
@@ -160,6 +161,32 @@ void TestGstreamerFaults::wavparsePullingAndPushing()
                          .arg(input, pushed ? QStringLiteral("queue !") : QString(), output));
     const qint64 read = QFileInfo(output).size();
     QVERIFY2(read == bytesRead, qPrintable(QStringLiteral("%1 bytes read; %2").arg(read).arg(ifNot)));
+}
+
+// A megabyte of zeros after a second of samples: pulled, each empty "chunk"
+// of eight bytes is a pull of its own, which zeroed_wave_tail spares the player.
+void TestGstreamerFaults::wavparseWalksAZeroedTailEightBytesAtATime()
+{
+    constexpr int kTailBytes = 1 << 20;
+    const QString input = files_->bytes(
+        QStringLiteral("tail.wav"),
+        waveFile(unsigned8MonoFormat(8000) + riffChunk("data", QByteArray(8000, '\x80'))) + QByteArray(kTailBytes, '\0'));
+    std::atomic<int> pulls{0};
+    const QString failure = runPipelineToEnd(
+        QStringLiteral("filesrc name=source location=\"%1\" ! wavparse ! fakesink sync=false").arg(input), {},
+        [&](GstElement* pipeline) {
+            const gst::Ptr<GstElement> source(gst_bin_get_by_name(GST_BIN(pipeline), "source"));
+            const gst::Ptr<GstPad> output(gst_element_get_static_pad(source.get(), "src"));
+            gst_pad_add_probe(output.get(), GST_PAD_PROBE_TYPE_PULL,
+                              [](GstPad*, GstPadProbeInfo*, gpointer counter) {
+                                  ++*static_cast<std::atomic<int>*>(counter);
+                                  return GST_PAD_PROBE_OK;
+                              },
+                              &pulls, nullptr);
+        });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(pulls > kTailBytes / 16,
+             qPrintable(QStringLiteral("%1 pulls: pulling no longer walks the tail, zeroed_wave_tail may go").arg(pulls.load())));
 }
 
 void TestGstreamerFaults::wavparseTimesMonoAdpcmAtHalfItsLength_data()

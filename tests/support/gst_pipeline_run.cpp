@@ -4,13 +4,16 @@
 #include "player/engine/gst_ptr.h"
 
 QString runPipelineToEnd(const QString& description,
-                         const std::function<void(GstElement* pipeline)>& atEnd)
+                         const std::function<void(GstElement* pipeline)>& atEnd,
+                         const std::function<void(GstElement* pipeline)>& atStart)
 {
     GError* rawError = nullptr;
     const auto pipeline = gst::adoptFloating(gst_parse_launch(description.toUtf8().constData(), &rawError));
     const gst::ErrorPtr error(rawError);
     if (!pipeline || error)
         return error ? QString::fromUtf8(error->message) : QStringLiteral("pipeline did not parse");
+    if (atStart)
+        atStart(pipeline.get());
     gst_element_set_state(pipeline.get(), GST_STATE_PLAYING);
     const gst::Ptr<GstBus> bus(gst_element_get_bus(pipeline.get()));
     const gst::MessagePtr end(gst_bus_timed_pop_filtered(

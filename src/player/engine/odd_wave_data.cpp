@@ -1,30 +1,16 @@
 #include "player/engine/odd_wave_data.h"
 
-#include "player/engine/gst_ptr.h"
 #include "player/engine/wave_header.h"
+#include "player/engine/wave_push_reading.h"
 
-#include <QByteArray>
 #include <filesystem>
 #include <system_error>
 
 namespace {
 
-// The local file upstream reads from, asked of the source; empty for any other source.
-QByteArray upstreamFile(GstPad* input)
-{
-    const gst::QueryPtr query(gst_query_new_uri());
-    gchar* rawUri = nullptr;
-    if (!gst_pad_peer_query(input, query.get()))
-        return {};
-    gst_query_parse_uri(query.get(), &rawUri);
-    const gst::CharPtr uri(rawUri);
-    const gst::CharPtr path(uri ? g_filename_from_uri(uri.get(), nullptr, nullptr) : nullptr);
-    return path ? QByteArray(path.get()) : QByteArray();
-}
-
 bool endsWithPadOfOddData(const QByteArray& localPath)
 {
-    const auto header = localPath.isEmpty() ? std::nullopt : readWaveHeader(localPath);
+    const auto header = readWaveHeader(localPath);
     if (!header || header->dataBytes % 2 == 0)
         return false;
     std::error_code error;
@@ -32,21 +18,9 @@ bool endsWithPadOfOddData(const QByteArray& localPath)
     return !error && fileBytes == header->dataStart + header->dataBytes + 1;
 }
 
-// Told that upstream can only push, wavparse asks for that.
-GstPadProbeReturn offerPushOnlyForOddData(GstPad* input, GstPadProbeInfo* info, gpointer)
-{
-    GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
-    if (GST_QUERY_TYPE(query) != GST_QUERY_SCHEDULING || !endsWithPadOfOddData(upstreamFile(input)))
-        return GST_PAD_PROBE_OK;
-    gst_query_set_scheduling(query, GST_SCHEDULING_FLAG_SEEKABLE, 1, -1, 0);
-    gst_query_add_scheduling_mode(query, GST_PAD_MODE_PUSH);
-    return GST_PAD_PROBE_HANDLED;
-}
-
 } // namespace
 
 void readOddWaveDataByPushes(GstElement* wavparse)
 {
-    const gst::Ptr<GstPad> input(gst_element_get_static_pad(wavparse, "sink"));
-    gst_pad_add_probe(input.get(), GST_PAD_PROBE_TYPE_QUERY_UPSTREAM, offerPushOnlyForOddData, nullptr, nullptr);
+    pushWaveFilesThat(wavparse, endsWithPadOfOddData);
 }

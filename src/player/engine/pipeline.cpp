@@ -5,6 +5,7 @@
 #include "player/engine/gst_error_text.h"
 #include "player/engine/odd_wave_data.h"
 #include "player/engine/picture_video_sink.h"
+#include "player/engine/zeroed_wave_tail.h"
 #include "player/media_player.h"
 
 namespace {
@@ -37,6 +38,7 @@ void setUpWaveReading(GstElement*, GstElement* element, gpointer)
         return;
     retimeAdpcmWave(element);
     readOddWaveDataByPushes(element);
+    readZeroedWaveTailByPushes(element);
 }
 
 bool containsElement(GstElement* bin, const char* factoryName)
