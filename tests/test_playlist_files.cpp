@@ -122,6 +122,7 @@ private slots:
     void loadOfRunawayFile_data();
     void loadOfRunawayFile();
     void realLoadDialogListsNamesBeginningWithADot();
+    void realLoadDialogOnAHungShareKeepsAnswering();
     void realLoadDialogReturnsATypedMissingName_data();
     void realLoadDialogReturnsATypedMissingName();
 
@@ -805,6 +806,43 @@ void TestPlaylistFiles::realLoadDialogListsNamesBeginningWithADot()
     QCOMPARE(listed, (QStringList{".lists", ".mlt", "mix.mlt"}));
     QVERIFY(picked);
     QCOMPARE(entriesOf(*window.form.List1), QStringList{"/unnamed.mp3"});
+}
+
+// The dialog lists a share whose reads hang: it types what it lists by name,
+// so the window goes on, and the list chosen is loaded once its read goes through.
+void TestPlaylistFiles::realLoadDialogOnAHungShareKeepsAnswering()
+{
+    writeBytes(dir_->filePath("shared.mlt"), "/s/a.mp3\r\n");
+    StallingMount mount(dir_->path());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    RealDialogsWindow window;
+    QStringList listed;
+    bool picked = false;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+            dialog->setDirectory(mount.path());
+            listed = namesListed(*dialog, mount.path(), 1);
+            // Long enough for the listing to have asked every name its type.
+            QTest::qWait(300);
+            picked = openListed(*dialog, "shared.mlt");
+        }
+    });
+    QTimer releaseOnceLoading;
+    connect(&releaseOnceLoading, &QTimer::timeout, this, [&] {
+        if (picked && mount.heldReads() > 0)
+            mount.release();
+    });
+    releaseOnceLoading.start(10);
+
+    window.form.CmdLoadList->click();
+
+    QVERIFY2(!watchdog.finish(), "the window waited for a held read");
+    QCOMPARE(listed, QStringList{"shared.mlt"});
+    QVERIFY(picked);
+    QCOMPARE(entriesOf(*window.form.List1), QStringList{"/s/a.mp3"});
 }
 
 void TestPlaylistFiles::realLoadDialogReturnsATypedMissingName_data()

@@ -1,6 +1,7 @@
 #include "platform/regular_file_dialog.h"
 
 #include "platform/files/locale_bytes.h"
+#include "platform/name_only_icon_provider.h"
 
 #include <QMessageBox>
 
@@ -16,6 +17,14 @@ bool isSpecialFile(const QString& path)
         return false;
     return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
+}
+
+RegularFileDialog::RegularFileDialog(QWidget* parent, const QString& caption)
+    : QFileDialog(parent, caption)
+{
+    // Outlives every dialog: the model's listing thread may still ask it as a dialog goes.
+    static NameOnlyIconProvider iconProvider;
+    setIconProvider(&iconProvider);
 }
 
 void RegularFileDialog::accept()

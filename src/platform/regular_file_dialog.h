@@ -4,11 +4,12 @@
 
 // Qt's own file dialog, held to regular files: it lists no pipes, devices or
 // sockets, and a name of one typed into it is refused with a word while the
-// dialog stays open, since opening such a file can block or fail.
+// dialog stays open, since opening such a file can block or fail. What it
+// lists is typed by name, never by reading the file.
 class RegularFileDialog : public QFileDialog {
     Q_OBJECT
 public:
-    using QFileDialog::QFileDialog;
+    RegularFileDialog(QWidget* parent, const QString& caption);
 
     void accept() override;
 };
