@@ -5,15 +5,37 @@
 # it plays lie on the stall_fs mirror (tests/support/stall_fs), whose reads can
 # be held or slowed; the sound server is a private PulseAudio null sink, which
 # can be stopped. Plain Xvfb: a window manager would take the answers too.
-# Usage: bench/window_answer.sh [seconds a cause lasts, default 20]
+# Each row runs once for each player given, in the order given; the table has a
+# column per player. A player is a path to its binary, or LABEL=PATH; two
+# unlabelled players are "before" and "after", else a player is its path.
+# Usage: bench/window_answer.sh [seconds a cause lasts, default 20] [[LABEL=]PLAYER...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 seconds=${1:-20}
 build="$bench_root/build"
+hostile_seconds=10
+
+players=() labels=()
+read_players() { # [LABEL=]PLAYER...
+  [ $# -gt 0 ] || set -- "$build/tarnwick"
+  local defaults=()
+  [ $# -eq 2 ] && defaults=(before after)
+  local i=0 given
+  for given in "$@"; do
+    players+=("$(realpath "${given#*=}")")
+    if [[ $given == *=* ]]; then labels+=("${given%%=*}"); else labels+=("${defaults[i]:-$given}"); fi
+    i=$(( i + 1 ))
+  done
+}
+read_players "${@:2}"
 
 start_xvfb
 start_null_sink
 pulse=${bench_pids[-1]}
+# A session bus for the media keys; only the row that uses them lets the player see it.
+bench_background dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$bench_work/bus"
+until [ -s "$bench_work/bus" ]; do sleep 0.05; done
+bus=$(head -n1 "$bench_work/bus")
 
 media="$bench_work/media"
 mkdir -p "$media" "$bench_work/control" "$bench_work/mount"
@@ -44,18 +66,32 @@ add_and_select() { # window file
   xdotool key Down
 }
 
-# A fresh player holding FILE, selected; sets player and window.
+# A fresh player of the current column holding FILE, selected; sets player and window.
 start_player() { # file
-  bench_background "$build/tarnwick"; player=$!
+  bench_background "${players[column]}"; player=$!
   window=$(xdotool search --sync --pid "$player" --name "Tarnwick Audio Player" | head -n1)
   sleep 1
   add_and_select "$window" "$1"
   sleep 0.5
 }
 
+# A window still frozen may not take SIGTERM in time.
 stop_player() {
   kill "$player" 2>/dev/null || true
+  for _ in $(seq 30); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$player" 2>/dev/null || true
   wait "$player" 2>/dev/null || true
+}
+
+# Whether the player has an uncorked stream into the sound server.
+stream_state() {
+  if pactl list sink-inputs | awk -v pid="\"$player\"" '
+      /^Sink Input/ { corked = "" } /Corked:/ { corked = $2 }
+      /application.process.id/ && $3 == pid && corked == "no" { found = 1 } END { exit !found }'; then
+    echo playing
+  else
+    echo "no stream"
+  fi
 }
 
 start_probe() { # window
@@ -70,10 +106,17 @@ probe_result() {
   sed -n 's/.*longest_ms=\([0-9.]*\).*/\1/p' "$bench_work/probe.txt"
 }
 
-rows=()
-row() { # label figure
-  rows+=("$(printf '| %s | %s |' "$1" "$2")")
-  echo "$1: $2 ms ($(cat "$bench_work/probe.txt"))"
+declare -A figures
+row_labels=()
+row() { # label figure [note]
+  local cell="$2${3:+ ($3)}"
+  [ "$column" -eq 0 ] && row_labels+=("$1")
+  figures["$1|$column"]=$cell
+  echo "${labels[column]}: $1: $cell ms ($(cat "$bench_work/probe.txt"))"
+}
+
+each_player() { # row-function args...
+  for column in "${!players[@]}"; do "$@"; done
 }
 
 # Ctrl+P on a file whose reads wait; the cause ends, then the answers come in.
@@ -85,7 +128,39 @@ play_held_file() { # label file mount-command
   sleep "$seconds"
   mount_command go
   sleep 1
+  row "$1" "$(probe_result)" "$(stream_state)"
+  stop_player
+}
+
+# Load Playlist of a list whose reads wait from the file dialog on (the dialog
+# itself reads the files it lists to tell their types), or from the moment the
+# list is chosen; the cause ends, then the answers come in.
+load_held_list() { # label list dialog|chosen
+  start_player "$media/sine.mp3"
+  start_probe "$window"
+  if [ "$3" = dialog ]; then mount_command stall; fi
+  xdotool key --clearmodifiers ctrl+o
+  local dialog; dialog=$(xdotool search --sync --name "Load Playlist")
+  sleep 0.5
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 2 "$2"
+  sleep 0.5
+  if [ "$3" = chosen ]; then mount_command stall; fi
+  xdotool key Return
+  sleep "$seconds"
+  mount_command go
+  sleep 1
   row "$1" "$(probe_result)"
+  stop_player
+}
+
+# Ctrl+P on a file made to wear a reader out; measured for a fixed time.
+play_hostile_file() { # label file
+  start_player "$2"
+  start_probe "$window"
+  xdotool key --clearmodifiers ctrl+p
+  sleep "$hostile_seconds"
+  row "$1" "$(probe_result)" "$(stream_state)"
   stop_player
 }
 
@@ -109,6 +184,26 @@ sound_server_stopped() { # label
   stop_player
 }
 
+# The volume set from the media keys while the sound server answers nothing.
+media_key_volume() { # label
+  local -x DBUS_SESSION_BUS_ADDRESS=$bus
+  start_player "$media/sine.mp3"
+  xdotool key --clearmodifiers ctrl+p
+  sleep 2
+  start_probe "$window"
+  kill -STOP "$pulse"
+  sleep $(( seconds / 4 ))
+  playerctl --player=tarnwick volume 0.5 >/dev/null 2>&1 & local keys=$!
+  sleep $(( seconds - seconds / 4 ))
+  kill -CONT "$pulse"
+  sleep 1
+  row "$1" "$(probe_result)"
+  echo "volume the player tells afterwards: $(timeout 5 playerctl --player=tarnwick volume 2>&1 || true)"
+  kill "$keys" 2>/dev/null || true
+  wait "$keys" 2>/dev/null || true
+  stop_player
+}
+
 idle() { # label
   start_player "$media/sine.mp3"
   start_probe "$window"
@@ -126,14 +221,61 @@ probe_check() { # label
   kill "$sleeper"
 }
 
-play_held_file "Play, reads stalled for ${seconds} s (MP3)" "$bench_work/mount/sine.mp3" stall
-play_held_file "Play, 400 ms a read for ${seconds} s (MP3)" "$bench_work/mount/sine.mp3" "slow 400"
-play_held_file "Play, 400 ms a read for ${seconds} s (WAV)" "$bench_work/mount/sine.wav" "slow 400"
-sound_server_stopped "sound server stopped ${seconds} s: Mute, Pause, Play"
-idle "idle, a track selected, ${seconds} s"
-probe_check "check: a Qt window sleeping 1 s every 3 s"
+# The files below are made here, not kept: each is a sine MP3 (or a WAV) with
+# tags stacked before or after it that a reader may walk one by one.
+repeated() { # count perl-expression
+  perl -e "my \$block = $2; print \$block x $1"
+}
+
+make_hostile_files() {
+  { repeated 10000000 '"ID3\x03\0\0" . "\0" x 4'; cat "$media/sine.mp3"; } >"$media/id3v2_headers.mp3"
+  # A Lyrics3 v2 block: LYRICSBEGIN, one IND field, the six-digit length of both, LYRICS200.
+  { cat "$media/sine.mp3"; repeated 7000000 '"LYRICSBEGIN" . "IND0000200" . "000021" . "LYRICS200"'; } \
+    >"$media/lyrics3.mp3"
+  { cat "$media/sine.mp3"; repeated 5000000 '"3DI\x04\0\x10" . "\0" x 4'; } >"$media/id3v2_footers.mp3"
+  { cat "$media/sine.mp3"; repeated 819200 '"TAG" . " " x 124 . "\xff"'; } >"$media/id3v1_tags.mp3"
+  make_endless_wav "$media/sparse.wav"
+}
+
+# 16-bit stereo 44.1 kHz PCM whose RIFF and data sizes say 0xFFFFFFFF, a second
+# of tone, then a hole up to 5 GB.
+make_endless_wav() { # path
+  perl -e 'print pack("a4Va4a4VvvVVvva4V", "RIFF", 0xFFFFFFFF, "WAVE", "fmt ", 16, 1, 2,
+                      44100, 44100 * 4, 4, 16, "data", 0xFFFFFFFF)' >"$1"
+  sox -n -r 44100 -c 2 -b 16 -e signed -t raw - synth 1 sine 440 >>"$1"
+  truncate -s 5G "$1"
+}
+
+print_table() {
+  local header="| While |" rule="|---|" label
+  for label in "${labels[@]}"; do header+=" $label, ms |"; rule+="---|"; done
+  echo "$header"
+  echo "$rule"
+  local row_label
+  for row_label in "${row_labels[@]}"; do
+    local line="| $row_label |"
+    for column in "${!labels[@]}"; do line+=" ${figures["$row_label|$column"]} |"; done
+    echo "$line"
+  done
+}
+
+printf '%s\n' "$bench_work/mount/sine.mp3" "$bench_work/mount/sine.wav" >"$media/list.mlt"
+make_hostile_files
+
+each_player play_held_file "Play, reads stalled for ${seconds} s (MP3)" "$bench_work/mount/sine.mp3" stall
+each_player play_held_file "Play, 400 ms a read for ${seconds} s (MP3)" "$bench_work/mount/sine.mp3" "slow 400"
+each_player play_held_file "Play, 400 ms a read for ${seconds} s (WAV)" "$bench_work/mount/sine.wav" "slow 400"
+each_player load_held_list "Load Playlist, reads stalled ${seconds} s from the list chosen" "$bench_work/mount/list.mlt" chosen
+each_player load_held_list "Load Playlist, reads stalled ${seconds} s from the dialog on" "$bench_work/mount/list.mlt" dialog
+each_player sound_server_stopped "sound server stopped ${seconds} s: Mute, Pause, Play"
+each_player media_key_volume "sound server stopped ${seconds} s: volume from the media keys"
+each_player play_hostile_file "Play, 10 M empty ID3v2 headers before the audio, ${hostile_seconds} s" "$media/id3v2_headers.mp3"
+each_player play_hostile_file "Play, 7 M Lyrics3 v2 blocks after the audio, ${hostile_seconds} s" "$media/lyrics3.mp3"
+each_player play_hostile_file "Play, 5 M ID3v2 footers after the audio, ${hostile_seconds} s" "$media/id3v2_footers.mp3"
+each_player play_hostile_file "Play, 5 GB sparse WAV, sizes 0xFFFFFFFF, ${hostile_seconds} s" "$media/sparse.wav"
+each_player play_hostile_file "Play, 100 MB of ID3v1 tags after the audio, ${hostile_seconds} s" "$media/id3v1_tags.mp3"
+each_player idle "idle, a track selected, ${seconds} s"
+each_player probe_check "check: a Qt window sleeping 1 s every 3 s"
 
 echo
-echo "| While | longest wait for the window's answer, ms |"
-echo "|---|---|"
-printf '%s\n' "${rows[@]}"
+print_table
