@@ -50,7 +50,7 @@ private:
     void abandonPipeline();
     void inspectFile();
     void fileInspected(quint64 inspection, SharedTrackFile file, const mp3::TagLayout& tags,
-                       const QString& refusal);
+                       const LengthFacts& length, const QString& refusal);
     bool isWaitingForFile() const { return phase_ == Phase::Opening || phase_ == Phase::Prerolling; }
     void restart();
     void startPreroll();
@@ -87,6 +87,7 @@ private:
     QString shownName_;
     SharedTrackFile file_;
     mp3::TagLayout tagLayout_;
+    LengthFacts lengthFacts_;
     Phase phase_ = Phase::Closed;
     bool answered_ = false;
     // Opened again after a stop: the name may lead to another file by now.

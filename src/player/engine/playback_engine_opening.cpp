@@ -38,19 +38,23 @@ void PlaybackEngine::inspectFile()
     pool_.start([inbox = inbox_, localPath = localPath_, inspection = ++inspection_] {
         auto file = std::make_shared<const TrackFile>(localPath);
         mp3::TagLayout tags;
+        LengthFacts length;
         QString refusal = file->refusal();
         if (refusal.isEmpty()) {
             // Walked once: the checks and the length both read this layout.
             tags = mp3::walkTags(*file);
             refusal = tagRefusal(tags);
         }
-        inbox->post([=](PlaybackEngine& engine) { engine.fileInspected(inspection, file, tags, refusal); });
+        if (refusal.isEmpty())
+            length = readLengthFacts(*file, tags);
+        inbox->post(
+            [=](PlaybackEngine& engine) { engine.fileInspected(inspection, file, tags, length, refusal); });
     });
 }
 
 // The one open that every check and GStreamer's reading go through.
 void PlaybackEngine::fileInspected(quint64 inspection, SharedTrackFile file, const mp3::TagLayout& tags,
-                                   const QString& refusal)
+                                   const LengthFacts& length, const QString& refusal)
 {
     if (inspection != inspection_ || phase_ != Phase::Opening)
         return;
@@ -63,6 +67,7 @@ void PlaybackEngine::fileInspected(quint64 inspection, SharedTrackFile file, con
     }
     file_ = std::move(file);
     tagLayout_ = tags;
+    lengthFacts_ = length;
     g_object_set(pipeline_->playbin(), "uri", file_->uri().constData(), nullptr);
     startPreroll();
 }
@@ -159,7 +164,7 @@ void PlaybackEngine::retellLength()
 TrackLength PlaybackEngine::measureLength()
 {
     cancelCount();
-    const TrackLength length = lengthAtPreroll(*pipeline_, *file_, tagLayout_);
+    const TrackLength length = lengthAtPreroll(*pipeline_, lengthFacts_);
     if (length.counting) {
         countCancelled_ = std::make_shared<std::atomic<bool>>(false);
         countMp3Length(pool_, file_, tagLayout_, countCancelled_,

@@ -4,13 +4,15 @@
 #include "player/engine/au_header.h"
 #include "player/engine/mp3_duration.h"
 #include "player/engine/pipeline.h"
-
+#include "player/engine/wave_header.h"
 
 namespace {
 
-TrackLength mp3LengthAtPreroll(GstClockTime reported, const TrackFile& file, const mp3::TagLayout& tags)
+// WAVE_FORMAT_MPEGLAYER3: an MP3 stream inside a WAV.
+constexpr quint16 kMpegLayer3Format = 0x55;
+
+TrackLength mp3LengthAtPreroll(GstClockTime reported, const Mp3DurationAtOnce& atOnce)
 {
-    const Mp3DurationAtOnce atOnce = mp3DurationAtOnce(file, tags);
     if (!GST_CLOCK_TIME_IS_VALID(atOnce.duration))
         return {reported, false};
     if (atOnce.exact)
@@ -24,22 +26,33 @@ TrackLength mp3LengthAtPreroll(GstClockTime reported, const TrackFile& file, con
 
 } // namespace
 
-TrackLength lengthAtPreroll(const Pipeline& pipeline, const TrackFile& file, const mp3::TagLayout& tags)
+LengthFacts readLengthFacts(const TrackFile& file, const mp3::TagLayout& tags)
 {
-    if (pipeline.hasElement("wavparse")) {
-        const GstClockTime counted = adpcmWaveDuration(file.procPath());
-        if (GST_CLOCK_TIME_IS_VALID(counted))
-            return {counted, false};
+    LengthFacts facts;
+    const QByteArray magic = file.read(0, 4);
+    if (magic == ".snd") {
+        facts.au = auDuration(file);
+    } else if (magic == "RIFF") {
+        facts.adpcm = adpcmWaveDuration(file.procPath());
+        const auto header = readWaveHeader(file.procPath());
+        if (header && header->formatTag == kMpegLayer3Format)
+            facts.mp3 = mp3DurationAtOnce(file, tags);
+    } else {
+        facts.mp3 = mp3DurationAtOnce(file, tags);
     }
+    return facts;
+}
+
+TrackLength lengthAtPreroll(const Pipeline& pipeline, const LengthFacts& facts)
+{
+    if (pipeline.hasElement("wavparse") && GST_CLOCK_TIME_IS_VALID(facts.adpcm))
+        return {facts.adpcm, false};
     // auparse reports nothing for a file whose data lies beyond its first buffer.
-    if (pipeline.hasElement("auparse")) {
-        const GstClockTime counted = auDuration(file);
-        if (GST_CLOCK_TIME_IS_VALID(counted))
-            return {counted, false};
-    }
+    if (pipeline.hasElement("auparse") && GST_CLOCK_TIME_IS_VALID(facts.au))
+        return {facts.au, false};
     const GstClockTime reported = pipeline.reportedDuration();
     if (pipeline.hasElement("mpegaudioparse"))
-        return mp3LengthAtPreroll(reported, file, tags);
+        return mp3LengthAtPreroll(reported, facts.mp3);
     return {reported, false};
 }
 

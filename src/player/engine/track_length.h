@@ -10,7 +10,21 @@
 #include <functional>
 #include <memory>
 
+#include "player/engine/mp3_duration.h"
+
 class Pipeline;
+
+// What a track's own bytes say of its length, read on the pool as it opens,
+// so nothing after the preroll reads the file again.
+struct LengthFacts {
+    // An IMA or Microsoft ADPCM WAV's fact chunk.
+    GstClockTime adpcm = GST_CLOCK_TIME_NONE;
+    // What auparse plays of an AU file.
+    GstClockTime au = GST_CLOCK_TIME_NONE;
+    // An MPEG audio stream's, alone or in a WAV.
+    Mp3DurationAtOnce mp3;
+};
+LengthFacts readLengthFacts(const TrackFile& file, const mp3::TagLayout& tags);
 
 // The best length known of a file that has just prerolled. An MP3's is read
 // from its bytes: exact at once when its header's count agrees with the file
@@ -20,7 +34,7 @@ struct TrackLength {
     GstClockTime duration = 0;
     bool counting = false;
 };
-TrackLength lengthAtPreroll(const Pipeline& pipeline, const TrackFile& file, const mp3::TagLayout& tags);
+TrackLength lengthAtPreroll(const Pipeline& pipeline, const LengthFacts& facts);
 
 // Counts an MP3's exact length on the pool, so a large file or a cold disk
 // holds neither the window nor the engine. `counted` is called on the pool's
