@@ -604,8 +604,9 @@ void TestMp3Duration::countOfAFileLeftIsDropped()
         player->setFileName(QString());
     else
         player.reset();
+    // Joined, a thread is gone once the system has reaped it, a moment later.
     if (!player)
-        QCOMPARE(playerThreads(), QStringList());
+        QTRY_COMPARE(playerThreads(), QStringList());
     QTest::qWait(500);
     QCOMPARE(told.count(), 0);
     if (player)
