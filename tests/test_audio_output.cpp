@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <gst/gst.h>
@@ -280,6 +281,8 @@ void TestAudioOutput::stoppedSoundServerHoldsNoCall()
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
     pulse_->freeze();
+    // A failing check must not leave the server stopped for the tests after it.
+    const auto thawOnTheWayOut = qScopeGuard([this] { pulse_->thaw(); });
     Watchdog watchdog(std::chrono::seconds(20), [this] { pulse_->thaw(); });
     player.setMute(true);
     player.pause();

@@ -17,6 +17,8 @@ PulseNullSink::PulseNullSink() = default;
 PulseNullSink::~PulseNullSink()
 {
     finish(recorder_);
+    // A stopped daemon would not see the request to end.
+    thaw();
     finish(daemon_);
 }
 
@@ -177,12 +179,15 @@ void PulseNullSink::setStreamLevels(const QString& volume, bool muted)
     }
 }
 
+// Only a daemon that runs: a pid of 0 would signal the whole process group.
 void PulseNullSink::freeze()
 {
-    ::kill(pid_t(daemon_.processId()), SIGSTOP);
+    if (daemon_.processId() > 0)
+        ::kill(pid_t(daemon_.processId()), SIGSTOP);
 }
 
 void PulseNullSink::thaw()
 {
-    ::kill(pid_t(daemon_.processId()), SIGCONT);
+    if (daemon_.processId() > 0)
+        ::kill(pid_t(daemon_.processId()), SIGCONT);
 }
