@@ -161,8 +161,11 @@ void TestPlaybackGst::refusalIsToldAndTheWindowStaysSound()
     QFETCH(bool, closes);
     const QString entry = files_->path("long.wav");
     RealPlayer f({entry}, (unseekable ? QStringLiteral("noseek ! ") : QStringLiteral("refuseonce ! ")) + kRealTime);
-    for (const QString& step : before)
+    for (const QString& step : before) {
         f.act(step);
+        // Opened, so the slider has the track's range.
+        QTRY_VERIFY_WITH_TIMEOUT(f.player.isOpened(), EndTimeoutMs);
+    }
     // Played far enough to show on the slider, so a reset can be seen.
     if (before.last() == QLatin1String("play"))
         QTRY_VERIFY_WITH_TIMEOUT(f.form.Slider1->value() >= 1, EndTimeoutMs);

@@ -87,7 +87,7 @@ void GstMediaPlayer::setFileName(const QString& path)
     post([serial, localPath = toLocaleBytes(path), shown = quoted(path)](PlaybackEngine& engine) {
         engine.open(serial, localPath, shown);
     });
-    if (reports_->waitForAnswer(serial, openAnswerWait_))
+    if (openAnswerWait_.count() > 0 && reports_->waitForAnswer(serial, openAnswerWait_))
         takeOpenAnswer(serial, false);
 }
 

@@ -16,10 +16,10 @@ class PlayerReports;
 // work to the engine's thread in the order given and returns with what is
 // known, and what the engine learns comes back as signals on the window's
 // thread, dropped when it belongs to a file that is no longer current.
-// setFileName waits a moment (setOpenAnswerWait) for the open's answer, so a
-// file that opens at once has its length and its refusal at once: then it
-// throws MediaPlayerError for a file it cannot play, as later it closes the
-// file and tells openRefused. A failure while playing, a refused pause or
+// A file that turns out unplayable is closed and openRefused tells why; a
+// caller without a window (a tool, a benchmark, a test of what a file opens
+// as) may have setFileName wait for the open's answer, and then it throws
+// MediaPlayerError for such a file. A failure while playing, a refused pause or
 // play included, closes the file and comes as PlaybackError. Volume, balance
 // and mute are the player's: read without asking the sound server, put on
 // every output stream before it is heard, and what the desktop's mixer sets
@@ -33,8 +33,8 @@ public:
     explicit GstMediaPlayer(const QString& sinkDescription = QStringLiteral("autoaudiosink"),
                             QObject* parent = nullptr);
     ~GstMediaPlayer() override;
-    // How long setFileName waits for the open's answer; a caller with no
-    // window to keep answering (a tool, a benchmark) may wait longer.
+    // How long setFileName waits for the open's answer: not at all unless
+    // told, since the window's thread must never wait on a file.
     void setOpenAnswerWait(std::chrono::milliseconds wait) { openAnswerWait_ = wait; }
 
     State state() const override;
@@ -85,9 +85,7 @@ private:
     std::unique_ptr<QThread> thread_;
     PlaybackEngine* engine_ = nullptr;
 
-    // Long enough for a file on a local disk to open and preroll, short enough
-    // that the window still answers its window manager's pings in time.
-    std::chrono::milliseconds openAnswerWait_{30};
+    std::chrono::milliseconds openAnswerWait_{0};
     quint64 serial_ = 0;
     QString fileName_;
     bool opened_ = false;
