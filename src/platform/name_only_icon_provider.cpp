@@ -21,5 +21,8 @@ QString NameOnlyIconProvider::type(const QFileInfo& info) const
     if (!info.isFile())
         return QFileIconProvider::type(info);
     const QMimeType type = typeByName(info);
+    // A name that tells nothing (a playlist's .mlt) makes it a file, not "unknown".
+    if (type.isDefault())
+        return QStringLiteral("File");
     return type.comment().isEmpty() ? type.name() : type.comment();
 }
