@@ -21,8 +21,8 @@
 class PlaybackEngine : public QObject {
     Q_OBJECT
 public:
-    // `pool` runs the length counts and lets abandoned pipelines go; it
-    // outlives the engine.
+    // `pool` opens and reads tracks, counts lengths and lets abandoned
+    // pipelines go; it outlives the engine.
     PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline,
                    std::shared_ptr<EngineReports> reports, QThreadPool& pool);
     ~PlaybackEngine() override;
@@ -41,7 +41,7 @@ public:
     void setBalance(int hundredthsOfDb);
 
 private:
-    // Opening: the file is opened and its tags walked on the pool. Steady:
+    // Opening: the file is opened, and its tags and length read, on the pool. Steady:
     // open, and not prerolling (playing, paused, or resting stopped).
     enum class Phase { Closed, Opening, Prerolling, Steady };
     struct Inbox;
