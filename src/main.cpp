@@ -6,12 +6,15 @@
 #include "player/engine/gst_media_player.h"
 #include "player/form1.h"
 #include "player/media_keys/mpris_service.h"
+#include "player/outside/command_line.h"
+#include "player/outside/running_player.h"
 #include "player/window_media_keys.h"
 #include "utilities/system_info_locations.h"
 
 #include <QApplication>
 #include <gst/gst.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
 #include <memory>
@@ -31,15 +34,48 @@ std::unique_ptr<GstMediaPlayer> makePlayer(PlatformServices& platform)
     }
 }
 
+int answerWithoutWindow(CommandLine::Action action)
+{
+    const QString text = action == CommandLine::Action::Help ? helpText() : versionText();
+    std::fputs(qUtf8Printable(text), stdout);
+    return std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+constexpr int kWrongOptionStatus = 2;
+
+int refuseOption(const QString& option)
+{
+    std::fputs(qUtf8Printable(wrongOptionText(option)), stderr);
+    return kWrongOptionStatus;
+}
+
+void raise(QWidget& window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (const auto action = earlyAction(argc, argv))
+        return answerWithoutWindow(*action);
     ignoreFileSizeSignal();
     // Streaming threads would each keep a malloc arena; audio needs no more than one.
     mallopt(M_ARENA_MAX, 1);
     gst_init(&argc, &argv);
     QApplication app(argc, argv);
+    // What is left once Qt and GStreamer have taken their own options.
+    const CommandLine line = readCommandLine(argc, argv, currentFolder());
+    if (line.action == CommandLine::Action::WrongOption)
+        return refuseOption(line.wrongOption);
+    if (line.action != CommandLine::Action::Run)
+        return answerWithoutWindow(line.action);
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (handToRunningPlayer(bus, line.names))
+        return EXIT_SUCCESS;
     // The title of message boxes that have none of their own.
     QApplication::setApplicationName(QStringLiteral("Tarnwick Audio Player"));
     // Lets the desktop match the window with its menu entry and icon.
@@ -53,8 +89,18 @@ int main(int argc, char* argv[])
     TableRegistry registry;
     addSystemInformationLocations(registry);
     Form1 window(*player, platform, registry);
+    RunningPlayer running({[&] { raise(window); },
+                           [&](const QStringList& names) {
+                               window.addFromOutside(names, Form1::IncomingPlay::First);
+                           }});
+    // Another start may have taken the name since it was asked for.
+    if (!running.publish(bus) && handToRunningPlayer(bus, line.names))
+        return EXIT_SUCCESS;
     window.show();
     WindowMediaKeys mediaKeys(window);
-    const MprisService mpris(mediaKeys, QDBusConnection::sessionBus());
+    const MprisService mpris(mediaKeys, bus);
+    if (!line.names.isEmpty())
+        QMetaObject::invokeMethod(
+            &window, [&] { window.addFromOutside(line.names, Form1::IncomingPlay::First); }, Qt::QueuedConnection);
     return app.exec();
 }

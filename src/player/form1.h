@@ -5,7 +5,9 @@
 
 #include "platform/registry.h"
 #include "player/media_player.h"
+#include "playlist/incoming_names.h"
 
+#include <deque>
 #include <exception>
 
 class QAction;
@@ -105,6 +107,11 @@ public:
     // player/form1_audio_controls.cpp: a volume set from outside the window (the media keys)
     void setPlayerVolume(int hundredthsOfDb);
 
+    // Files from outside the window (its command line, a second start, a drop,
+    // the media keys): playlist/form1_incoming_files.cpp. Names are absolute.
+    enum class IncomingPlay { None, First };
+    void addFromOutside(const QStringList& absoluteNames, IncomingPlay play);
+
     // Handlers, named after the control and the event.
     // The window itself: player/form1_lifecycle.cpp
     void Form_Load();
@@ -142,6 +149,8 @@ public:
     // Playlist files: playlist/form1_playlist_files.cpp
     void CmdLoadList_Click();
     void CmdSaveList_Click();
+    // Files dropped on the playlist: playlist/form1_incoming_files.cpp
+    void List1_OLEDragDrop(const QStringList& uris);
     // Utilities: utilities/form1_keep_on_top.cpp, form1_system_info.cpp, form1_about.cpp
     void CmdOnTop_Click();
     void CmdSysinfo_Click();
@@ -189,7 +198,7 @@ private:
     // Routing: player/form1_routing.cpp
     void routeEvents();
     void routeMenus();
-    // The event filter's three concerns.
+    // The event filter's concerns.
     bool isMenuShortcutOverWindow(QObject* watched, const QKeyEvent& event) const;
     void focusCheckedOption(QObject* watched, const QFocusEvent& event);
     void routeCmdAddRelease(const QMouseEvent& release);
@@ -226,4 +235,18 @@ private:
     // Playlist editing: playlist/form1_playlist_editing.cpp
     void addFile(const QString& filter);
     void showAddFolderDialog();
+
+    // Files from outside: playlist/form1_incoming_files.cpp
+    struct IncomingBatch {
+        QStringList names;
+        IncomingPlay play;
+        QList<playlist::Refusal> refused; // before anything was read
+    };
+    void queueIncoming(IncomingBatch batch);
+    void takeWaitingIncoming();
+    void takeIncoming(const IncomingBatch& batch);
+    void playEntryAsDoubleClicked(int row);
+    void tellRefused(const QList<playlist::Refusal>& refusals);
+    std::deque<IncomingBatch> incomingWaiting_;
+    bool takingIncoming_ = false;
 };

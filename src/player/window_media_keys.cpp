@@ -181,6 +181,11 @@ void WindowMediaKeys::setVolume(int hundredthsOfDb)
     emit volumeChanged();
 }
 
+void WindowMediaKeys::open(const QString& absoluteName)
+{
+    window_.addFromOutside({absoluteName}, Form1::IncomingPlay::First);
+}
+
 // Nothing lies past either end of the list.
 void WindowMediaKeys::playRow(int row)
 {

@@ -33,6 +33,7 @@ public:
     void previous() override;
     void seekTo(qint64 positionUs) override;
     void setVolume(int hundredthsOfDb) override;
+    void open(const QString& absoluteName) override;
 
 private:
     void pressPauseWhile(MediaPlayer::State state);

@@ -18,14 +18,6 @@ QString separatorRefusal(const QString& answer, const QString& folder)
         .arg(answer, folder);
 }
 
-QString tooLongMessage(int lines)
-{
-    return QStringLiteral("%1 line(s) of the playlist file were longer than any file path "
-                          "(%2 bytes) and were left out; the other entries were added.")
-        .arg(lines)
-        .arg(playlist::kMaxEntryBytes);
-}
-
 QString saveFailure(const QString& path, const QString& reason)
 {
     return QStringLiteral("Could not save the playlist to %1: %2. Nothing was changed.").arg(path, reason);
@@ -45,7 +37,7 @@ void Form1::CmdLoadList_Click()
     // What was read before a failure stays, as the entries appended before it would.
     const bool full = playlist::appendEntries(*List1, read.entries) < read.entries.size();
     if (read.leftOut > 0)
-        platform().messageBox(tooLongMessage(read.leftOut), kExclamation, kErrorTitle);
+        platform().messageBox(playlist::tooLongLinesMessage(read.leftOut), kExclamation, kErrorTitle);
     if (read.failed)
         platform().messageBox(QStringLiteral("File Not Found"), kOkOnly, kErrorTitle);
     else if (full)

@@ -1,5 +1,7 @@
 #include "playlist/playlist_entries.h"
 
+#include "playlist/playlist_file.h"
+
 #include <QListWidget>
 
 namespace {
@@ -49,6 +51,14 @@ QString fullMessage()
     return QStringLiteral("The playlist is full: it holds at most %1 entries. "
                           "Nothing more was added; the entries already in it are kept.")
         .arg(kMaxEntries);
+}
+
+QString tooLongLinesMessage(int lines)
+{
+    return QStringLiteral("%1 line(s) of the playlist file were longer than any file path "
+                          "(%2 bytes) and were left out; the other entries were added.")
+        .arg(lines)
+        .arg(kMaxEntryBytes);
 }
 
 QString lineBreakMessage(const QString& entry)

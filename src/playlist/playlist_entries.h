@@ -19,6 +19,8 @@ int appendEntries(QListWidget& list, const QStringList& entries);
 bool holdsLineBreak(const QString& entry);
 
 QString fullMessage();
+// Lines of a playlist file too long to name a file were left out.
+QString tooLongLinesMessage(int lines);
 QString lineBreakMessage(const QString& entry);
 // Names each refused entry (the first few, then their count); one alone as above.
 QString lineBreaksMessage(const QStringList& entries);

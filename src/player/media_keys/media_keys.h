@@ -44,6 +44,8 @@ public:
     // Past the end of the track goes on to the next one.
     virtual void seekTo(qint64 positionUs) = 0;
     virtual void setVolume(int hundredthsOfDb) = 0;
+    // Appends a file, folder or playlist file, as from the command line, and plays it.
+    virtual void open(const QString& absoluteName) = 0;
 
 signals:
     void stateChanged();

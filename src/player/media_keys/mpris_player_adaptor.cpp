@@ -2,7 +2,9 @@
 
 #include "player/media_keys/media_keys.h"
 #include "player/media_keys/mpris_volume.h"
+#include "platform/files/file_uri.h"
 
+#include <QDBusError>
 #include <QFileInfo>
 #include <QtNumeric>
 #include <QUrl>
@@ -24,10 +26,20 @@ qlonglong saturatedSum(qlonglong position, qlonglong offset)
         return sum;
     return offset > 0 ? std::numeric_limits<qlonglong>::max() : std::numeric_limits<qlonglong>::min();
 }
+
+// The player's audio files and playlist files, judged by the name alone: the
+// disk is not read on the bus's turn.
+bool isOfOurTypes(const QString& name)
+{
+    static const QStringList kSuffixes{QStringLiteral(".mp3"), QStringLiteral(".wav"), QStringLiteral(".au"),
+                                       QStringLiteral(".mlt")};
+    return std::any_of(kSuffixes.cbegin(), kSuffixes.cend(),
+                       [&](const QString& suffix) { return name.endsWith(suffix, Qt::CaseInsensitive); });
+}
 } // namespace
 
-MprisPlayerAdaptor::MprisPlayerAdaptor(QObject& host, MediaKeys& keys)
-    : QDBusAbstractAdaptor(&host), keys_(keys)
+MprisPlayerAdaptor::MprisPlayerAdaptor(QObject& host, const QDBusContext& call, MediaKeys& keys)
+    : QDBusAbstractAdaptor(&host), call_(call), keys_(keys)
 {
     connect(&keys, &MediaKeys::seeked, this, [this] { emit Seeked(keys_.positionUs()); });
 }
@@ -130,6 +142,24 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
             return;
         keys_.seekTo(position);
     });
+}
+
+// Anything but a local file of ours is refused at once and changes nothing; a
+// name that turns out missing is told by the window, as from the command line.
+void MprisPlayerAdaptor::OpenUri(const QString& uri)
+{
+    const UriName name = nameOfUri(uri);
+    if (name.kind == UriName::Kind::Malformed) {
+        call_.sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("Not a URI: %1").arg(uri));
+        return;
+    }
+    if (name.kind != UriName::Kind::LocalFile || !isOfOurTypes(name.name)) {
+        call_.sendErrorReply(QDBusError::NotSupported,
+                             QStringLiteral("Only local MP3, WAV, AU and .mlt files can be opened: %1")
+                                 .arg(uri));
+        return;
+    }
+    later(QStringLiteral("OpenUri %1").arg(++opensPosted_), [this, name = name.name] { keys_.open(name); });
 }
 
 // The call is answered first: a command can open a message box, whose event

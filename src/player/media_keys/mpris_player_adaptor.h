@@ -4,6 +4,7 @@
 #include "player/media_keys/media_keys.h"
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QVariantMap>
 
@@ -27,7 +28,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool CanSeek READ canSeek)
     Q_PROPERTY(bool CanControl READ canControl)
 public:
-    MprisPlayerAdaptor(QObject& host, MediaKeys& keys);
+    // The host hands over its context for answers that are errors.
+    MprisPlayerAdaptor(QObject& host, const QDBusContext& call, MediaKeys& keys);
 
     QString playbackStatus() const;
     // Only normal speed.
@@ -52,6 +54,7 @@ public slots:
     void Play();
     void Seek(qlonglong offset);
     void SetPosition(const QDBusObjectPath& trackId, qlonglong position);
+    void OpenUri(const QString& uri);
 
 signals:
     void Seeked(qlonglong position);
@@ -61,8 +64,11 @@ private:
     static void addTags(QVariantMap& metadata, const MediaKeys::Track& track);
     void later(const QString& name, std::function<void()> command);
 
+    const QDBusContext& call_;
     MediaKeys& keys_;
     CommandQueue commands_;
+    // Each OpenUri is a command of its own: none replaces another.
+    quint64 opensPosted_ = 0;
     // The offsets of the Seeks merged into the one waiting.
     qlonglong waitingSeekUs_ = 0;
 };

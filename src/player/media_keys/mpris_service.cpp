@@ -26,7 +26,7 @@ const QStringList kVolumeProperties{QStringLiteral("Volume")};
 MprisService::MprisService(MediaKeys& keys, const QDBusConnection& bus) : bus_(bus)
 {
     new MprisRootAdaptor(*this, keys, bus_);
-    player_ = new MprisPlayerAdaptor(*this, keys);
+    player_ = new MprisPlayerAdaptor(*this, *this, keys);
     new TypedPropertiesAdaptor(*this, *this);
     if (!bus_.isConnected() || !bus_.registerObject(kObjectPath, this) || !ownName())
         return;

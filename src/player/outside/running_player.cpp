@@ -1,0 +1,82 @@
+#include "player/outside/running_player.h"
+
+#include "platform/files/file_uri.h"
+#include "player/outside/application_adaptor.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QMetaObject>
+#include <QVariantMap>
+
+namespace {
+const QString kServiceName = QStringLiteral("example.brindlecode.Tarnwick");
+const QString kObjectPath = QStringLiteral("/example/brindlecode/Tarnwick");
+const QString kInterface = QStringLiteral("org.freedesktop.Application");
+// The running player answers before it reads anything: a longer wait means it
+// is gone or stuck, and this start becomes a player of its own.
+constexpr int kAnswerTimeoutMs = 5000;
+
+QDBusMessage callOnRunning(const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kServiceName, kObjectPath, kInterface, method);
+    call.setArguments(arguments);
+    call.setAutoStartService(false);
+    return call;
+}
+}
+
+RunningPlayer::RunningPlayer(Window window) : window_(std::move(window))
+{
+    new ApplicationAdaptor(*this);
+}
+
+bool RunningPlayer::publish(const QDBusConnection& bus)
+{
+    if (!bus.isConnected())
+        return false;
+    QDBusConnection connection(bus);
+    return connection.registerObject(kObjectPath, this) && connection.registerService(kServiceName);
+}
+
+// The call is answered first: the window may then read slow disks or tell
+// what it could not add, while the caller has ended.
+void RunningPlayer::activate()
+{
+    QMetaObject::invokeMethod(this, [this] { window_.raise(); }, Qt::QueuedConnection);
+}
+
+// Anything but local files changes nothing and is told to the caller.
+void RunningPlayer::open(const QStringList& uris)
+{
+    QStringList names;
+    for (const QString& uri : uris) {
+        const UriName name = nameOfUri(uri);
+        if (name.kind != UriName::Kind::LocalFile) {
+            sendErrorReply(name.kind == UriName::Kind::Malformed ? QDBusError::InvalidArgs : QDBusError::NotSupported,
+                           QStringLiteral("Only local files can be opened: %1").arg(uri));
+            return;
+        }
+        names.append(name.name);
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, names] {
+            window_.raise();
+            window_.open(names);
+        },
+        Qt::QueuedConnection);
+}
+
+bool handToRunningPlayer(const QDBusConnection& bus, const QStringList& absoluteNames)
+{
+    if (!bus.isConnected())
+        return false;
+    QStringList uris;
+    for (const QString& name : absoluteNames)
+        uris.append(fileUriOf(name));
+    const QDBusMessage call = uris.isEmpty() ? callOnRunning(QStringLiteral("Activate"), {QVariantMap()})
+                                             : callOnRunning(QStringLiteral("Open"), {uris, QVariantMap()});
+    QDBusConnection connection(bus);
+    return connection.call(call, QDBus::Block, kAnswerTimeoutMs).type() == QDBusMessage::ReplyMessage;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+// One player per desktop session. The first start owns the program's id on the
+// session bus and answers org.freedesktop.Application there; a later start
+// hands its files over (or asks for the window) and ends. Without a bus each
+// start is a player of its own.
+class RunningPlayer : public QObject, protected QDBusContext {
+    Q_OBJECT
+public:
+    struct Window {
+        std::function<void()> raise;
+        // Absolute names, the system's bytes kept.
+        std::function<void(const QStringList&)> open;
+    };
+
+    explicit RunningPlayer(Window window);
+
+    // False when another player owns the id, or there is no bus.
+    bool publish(const QDBusConnection& bus);
+
+    // Called by the adaptor, with the call in hand.
+    void activate();
+    void open(const QStringList& uris);
+
+private:
+    Window window_;
+};
+
+// Hands the names to the player that runs on the bus; with none, asks it to
+// show its window. False when no player took them.
+bool handToRunningPlayer(const QDBusConnection& bus, const QStringList& absoluteNames);

@@ -1,0 +1,139 @@
+#include "playlist/incoming_names.h"
+
+#include "platform/files/file_kind.h"
+#include "platform/files/folder_path.h"
+#include "platform/files/locale_bytes.h"
+#include "playlist/folder_reading.h"
+#include "playlist/playlist_entries.h"
+#include "playlist/playlist_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace playlist {
+namespace {
+// A message names this many refused names at most, then only counts the rest.
+constexpr int kNamedRefusals = 10;
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool isPlaylistFile(const QString& name)
+{
+    return name.endsWith(QStringLiteral(".mlt"), Qt::CaseInsensitive);
+}
+
+class Gathering {
+public:
+    explicit Gathering(int limit) : limit_(limit) {}
+
+    void take(const QString& name);
+    bool isFull() const { return gathered_.entries.size() >= limit_; }
+    IncomingEntries result() && { return std::move(gathered_); }
+
+private:
+    void takeFile(const QString& name);
+    void takeFolder(const QString& folder);
+    void takePlaylistFile(const QString& name);
+    void refuse(const QString& name, const QString& reason) { gathered_.refusals.append({name, reason}); }
+
+    int limit_;
+    IncomingEntries gathered_;
+};
+
+void Gathering::take(const QString& name)
+{
+    errno = 0;
+    switch (fileKindOf(toLocaleBytes(name))) {
+    case FileKind::NulInName:
+        refuse(name, QStringLiteral("its name holds a NUL byte, which no file name can"));
+        return;
+    case FileKind::Unknown:
+        refuse(name, systemReason(errno));
+        return;
+    case FileKind::Special:
+        refuse(name, QStringLiteral("it is not a regular file (it is a pipe, a device or a socket)"));
+        return;
+    case FileKind::Folder:
+        takeFolder(name);
+        return;
+    case FileKind::Regular:
+        isPlaylistFile(name) ? takePlaylistFile(name) : takeFile(name);
+        return;
+    }
+}
+
+void Gathering::takeFile(const QString& name)
+{
+    if (holdsLineBreak(name))
+        refuse(name, QStringLiteral("its name holds a line break, which a saved playlist cannot keep"));
+    else if (!isFull())
+        gathered_.entries.append(name);
+}
+
+// As the add-folder dialog adds: the folder's own MP3 files, by name.
+void Gathering::takeFolder(const QString& folder)
+{
+    const QString failure = folderReadFailure(folder);
+    if (!failure.isEmpty()) {
+        refuse(folder, failure);
+        return;
+    }
+    QStringList names = folderEntryNames(folder, FolderEntryKind::RegularFile);
+    names.removeIf([](const QString& name) { return !matchesWildcard(name, u"*.mp3"); });
+    if (names.isEmpty())
+        refuse(folder, QStringLiteral("the folder holds no MP3 files"));
+    for (const QString& name : names)
+        takeFile(pathInFolder(folder, name));
+}
+
+void Gathering::takePlaylistFile(const QString& name)
+{
+    const PlaylistFileContents read = readPlaylistFile(name, limit_ - gathered_.entries.size());
+    gathered_.leftOut += read.leftOut;
+    gathered_.entries += read.entries;
+    if (read.failed)
+        refuse(name, QStringLiteral("the playlist file could not be read"));
+}
+
+QString refusalLine(const Refusal& refusal)
+{
+    return QStringLiteral("%1: %2").arg(refusal.name, refusal.reason);
+}
+}
+
+IncomingEntries gatherIncoming(const QStringList& absoluteNames, int limit)
+{
+    Gathering gathering(limit);
+    for (const QString& name : absoluteNames) {
+        if (gathering.isFull())
+            break;
+        gathering.take(name);
+    }
+    return std::move(gathering).result();
+}
+
+QString refusalsMessage(const QList<Refusal>& refusals)
+{
+    QStringList lines;
+    for (const Refusal& refusal : refusals.mid(0, kNamedRefusals))
+        lines.append(refusalLine(refusal));
+    if (refusals.size() > kNamedRefusals)
+        lines.append(QStringLiteral("and %1 more").arg(refusals.size() - kNamedRefusals));
+    const QString head = refusals.size() == 1
+        ? QStringLiteral("This was not added to the playlist:")
+        : QStringLiteral("These %1 were not added to the playlist:").arg(refusals.size());
+    return head + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+}
+
+QString refusalsReport(const QList<Refusal>& refusals)
+{
+    QStringList lines;
+    for (const Refusal& refusal : refusals)
+        lines.append(QStringLiteral("tarnwick: not added: ") + refusalLine(refusal));
+    return lines.join(QLatin1Char('\n'));
+}
+
+}
