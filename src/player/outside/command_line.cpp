@@ -76,8 +76,7 @@ CommandLine readCommandLine(int argc, const char* const* argv, const QString& fo
             const auto action = actionOfOption(argument);
             if (!action)
                 return {CommandLine::Action::WrongOption, {}, argument};
-            line.action = *action;
-            return line;
+            return {*action, {}, {}};
         } else {
             line.names.append(absoluteName(argument, folder));
         }
