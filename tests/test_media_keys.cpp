@@ -925,7 +925,7 @@ void TestMediaKeys::whoItIsAndRaise()
     QCOMPARE(get("CanQuit"), QString("(<true>,)"));
     QCOMPARE(get("HasTrackList"), QString("(<false>,)"));
     QCOMPARE(get("SupportedUriSchemes"), QString("(<['file']>,)"));
-    QCOMPARE(get("SupportedMimeTypes"), QString("(<['audio/mpeg', 'audio/x-wav', 'audio/wav', 'audio/basic']>,)"));
+    QCOMPARE(get("SupportedMimeTypes"), QString("(<['audio/mpeg', 'audio/x-wav', 'audio/wav', 'audio/basic', 'audio/x-tarnwick-playlist']>,)"));
     f.form.showMinimized();
     QVERIFY(QTest::qWaitFor([&] { return f.form.isMinimized(); }, 5000));
     call(root + ".Raise");

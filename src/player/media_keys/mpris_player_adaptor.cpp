@@ -27,12 +27,12 @@ qlonglong saturatedSum(qlonglong position, qlonglong offset)
     return offset > 0 ? std::numeric_limits<qlonglong>::max() : std::numeric_limits<qlonglong>::min();
 }
 
-// The player's audio files and playlist files, judged by the name alone: the
-// disk is not read on the bus's turn.
+// The names of the types the player declares (MP3, WAV, AU and its playlist
+// files), judged by the name alone: the disk is not read on the bus's turn.
 bool isOfOurTypes(const QString& name)
 {
-    static const QStringList kSuffixes{QStringLiteral(".mp3"), QStringLiteral(".wav"), QStringLiteral(".au"),
-                                       QStringLiteral(".mlt")};
+    static const QStringList kSuffixes{QStringLiteral(".mp3"), QStringLiteral(".mpga"), QStringLiteral(".wav"),
+                                       QStringLiteral(".au"),  QStringLiteral(".snd"),  QStringLiteral(".mlt")};
     return std::any_of(kSuffixes.cbegin(), kSuffixes.cend(),
                        [&](const QString& suffix) { return name.endsWith(suffix, Qt::CaseInsensitive); });
 }

@@ -28,11 +28,11 @@ QStringList MprisRootAdaptor::supportedUriSchemes() const
     return {QStringLiteral("file")};
 }
 
-// WAV goes by two names.
+// WAV goes by two names; the playlist files are a type of ours.
 QStringList MprisRootAdaptor::supportedMimeTypes() const
 {
     return {QStringLiteral("audio/mpeg"), QStringLiteral("audio/x-wav"), QStringLiteral("audio/wav"),
-            QStringLiteral("audio/basic")};
+            QStringLiteral("audio/basic"), QStringLiteral("audio/x-tarnwick-playlist")};
 }
 
 // Answered first, as every command; raising also works over a modal window.
