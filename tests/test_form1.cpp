@@ -182,6 +182,9 @@ void TestForm1::windowSettings()
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(form.surface->palette().color(QPalette::Window), Red);
     QVERIFY(!form.windowIcon().pixmap(32, 32).isNull());
+    // Every size the build drew is read, none left for the window manager to scale.
+    QCOMPARE(form.windowIcon().availableSizes(),
+             (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
     QVERIFY(form.Text1->font().bold());
     QCOMPARE(form.Text1->font().pointSizeF(), 7.8);
     QCOMPARE(form.List1->font().pointSizeF(), 7.8);
