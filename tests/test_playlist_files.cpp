@@ -12,7 +12,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QIcon>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -123,6 +125,7 @@ private slots:
     void loadOfRunawayFile();
     void realLoadDialogListsNamesBeginningWithADot();
     void realLoadDialogOnAHungShareKeepsAnswering();
+    void realLoadDialogsEachShowIconsInTheirLists();
     void realLoadDialogReturnsATypedMissingName_data();
     void realLoadDialogReturnsATypedMissingName();
 
@@ -843,6 +846,42 @@ void TestPlaylistFiles::realLoadDialogOnAHungShareKeepsAnswering()
     QCOMPARE(listed, QStringList{"shared.mlt"});
     QVERIFY(picked);
     QCOMPARE(entriesOf(*window.form.List1), QStringList{"/s/a.mp3"});
+}
+
+// A closed dialog lets go of the icons its list was given: the next one
+// reads them again and shows every folder and file with one.
+void TestPlaylistFiles::realLoadDialogsEachShowIconsInTheirLists()
+{
+    writeBytes(dir_->filePath("mix.mlt"), "/mix.mp3\r\n");
+    QVERIFY(QDir(dir_->path()).mkdir("lists"));
+    RealDialogsWindow window;
+    for (int shown = 1; shown <= 2; ++shown) {
+        QStringList withIcons;
+        whenModalOpens([&](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            if (!dialog)
+                return;
+            namesListed(*dialog, dir_->path(), 2);
+            const QListView& view = *dialog->findChild<QListView*>(QStringLiteral("listView"));
+            const auto named = [&] {
+                QStringList names;
+                for (int row = 0; row < view.model()->rowCount(view.rootIndex()); ++row) {
+                    const QModelIndex entry = view.model()->index(row, 0, view.rootIndex());
+                    if (!entry.data(Qt::DecorationRole).value<QIcon>().pixmap(16).isNull())
+                        names << entry.data().toString();
+                }
+                names.sort();
+                return names;
+            };
+            QTest::qWaitFor([&] { return named().size() == 2; });
+            withIcons = named();
+            dialog->reject();
+        });
+
+        window.form.CmdLoadList->click();
+
+        QCOMPARE(withIcons, (QStringList{"lists", "mix.mlt"}));
+    }
 }
 
 void TestPlaylistFiles::realLoadDialogReturnsATypedMissingName_data()

@@ -13,12 +13,15 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTime>
 #include <QUrl>
 
 #include <cstring>
+#include <malloc.h>
+#include <optional>
 
 namespace {
 QString titleOrApplication(const QString& title)
@@ -29,6 +32,38 @@ QString titleOrApplication(const QString& title)
 QString userDataFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+std::optional<QString> chooseFile(const QString& title, const QString& filter, const QString& playlists)
+{
+    // Qt's own dialog: the same on every desktop, and its filters ignore case.
+    RegularFileDialog dialog(QApplication::activeWindow(), title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // A typed name comes back as typed, whether it exists or not, as the
+    // design's dialog returns it: the command tells what then fails.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // On Windows a name that begins with a dot is an ordinary name: Save List
+    // without a name writes ".mlt", which must be there to pick.
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(toQtNameFilter(filter));
+    dialog.selectFile(QString());
+    // So a saved list is found wherever Save List put it.
+    dialog.setSidebarUrls(dialog.sidebarUrls() << QUrl::fromLocalFile(playlists));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+// What a closed file dialog leaves behind and no window needs: the icons its
+// list was given, the style's pixmaps of its controls in Qt's cache (the
+// window's own are drawn again as it repaints) and the memory its widgets
+// took, freed but still held by malloc.
+void giveBackAfterDialog()
+{
+    RegularFileDialog::forgetListIcons();
+    QPixmapCache::clear();
+    malloc_trim(0);
 }
 }
 
@@ -54,25 +89,12 @@ QString QtPlatformServices::inputBox(const QString& prompt, const QString& title
 
 PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, const QString& filter)
 {
-    // Qt's own dialog: the same on every desktop, and its filters ignore case.
-    RegularFileDialog dialog(QApplication::activeWindow(), title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // A typed name comes back as typed, whether it exists or not, as the
-    // design's dialog returns it: the command tells what then fails.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // On Windows a name that begins with a dot is an ordinary name: Save List
-    // without a name writes ".mlt", which must be there to pick.
-    dialog.setFilter(dialog.filter() | QDir::Hidden);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(toQtNameFilter(filter));
-    dialog.selectFile(QString());
-    // So a saved list is found wherever Save List put it.
-    const QString playlists = playlistFolderFor(programFolder(), userDataFolder());
-    dialog.setSidebarUrls(dialog.sidebarUrls() << QUrl::fromLocalFile(playlists));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> path =
+        chooseFile(title, filter, playlistFolderFor(programFolder(), userDataFolder()));
+    giveBackAfterDialog();
+    if (!path)
         return {};
-    const QString path = dialog.selectedFiles().constFirst();
-    return {path, QFileInfo(path).fileName()};
+    return {*path, QFileInfo(*path).fileName()};
 }
 
 void QtPlatformServices::showModal(QDialog& dialog)

@@ -17,14 +17,24 @@ bool isSpecialFile(const QString& path)
         return false;
     return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
+
+// Outlives every dialog: the model's listing thread may still ask it as a dialog goes.
+NameOnlyIconProvider& sharedIconProvider()
+{
+    static NameOnlyIconProvider provider;
+    return provider;
+}
 }
 
 RegularFileDialog::RegularFileDialog(QWidget* parent, const QString& caption)
     : QFileDialog(parent, caption)
 {
-    // Outlives every dialog: the model's listing thread may still ask it as a dialog goes.
-    static NameOnlyIconProvider iconProvider;
-    setIconProvider(&iconProvider);
+    setIconProvider(&sharedIconProvider());
+}
+
+void RegularFileDialog::forgetListIcons()
+{
+    sharedIconProvider().forgetIcons();
 }
 
 void RegularFileDialog::accept()

@@ -12,4 +12,8 @@ public:
     RegularFileDialog(QWidget* parent, const QString& caption);
 
     void accept() override;
+
+    // The icons the dialogs' lists were given, kept between dialogs: to be let
+    // go once none is open.
+    static void forgetListIcons();
 };
