@@ -8,6 +8,9 @@
 #include "player/engine/zeroed_wave_tail.h"
 #include "player/media_player.h"
 
+#include <malloc.h>
+#include <mutex>
+
 namespace {
 
 // A change that has not settled by then is taken as it stands.
@@ -65,6 +68,14 @@ GstBusSyncReply dropUnreadUpdates(GstBus*, GstMessage* message, gpointer)
     return GST_BUS_DROP;
 }
 
+// The first file's reading and preroll free more than playing takes again;
+// with one malloc arena for every thread, malloc keeps it until told.
+void giveBackAfterFirstPlay()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { malloc_trim(0); });
+}
+
 } // namespace
 
 bool isMadeBy(GstObject* object, const char* factoryName)
@@ -114,10 +125,12 @@ GstElement* Pipeline::release()
 
 GstStateChangeReturn Pipeline::changeTo(GstState target)
 {
-    const GstStateChangeReturn result = gst_element_set_state(playbin_.get(), target);
-    return result == GST_STATE_CHANGE_ASYNC
-        ? gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout)
-        : result;
+    GstStateChangeReturn result = gst_element_set_state(playbin_.get(), target);
+    if (result == GST_STATE_CHANGE_ASYNC)
+        result = gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout);
+    if (target == GST_STATE_PLAYING)
+        giveBackAfterFirstPlay();
+    return result;
 }
 
 GstStateChangeReturn Pipeline::startChangeTo(GstState target)
