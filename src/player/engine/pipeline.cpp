@@ -68,8 +68,8 @@ GstBusSyncReply dropUnreadUpdates(GstBus*, GstMessage* message, gpointer)
     return GST_BUS_DROP;
 }
 
-// The first file's reading and preroll free more than playing takes again;
-// with one malloc arena for every thread, malloc keeps it until told.
+// Opening and prerolling the first file leave pages free in malloc's one
+// arena that playing does not take again; malloc keeps them until told.
 void giveBackAfterFirstPlay()
 {
     static std::once_flag once;
