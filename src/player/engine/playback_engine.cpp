@@ -16,10 +16,14 @@ PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline
     , pipeline_(std::move(pipeline))
 {
     inbox_->engine = this;
+    join_ = std::make_unique<TrackJoin>([inbox = inbox_](quint64 serial) {
+        inbox->post([serial](PlaybackEngine& engine) { engine.nextHeard(serial); });
+    });
 }
 
 PlaybackEngine::~PlaybackEngine()
 {
+    join_->attach(nullptr);
     {
         const std::lock_guard lock(inbox_->mutex);
         inbox_->engine = nullptr;
@@ -44,6 +48,7 @@ void PlaybackEngine::usePipeline(std::unique_ptr<Pipeline> pipeline)
         g_signal_connect_data(playbin, level, G_CALLBACK(levelNotified), new std::shared_ptr<Inbox>(inbox_),
                               [](gpointer inbox, GClosure*) { delete static_cast<std::shared_ptr<Inbox>*>(inbox); },
                               GConnectFlags(0));
+    join_->attach(playbin);
     busNotifier_ = std::make_unique<QSocketNotifier>(pipeline_->busDescriptor(), QSocketNotifier::Read);
     connect(busNotifier_.get(), &QSocketNotifier::activated, this, &PlaybackEngine::readBus);
     reports_->pipelineBuilt(playbin);
@@ -56,6 +61,7 @@ void PlaybackEngine::abandonPipeline()
 {
     g_signal_handlers_disconnect_matched(pipeline_->playbin(), G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
                                          gpointer(levelNotified), nullptr);
+    join_->attach(nullptr);
     busNotifier_.reset();
     GstElement* stuck = pipeline_->release();
     pipeline_.reset();
@@ -69,6 +75,7 @@ void PlaybackEngine::abandonPipeline()
 // No message of this file may reach the next, a refusal posted on the way included.
 void PlaybackEngine::restPipeline()
 {
+    join_->forgetHandedOver();
     levels_.streamGone();
     restBetweenFiles(*pipeline_);
     pipeline_->dropPendingMessages();
@@ -141,6 +148,9 @@ void PlaybackEngine::handleMessage(GstMessage* message)
             reports_->noSoundOutput(serial_, gstErrorText(message));
         break;
     case GST_MESSAGE_ERROR:
+        // The next track, handed over, is the one that fails by now.
+        if (const quint64 handed = join_->handedOver())
+            nextHeard(handed);
         if (phase_ != Phase::Closed)
             fail(gstErrorText(message));
         break;
