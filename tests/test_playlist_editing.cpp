@@ -100,6 +100,10 @@ private slots:
     void realFileDialogAppendsATypedMissingName();
     void realFileDialogRefusesATypedSpecialFile_data();
     void realFileDialogRefusesATypedSpecialFile();
+    void realFileDialogAppendsOneTypedName_data();
+    void realFileDialogAppendsOneTypedName();
+    void realFileDialogRefusesAndTakesTheNextChoice_data();
+    void realFileDialogRefusesAndTakesTheNextChoice();
     void addFolderShowsForm3Modally_data();
     void addFolderShowsForm3Modally();
 };
@@ -483,6 +487,69 @@ void TestPlaylistEditing::realFileDialogRefusesATypedSpecialFile()
     QVERIFY(stayedOpen);
     QCOMPARE(f.form.List1->count(), 0);
     QVERIFY(f.form.Text1->text().isEmpty());
+}
+
+// One quoted name is one name.
+void TestPlaylistEditing::realFileDialogAppendsOneTypedName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one quoted name") << "\"b.mp3\"" << "b.mp3";
+}
+
+void TestPlaylistEditing::realFileDialogAppendsOneTypedName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    makeTree(folder.path(), {"b.mp3"});
+    RealDialogsWindow f;
+    QString refusal;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+            dialog->setDirectory(folder.path());
+            refusal = openTyped(*dialog, typed);
+        }
+    });
+    runRoute(f.form, "menu:mnuaddfile2");
+    QCOMPARE(refusal, QString());
+    QCOMPARE(playlist::entriesOf(*f.form.List1), QStringList{folder.filePath(name)});
+}
+
+void TestPlaylistEditing::realFileDialogRefusesAndTakesTheNextChoice_data()
+{
+    const QString several = QStringLiteral("Several names were typed, but only one file can be chosen at a time. "
+                                           "Type or pick one name.");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("two quoted names") << "\"a.mp3\" \"b.mp3\"" << several;
+    QTest::newRow("a file and a missing name") << "\"a.mp3\" \"gone.mp3\"" << several;
+}
+
+void TestPlaylistEditing::realFileDialogRefusesAndTakesTheNextChoice()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QTemporaryDir folder;
+    makeTree(folder.path(), {"a.mp3", "b.mp3"});
+    RealDialogsWindow f;
+    QString refused, second;
+    bool stayedOpen = false;
+    whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (!dialog)
+            return;
+        dialog->setDirectory(folder.path());
+        refused = typeAndOpen(*dialog, typed);
+        stayedOpen = dialog->isVisible();
+        second = openTyped(*dialog, "b.mp3");
+    });
+    runRoute(f.form, "menu:mnuaddfile2");
+    QCOMPARE(refused, refusal);
+    QVERIFY(stayedOpen);
+    QCOMPARE(second, QString());
+    QCOMPARE(playlist::entriesOf(*f.form.List1), QStringList{folder.filePath("b.mp3")});
+    QCOMPARE(f.form.Text1->text(), folder.filePath("b.mp3"));
 }
 
 void TestPlaylistEditing::addFolderShowsForm3Modally_data()
