@@ -100,6 +100,8 @@ private slots:
     void realFileDialogAppendsATypedMissingName();
     void realFileDialogRefusesATypedSpecialFile_data();
     void realFileDialogRefusesATypedSpecialFile();
+    void realFileDialogListsByATypedPattern_data();
+    void realFileDialogListsByATypedPattern();
     void realFileDialogAppendsOneTypedName_data();
     void realFileDialogAppendsOneTypedName();
     void realFileDialogRefusesAndTakesTheNextChoice_data();
@@ -489,12 +491,68 @@ void TestPlaylistEditing::realFileDialogRefusesATypedSpecialFile()
     QVERIFY(f.form.Text1->text().isEmpty());
 }
 
-// One quoted name is one name.
+// As in the platforms' dialogs, a typed pattern lists what matches it in place
+// of the dialog's filter ("MP3 Files" here), and the dialog stays open.
+void TestPlaylistEditing::realFileDialogListsByATypedPattern_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("folder"); // the one then shown, below the temporary one
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("star, without regard to case") << "*.wav" << "" << QStringList{"b.wav", "C.WAV", "sub"};
+    QTest::newRow("question mark") << "?.au" << "" << QStringList{"d.au", "sub"};
+    QTest::newRow("set") << "[ab].*" << "" << QStringList{"a.mp3", "b.wav", "sub"};
+    QTest::newRow("several, as in a filter") << "*.au;*.txt" << "" << QStringList{"d.au", "notes.txt", "sub"};
+    QTest::newRow("quoted") << "\"*.txt\"" << "" << QStringList{"notes.txt", "sub"};
+    QTest::newRow("in a folder below") << "sub/*.wav" << "sub" << QStringList{"e.wav"};
+}
+
+void TestPlaylistEditing::realFileDialogListsByATypedPattern()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, shown);
+    QTemporaryDir scratch;
+    makeTree(scratch.path(), {"a.mp3", "b.wav", "C.WAV", "d.au", "notes.txt", "sub/e.wav"});
+    const QString shownFolder = folder.isEmpty() ? scratch.path() : scratch.filePath(folder);
+    RealDialogsWindow f;
+    QString refusal, opened;
+    QStringList listed;
+    bool stayedOpen = false;
+    whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (!dialog)
+            return;
+        dialog->setDirectory(scratch.path());
+        refusal = typeAndOpen(*dialog, typed);
+        stayedOpen = dialog->isVisible();
+        opened = dialog->directory().absolutePath();
+        // The listing is filtered a turn of the event loop later, its count
+        // perhaps the same as before: waited for as a whole, checked below.
+        (void)QTest::qWaitFor([&] {
+            listed = namesListed(*dialog, shownFolder, shown.size());
+            return listed == shown;
+        });
+        dialog->reject();
+    });
+    runRoute(f.form, "key:Ctrl+F");
+    QCOMPARE(refusal, QString());
+    QVERIFY(stayedOpen);
+    QCOMPARE(opened, shownFolder);
+    QCOMPARE(listed, shown);
+    QCOMPARE(f.form.List1->count(), 0);
+    QVERIFY(f.form.Text1->text().isEmpty());
+}
+
+// A file whose name looks like a pattern is a file; one quoted name is one name.
 void TestPlaylistEditing::realFileDialogAppendsOneTypedName_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("name");
+    QTest::newRow("existing name with a star") << "a*.mp3" << "a*.mp3";
+    QTest::newRow("existing name with a question mark") << "what?.mp3" << "what?.mp3";
+    QTest::newRow("existing name with a bracket") << "[1].mp3" << "[1].mp3";
     QTest::newRow("one quoted name") << "\"b.mp3\"" << "b.mp3";
+    QTest::newRow("one quoted name with a star") << "\"a*.mp3\"" << "a*.mp3";
 }
 
 void TestPlaylistEditing::realFileDialogAppendsOneTypedName()
@@ -502,7 +560,7 @@ void TestPlaylistEditing::realFileDialogAppendsOneTypedName()
     QFETCH(QString, typed);
     QFETCH(QString, name);
     QTemporaryDir folder;
-    makeTree(folder.path(), {"b.mp3"});
+    makeTree(folder.path(), {"a*.mp3", "what?.mp3", "[1].mp3", "b.mp3"});
     RealDialogsWindow f;
     QString refusal;
     whenModalOpens([&](QWidget& modal) {
@@ -521,9 +579,11 @@ void TestPlaylistEditing::realFileDialogRefusesAndTakesTheNextChoice_data()
     const QString several = QStringLiteral("Several names were typed, but only one file can be chosen at a time. "
                                            "Type or pick one name.");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("refusal"); // <folder>: the one the dialog shows
     QTest::newRow("two quoted names") << "\"a.mp3\" \"b.mp3\"" << several;
     QTest::newRow("a file and a missing name") << "\"a.mp3\" \"gone.mp3\"" << several;
+    QTest::newRow("a pattern in a missing folder") << "none/*.mp3"
+                                                   << "<folder>/none\nis not a folder. Check the name and try again.";
 }
 
 void TestPlaylistEditing::realFileDialogRefusesAndTakesTheNextChoice()
@@ -545,7 +605,7 @@ void TestPlaylistEditing::realFileDialogRefusesAndTakesTheNextChoice()
         second = openTyped(*dialog, "b.mp3");
     });
     runRoute(f.form, "menu:mnuaddfile2");
-    QCOMPARE(refused, refusal);
+    QCOMPARE(refused, refusal.replace("<folder>", folder.path()));
     QVERIFY(stayedOpen);
     QCOMPARE(second, QString());
     QCOMPARE(playlist::entriesOf(*f.form.List1), QStringList{folder.filePath("b.mp3")});

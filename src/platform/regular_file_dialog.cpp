@@ -3,9 +3,12 @@
 #include "platform/files/locale_bytes.h"
 #include "platform/name_only_icon_provider.h"
 
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -31,6 +34,16 @@ qsizetype typedNameCount(const QString& text)
         names += parts[quoted].isEmpty() ? 0 : 1;
     return names;
 }
+
+// A name holding a wildcard is a pattern, unless a file is really called so.
+bool isTypedPattern(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const bool wildcard = std::any_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c == u'*' || c == u'?' || c == u'[';
+    });
+    return wildcard && !QFileInfo::exists(path);
+}
 }
 
 RegularFileDialog::RegularFileDialog(QWidget* parent, const QString& caption)
@@ -41,8 +54,8 @@ RegularFileDialog::RegularFileDialog(QWidget* parent, const QString& caption)
     setIconProvider(&iconProvider);
 }
 
-// In AnyFile mode Qt returns the first of several typed names, which was
-// not the one file asked for.
+// In AnyFile mode Qt returns the first of several typed names and a pattern
+// as a path; neither is a file to open.
 void RegularFileDialog::accept()
 {
     if (typedNameCount(nameField().text()) > 1) {
@@ -51,12 +64,29 @@ void RegularFileDialog::accept()
         return;
     }
     const QString chosen = selectedFiles().value(0);
-    if (isSpecialFile(chosen))
+    if (isTypedPattern(chosen))
+        listMatching(chosen);
+    else if (isSpecialFile(chosen))
         refuse(QStringLiteral("%1\nis not a regular file (it is a pipe, a device or a socket) "
                               "and cannot be opened. Choose another file.")
                    .arg(chosen));
     else
         QFileDialog::accept();
+}
+
+// Shows the pattern's folder with only what matches it listed (";" between
+// several patterns, as in the given filters); picking a filter of the list
+// of types lists by that again.
+void RegularFileDialog::listMatching(const QString& pattern)
+{
+    const QFileInfo typed(pattern);
+    if (!QFileInfo(typed.path()).isDir()) {
+        refuse(QStringLiteral("%1\nis not a folder. Check the name and try again.").arg(typed.path()));
+        return;
+    }
+    setDirectory(typed.path());
+    nameField().setText(typed.fileName());
+    findChild<QFileSystemModel*>()->setNameFilters(typed.fileName().split(u';', Qt::SkipEmptyParts));
 }
 
 void RegularFileDialog::refuse(const QString& text)
