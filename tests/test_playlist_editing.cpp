@@ -1,10 +1,13 @@
 // Adding files and folders, Rem and Rem All: through the seam for the logic,
 // and with the real message boxes and file dialog where they can be driven.
+#include "playlist/folder_list.h"
+#include "playlist/form3.h"
 #include "playlist/playlist_entries.h"
 #include "support/playlist_fixture.h"
 #include "support/folder_tree.h"
 #include "support/modal_driver.h"
 #include "support/real_dialogs_window.h"
+#include "support/removed_current_folder.h"
 #include "support/user_routes.h"
 
 #include <QAbstractItemView>
@@ -108,6 +111,7 @@ private slots:
     void realFileDialogRefusesAndTakesTheNextChoice();
     void addFolderShowsForm3Modally_data();
     void addFolderShowsForm3Modally();
+    void addFolderTellsOfARemovedCurrentFolderOverTheDialog();
 };
 
 void TestPlaylistEditing::addFileAppendsTheChosenPath_data()
@@ -632,6 +636,42 @@ void TestPlaylistEditing::addFolderShowsForm3Modally()
     runRoute(f.form, route);
     QCOMPARE(lastModalClass(), QString("Form3"));
     QVERIFY(modal);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(f.form.isVisible());
+}
+
+// The box that tells of a current folder that cannot be read stands over the
+// dialog, once it shows; Ok then tells it again and adds nothing.
+void TestPlaylistEditing::addFolderTellsOfARemovedCurrentFolderOverTheDialog()
+{
+    RemovedCurrentFolder removed;
+    QVERIFY2(removed.failure().isEmpty(), qPrintable(removed.failure()));
+    RealDialogsWindow f;
+    QString shown;
+    QStringList told;
+    whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<Form3*>(&modal);
+        if (!dialog)
+            return;
+        shown = dialog->Dir1->path();
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told << box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answer.start(10);
+        if (!QTest::qWaitFor([&] { return !told.isEmpty(); }))
+            qWarning("no box told of the folder");
+        dialog->CmdOk->click();
+    });
+    runRoute(f.form, "key:Ctrl+D");
+    const QString why = QStringLiteral("Could not read the folder %1: No such file or directory. ").arg(removed.path());
+    QCOMPARE(lastModalClass(), QString("Form3"));
+    QCOMPARE(shown, removed.path());
+    QCOMPARE(told, (QStringList{why + "Choose another drive or folder.", why + "Nothing was added to the playlist."}));
+    QCOMPARE(f.form.List1->count(), 0);
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(f.form.isVisible());
 }
