@@ -49,6 +49,9 @@ bool isTypedPattern(const QString& path)
 RegularFileDialog::RegularFileDialog(QWidget* parent, const QString& caption)
     : QFileDialog(parent, caption)
 {
+    // Qt's own dialog, chosen before anything is set on it: with a desktop's
+    // native dialog Qt builds no model, and the icon provider would be lost.
+    setOption(QFileDialog::DontUseNativeDialog);
     // Outlives every dialog: the model's listing thread may still ask it as a dialog goes.
     static NameOnlyIconProvider iconProvider;
     setIconProvider(&iconProvider);
