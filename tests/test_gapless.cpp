@@ -1,7 +1,7 @@
 // Resume and Random go on to the next track without a gap: heard at a sound
 // server's null sink, as a listener hears it, and seen in the window at the join.
 #include "support/audio_fixtures.h"
-#include "support/gst_pipeline_run.h"
+#include "support/heard_join.h"
 #include "support/pulse_null_sink.h"
 #include "support/real_player_window.h"
 
@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,84 +19,13 @@
 
 namespace {
 constexpr int kRate = PulseNullSink::kRate;
-// 441 Hz at 44.1 kHz: a period of exactly 100 samples, so files a whole number
-// of periods long play on as one tone.
-constexpr int kSamplesPerBuffer = 4410;
-// Louder than any noise, quieter than the tone's peak (half of full scale).
-constexpr int kSoundThreshold = 2000;
-constexpr int kSilenceThreshold = 200;
 constexpr int kEndTimeoutMs = 30000;
-
-// What the recording of the null sink holds from the first sound to the last.
-struct Heard {
-    int longestSilentRun = 0; // in samples, inside the sound
-    int largestStep = 0;      // between consecutive samples of the left channel
-    int soundSamples = 0;
-    int peakAfter(int sample, int window) const;
-    std::vector<int> left;
-    int first = 0;
-};
-
-int Heard::peakAfter(int sample, int window) const
-{
-    int peak = 0;
-    for (int i = sample; i < std::min<int>(sample + window, int(left.size())); ++i)
-        peak = std::max(peak, std::abs(left[i]));
-    return peak;
-}
-
-Heard analyse(const QByteArray& recorded)
-{
-    Heard heard;
-    const int frames = int(recorded.size() / 4);
-    for (int frame = 0; frame < frames; ++frame)
-        heard.left.push_back(qFromLittleEndian<qint16>(recorded.constData() + 4 * frame));
-    const auto loud = [](int sample) { return std::abs(sample) > kSoundThreshold; };
-    const auto begin = std::find_if(heard.left.begin(), heard.left.end(), loud);
-    const auto end = std::find_if(heard.left.rbegin(), heard.left.rend(), loud).base();
-    if (begin >= end)
-        return heard;
-    heard.first = int(begin - heard.left.begin());
-    heard.soundSamples = int(end - begin);
-    int run = 0;
-    for (auto sample = begin; sample != end; ++sample) {
-        run = std::abs(*sample) < kSilenceThreshold ? run + 1 : 0;
-        heard.longestSilentRun = std::max(heard.longestSilentRun, run);
-        if (sample != begin)
-            heard.largestStep = std::max(heard.largestStep, std::abs(*sample - *(sample - 1)));
-    }
-    return heard;
-}
 
 int stopsIn(const QSignalSpy& states)
 {
     return int(std::count_if(states.cbegin(), states.cend(), [](const QList<QVariant>& state) {
         return state.constFirst().value<MediaPlayer::State>() == MediaPlayer::State::Stopped;
     }));
-}
-
-// The tone, one channel's largest step: 2 pi A / 100 for A at half scale.
-constexpr int kToneStep = 1030;
-
-struct Mode {
-    const char* name;
-    QRadioButton* Form1::*button;
-};
-
-QString toneWav(AudioFixtures& fixtures, const QString& name, int buffers, int rate = kRate, int channels = 2)
-{
-    const QString path = fixtures.path(name);
-    const QString failure = runPipelineToEnd(
-        QStringLiteral("audiotestsrc wave=sine freq=441 volume=0.5 samplesperbuffer=%1 num-buffers=%2 ! "
-                       "audio/x-raw,format=S16LE,rate=%3,channels=%4 ! wavenc ! filesink location=\"%5\"")
-            .arg(kSamplesPerBuffer)
-            .arg(buffers)
-            .arg(rate)
-            .arg(channels)
-            .arg(path));
-    if (!failure.isEmpty())
-        throw std::runtime_error(failure.toStdString());
-    return path;
 }
 } // namespace
 
@@ -117,7 +45,7 @@ private slots:
 private:
     std::unique_ptr<RealPlayerWindow> window(const QStringList& entries);
     // Plays the list from its first entry to the end of the last, recorded.
-    Heard playRecorded(RealPlayerWindow& w, int ends);
+    HeardTone playRecorded(RealPlayerWindow& w, int ends);
 
     std::unique_ptr<PulseNullSink> pulse_;
     std::unique_ptr<AudioFixtures> fixtures_;
@@ -147,7 +75,7 @@ std::unique_ptr<RealPlayerWindow> TestGapless::window(const QStringList& entries
     return std::make_unique<RealPlayerWindow>(pulse_->pulsesinkDescription(), entries);
 }
 
-Heard TestGapless::playRecorded(RealPlayerWindow& w, int ends)
+HeardTone TestGapless::playRecorded(RealPlayerWindow& w, int ends)
 {
     const QString failure = pulse_->startRecording();
     if (!failure.isEmpty())
@@ -156,7 +84,7 @@ Heard TestGapless::playRecorded(RealPlayerWindow& w, int ends)
     w.form.CmdPlay_Click();
     const bool ended = QTest::qWaitFor([&] { return w.ends.size() >= ends; }, kEndTimeoutMs);
     QTest::qWait(300);
-    const Heard heard = analyse(pulse_->stopRecording());
+    const HeardTone heard = hearTone(pulse_->stopRecording());
     if (!ended)
         throw std::runtime_error("playback did not end");
     return heard;
@@ -185,7 +113,7 @@ void TestGapless::joinsWithoutAGap()
     w->platform.randomNumbers = {0.75f, 0.0f, 0.0f};
     QSignalSpy states(&w->player, &MediaPlayer::stateChanged);
     connect(&w->player, &MediaPlayer::EndOfStream, this, [&] { w->form.OptNON->setChecked(true); });
-    Heard heard;
+    HeardTone heard;
     try {
         heard = playRecorded(*w, 2);
     } catch (const std::exception& error) {
@@ -195,7 +123,7 @@ void TestGapless::joinsWithoutAGap()
              qPrintable(QString("a silence of %1 samples").arg(heard.longestSilentRun)));
     QVERIFY2(heard.largestStep < 2 * kToneStep, qPrintable(QString("a step of %1").arg(heard.largestStep)));
     // Both tracks whole: 6 s of tone, give or take a buffer.
-    QVERIFY2(std::abs(heard.soundSamples - 6 * kRate) < kSamplesPerBuffer,
+    QVERIFY2(std::abs(heard.soundSamples - 6 * kRate) < kToneSamplesPerBuffer,
              qPrintable(QString("%1 samples of tone").arg(heard.soundSamples)));
     // Joined: the player stopped only at the second track's end.
     QCOMPARE(stopsIn(states), 1);
@@ -234,7 +162,7 @@ void TestGapless::levelsHoldAcrossTheJoin()
     w->form.OptRes->setChecked(true);
     w->player.setVolume(-1200); // a quarter of the amplitude
     connect(&w->player, &MediaPlayer::EndOfStream, this, [&] { w->form.OptNON->setChecked(true); });
-    Heard heard;
+    HeardTone heard;
     try {
         heard = playRecorded(*w, 2);
     } catch (const std::exception& error) {
