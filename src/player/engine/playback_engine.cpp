@@ -5,6 +5,8 @@
 #include "player/engine/playback_engine_inbox.h"
 #include "player/engine/ready_between_files.h"
 
+#include <QTimer>
+#include <chrono>
 #include <utility>
 
 PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline,
@@ -16,8 +18,12 @@ PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline
     , pipeline_(std::move(pipeline))
 {
     inbox_->engine = this;
-    join_ = std::make_unique<TrackJoin>([inbox = inbox_](quint64 serial) {
-        inbox->post([serial](PlaybackEngine& engine) { engine.nextHeard(serial); });
+    // Taken over once the next track is heard: until then the output plays the end of the one before.
+    join_ = std::make_unique<TrackJoin>([inbox = inbox_](quint64 serial, GstClockTime untilHeard) {
+        inbox->post([serial, untilHeard](PlaybackEngine& engine) {
+            QTimer::singleShot(std::chrono::milliseconds(untilHeard / GST_MSECOND), &engine,
+                               [&engine, serial] { engine.nextHeard(serial); });
+        });
     });
 }
 

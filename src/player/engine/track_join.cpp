@@ -7,6 +7,7 @@
 struct TrackJoin::Shared {
     std::mutex mutex;
     Heard heard;
+    GstElement* playbin = nullptr;
     quint64 armedId = 0;
     QByteArray armedUri;
     quint64 handedId = 0;
@@ -18,7 +19,22 @@ struct OutputWatch {
     std::shared_ptr<void> shared;
     quint64 id = 0;
     bool started = false;
+    GstSegment segment{};
 };
+
+// The running time a buffer is played at, less the pipeline's clock now, plus
+// the output's latency: how far the output is ahead of what is heard.
+GstClockTime untilPlayed(GstElement* pipeline, const GstSegment& segment, GstBuffer* buffer)
+{
+    const GstClockTime playsAt = gst_segment_to_running_time(&segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+    const gst::Ptr<GstClock> clock(gst_element_get_clock(pipeline));
+    if (!clock || !GST_CLOCK_TIME_IS_VALID(playsAt))
+        return 0;
+    const GstClockTime now = gst_clock_get_time(clock.get()) - gst_element_get_base_time(pipeline);
+    const GstClockTime latency = gst_pipeline_get_latency(GST_PIPELINE(pipeline));
+    const GstClockTime heardAt = playsAt + (GST_CLOCK_TIME_IS_VALID(latency) ? latency : 0);
+    return heardAt > now ? heardAt - now : 0;
+}
 
 gst::Ptr<GstPad> outputPad(GstElement* playbin)
 {
@@ -45,6 +61,10 @@ void TrackJoin::attach(GstElement* playbin)
         g_signal_handlers_disconnect_matched(playbin_, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
                                              gpointer(aboutToFinish), nullptr);
     playbin_ = playbin;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->playbin = playbin;
+    }
     forgetHandedOver();
     if (!playbin)
         return;
@@ -103,20 +123,26 @@ GstPadProbeReturn TrackJoin::watchOutput(GstPad*, GstPadProbeInfo* info, gpointe
 {
     auto& watch = *static_cast<OutputWatch*>(watchPointer);
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
-        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_STREAM_START)
+        GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START)
             watch.started = true;
+        else if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT && watch.started)
+            gst_event_copy_segment(event, &watch.segment);
         return GST_PAD_PROBE_OK;
     }
     if (!watch.started)
         return GST_PAD_PROBE_OK;
     auto& shared = *static_cast<Shared*>(watch.shared.get());
     Heard heard;
+    GstClockTime untilHeard = 0;
     {
         const std::lock_guard lock(shared.mutex);
-        if (shared.handedId == watch.id)
+        if (shared.handedId == watch.id && shared.playbin) {
             heard = shared.heard;
+            untilHeard = untilPlayed(shared.playbin, watch.segment, GST_PAD_PROBE_INFO_BUFFER(info));
+        }
     }
     if (heard)
-        heard(watch.id);
+        heard(watch.id, untilHeard);
     return GST_PAD_PROBE_REMOVE;
 }

@@ -14,8 +14,9 @@
 class TrackJoin {
 public:
     // Called on a streaming thread with the id of the track whose first data
-    // reached the output.
-    using Heard = std::function<void(quint64 id)>;
+    // reached the output, and how long before it is heard (the output's
+    // buffer still holds the end of the track before).
+    using Heard = std::function<void(quint64 id, GstClockTime untilHeard)>;
 
     explicit TrackJoin(Heard heard);
     ~TrackJoin();
