@@ -41,6 +41,8 @@ private slots:
     void whatCannotJoinEndsAsBefore_data();
     void whatCannotJoinEndsAsBefore();
     void seekNearTheEndStaysInTheTrack();
+    void aChangeInTheLastMomentEndsAsBefore_data();
+    void aChangeInTheLastMomentEndsAsBefore();
 
 private:
     std::unique_ptr<RealPlayerWindow> window(const QStringList& entries);
@@ -235,6 +237,38 @@ void TestGapless::seekNearTheEndStaysInTheTrack()
     QVERIFY2(position > 1.3 && position < 2.2, qPrintable(QString::number(position)));
     QVERIFY(QTest::qWaitFor([&] { return w->player.fileName() == wavB_; }, kEndTimeoutMs));
     QCOMPARE(w->ends.size(), 1);
+}
+
+void TestGapless::aChangeInTheLastMomentEndsAsBefore_data()
+{
+    QTest::addColumn<bool>("toNone");
+    QTest::newRow("the mode set to None: the end stops") << true;
+    QTest::newRow("another entry selected: Resume goes on after it") << false;
+}
+
+// Changed once the next track is on its way (its first data in the output),
+// the track plays to its end and the window's sequence follows from there:
+// the track handed over is never heard.
+void TestGapless::aChangeInTheLastMomentEndsAsBefore()
+{
+    QFETCH(bool, toNone);
+    const QString wavC = toneWav(*fixtures_, "c.wav", 10);
+    auto w = window({wavA_, wavB_, wavC});
+    w->form.OptRes->setChecked(true);
+    QStringList opened;
+    connect(&w->player, &MediaPlayer::fileChanged, this, [&] { opened.append(w->player.fileName()); });
+    connect(&w->player, &MediaPlayer::EndOfStream, this, [&] { w->form.OptNON->setChecked(true); });
+    w->form.List1->setCurrentRow(0);
+    w->form.CmdPlay_Click();
+    QVERIFY(QTest::qWaitFor([&] { return w->player.currentPosition() > 2.75; }, kEndTimeoutMs));
+    if (toNone)
+        w->form.OptNON->setChecked(true);
+    else
+        w->form.List1->setCurrentRow(1);
+    QVERIFY(QTest::qWaitFor([&] { return w->ends.size() == (toNone ? 1 : 2); }, kEndTimeoutMs));
+    QVERIFY2(!opened.contains(wavB_), qPrintable(opened.join(", ")));
+    QCOMPARE(opened.last(), toNone ? wavA_ : wavC);
+    QCOMPARE(w->player.state(), MediaPlayer::State::Stopped);
 }
 
 int main(int argc, char* argv[])

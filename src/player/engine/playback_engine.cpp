@@ -82,6 +82,8 @@ void PlaybackEngine::abandonPipeline()
 void PlaybackEngine::restPipeline()
 {
     join_->forgetHandedOver();
+    if (std::exchange(nextUnwanted_, false))
+        next_.reset();
     levels_.streamGone();
     restBetweenFiles(*pipeline_);
     pipeline_->dropPendingMessages();
@@ -154,9 +156,14 @@ void PlaybackEngine::handleMessage(GstMessage* message)
             reports_->noSoundOutput(serial_, gstErrorText(message));
         break;
     case GST_MESSAGE_ERROR:
-        // The next track, handed over, is the one that fails by now.
-        if (const quint64 handed = join_->handedOver())
+        // The next track, handed over, is the one that fails by now; one the
+        // window no longer wants goes without a word.
+        if (const quint64 handed = join_->handedOver()) {
+            const bool unwanted = nextUnwanted_;
             nextHeard(handed);
+            if (unwanted)
+                break;
+        }
         if (phase_ != Phase::Closed)
             fail(gstErrorText(message));
         break;

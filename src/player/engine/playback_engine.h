@@ -77,6 +77,7 @@ private:
     void armJoinIfFits();
     void nextHeard(quint64 serial);
     void cancelHandedOverJoin();
+    void endAtJoin();
     bool isWaitingForFile() const { return phase_ == Phase::Opening || phase_ == Phase::Prerolling; }
     void restart();
     void startPreroll();
@@ -106,6 +107,8 @@ private:
     quint64 nextInspection_ = 0;
     std::optional<NextTrack> next_;
     std::unique_ptr<TrackJoin> join_;
+    // The window named another next track (or none) after this one was handed over.
+    bool nextUnwanted_ = false;
     std::unique_ptr<Pipeline> pipeline_;
     std::unique_ptr<QSocketNotifier> busNotifier_;
     SeekMachine seeks_{nullptr};

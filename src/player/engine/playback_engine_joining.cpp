@@ -10,7 +10,7 @@
 void PlaybackEngine::prepareNext(quint64 serial, const QByteArray& localPath, const QString& shownName)
 {
     dropNext();
-    if (phase_ == Phase::Closed)
+    if (phase_ == Phase::Closed || join_->handedOver())
         return;
     pool_.start([inbox = inbox_, next = NextTrack{serial, localPath, shownName, {}},
                  inspection = ++nextInspection_]() mutable {
@@ -19,12 +19,14 @@ void PlaybackEngine::prepareNext(quint64 serial, const QByteArray& localPath, co
     });
 }
 
-// A track handed over already plays on; nothing else of the next one stays open.
+// A track handed over already is on its way: it is let go when it would be heard.
 void PlaybackEngine::dropNext()
 {
     ++nextInspection_;
     join_->disarm();
-    if (!join_->handedOver())
+    if (join_->handedOver())
+        nextUnwanted_ = true;
+    else
         next_.reset();
 }
 
@@ -56,6 +58,10 @@ void PlaybackEngine::nextHeard(quint64 serial)
 {
     if (serial != join_->handedOver() || !next_ || next_->serial != serial)
         return;
+    if (std::exchange(nextUnwanted_, false)) {
+        endAtJoin();
+        return;
+    }
     join_->forgetHandedOver();
     NextTrack next = *std::exchange(next_, std::nullopt);
     const quint64 previousSerial = std::exchange(serial_, next.serial);
@@ -77,4 +83,13 @@ void PlaybackEngine::cancelHandedOverJoin()
 {
     restPipeline();
     g_object_set(pipeline_->playbin(), "uri", file_->uri().constData(), nullptr);
+}
+
+// The window wants another track by now: the one before has played to its
+// end, which is told as any end is, and the next one goes before it is heard.
+void PlaybackEngine::endAtJoin()
+{
+    cancelHandedOverJoin();
+    next_.reset();
+    reports_->endOfStream(serial_, epoch_);
 }
