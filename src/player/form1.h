@@ -37,6 +37,8 @@ class Form1 : public QMainWindow {
 public:
     Form1(MediaPlayer& player, PlatformServices& platform, Registry& registry,
           QWidget* parent = nullptr);
+    // player/form1_routing.cpp
+    ~Form1() override;
 
     // Controls, by their design names. Owned by the window; built in player/form1_design.cpp.
     QWidget* surface = nullptr; // the client area below the menu bar

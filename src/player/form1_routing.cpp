@@ -91,6 +91,13 @@ void Form1::routeNextFileOffers()
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] { guarded([&] { offerNextFileInResume(); }); });
 }
 
+// The list's model is cleared as the list goes, after this window's own part:
+// nothing of that may reach the window.
+Form1::~Form1()
+{
+    List1->model()->disconnect(this);
+}
+
 void Form1::routeMenus()
 {
     connect(mnuaddfile, &QAction::triggered, this, guardedSlot(this, &Form1::mnuaddfile_Click, 1));
