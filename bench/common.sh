@@ -3,6 +3,10 @@
 # shellcheck shell=bash
 
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Each player a bench starts is a player of its own: on a session bus a second
+# start would hand its files to the first and end. A bench that measures the
+# media keys starts a bus of its own.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus
 bench_work=$(mktemp -d)
 bench_pids=()
 trap 'bench_cleanup' EXIT

@@ -9,12 +9,14 @@
 #include "playlist/playlist_entries.h"
 #include "support/folder_tree.h"
 #include "support/form1_fixture.h"
+#include "support/removed_current_folder.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -81,7 +83,7 @@ private slots:
     void designState();
     void windowSettings();
     void opensOnCurrentFolderAndItsVolume();
-    void opensOnARootWhenCurrentFolderIsGone();
+    void opensOnARemovedCurrentFolderAndTellsIt();
     void folderPathForm_data();
     void folderPathForm();
     void okAppendsMp3FilesOfOpenFolder_data();
@@ -226,17 +228,32 @@ void TestForm3::opensOnCurrentFolderAndItsVolume()
     QVERIFY(!folderItem(*dialog_->Dir1, music(".secret")));
 }
 
-void TestForm3::opensOnARootWhenCurrentFolderIsGone()
+// A current folder removed meanwhile is still the one shown, as any folder that
+// cannot be read: told once the dialog shows, and Ok adds nothing from it.
+void TestForm3::opensOnARemovedCurrentFolderAndTellsIt()
 {
-    QTemporaryDir scratch;
-    QVERIFY(QDir::setCurrent(scratch.path()));
-    QVERIFY(QDir(scratch.path()).removeRecursively());
+    RemovedCurrentFolder removed;
+    QVERIFY2(removed.failure().isEmpty(), qPrintable(removed.failure()));
+    const QString why = QStringLiteral("Could not read the folder %1: No such file or directory. ").arg(removed.path());
     dialog_ = std::make_unique<Form3>(*fixture_->form);
-    // Where the folder was may be unknown once it is gone: any mounted root will do,
-    // as long as both lists agree on it.
-    const QString opened = dialog_->Dir1->path();
-    QVERIFY2(mountedVolumeRoots().contains(opened) || opened == "/", qPrintable(opened));
-    QCOMPARE(dialog_->Drive1->currentData().toString(), opened);
+    QCOMPARE(dialog_->Dir1->path(), removed.path());
+    QCOMPARE(dialog_->Dir1->currentItem()->data(Qt::UserRole).toString(), removed.path());
+    QVERIFY(folderItem(*dialog_->Dir1, QFileInfo(removed.path()).path()));
+    QCOMPARE(dialog_->Drive1->currentData().toString(), volumeRootOf(removed.path()));
+    QVERIFY(fixture_->platform.messages.isEmpty());
+
+    dialog_->show();
+    QTRY_COMPARE(fixture_->platform.messages.size(), 1);
+    QCOMPARE(fixture_->platform.messages[0].text, why + "Choose another drive or folder.");
+    QCOMPARE(fixture_->platform.messages[0].style, 48);
+    QCOMPARE(fixture_->platform.messages[0].title, QStringLiteral("Error"));
+    QVERIFY(dialog_->isVisible());
+
+    dialog_->CmdOk->click();
+    QCOMPARE(fixture_->platform.messages.size(), 2);
+    QCOMPARE(fixture_->platform.messages[1].text, why + "Nothing was added to the playlist.");
+    QCOMPARE(fixture_->form->List1->count(), 0);
+    QVERIFY(!dialog_->isVisible());
 }
 
 void TestForm3::folderPathForm_data()

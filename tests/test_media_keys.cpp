@@ -1,5 +1,6 @@
 // The media keys (MPRIS) over the window and the recording player, driven on a
 // private session bus with gdbus and playerctl as the desktop would.
+#include "platform/files/locale_bytes.h"
 #include "platform/forms/forms_slider.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
@@ -135,6 +136,8 @@ private slots:
     void mixerVolumeIsTold_data();
     void mixerVolumeIsTold();
     void metadataOfTheCurrentFile();
+    void urlHoldsTheNamesBytes_data();
+    void urlHoldsTheNamesBytes();
     void metadataFromTheTags_data();
     void metadataFromTheTags();
     void changesAreTold_data();
@@ -729,6 +732,28 @@ void TestMediaKeys::metadataOfTheCurrentFile()
     f.form.List1->setCurrentRow(0);
     f.form.CmdPlay_Click();
     QVERIFY(playerctl({"metadata", "mpris:trackid"}) != track);
+}
+
+void TestMediaKeys::urlHoldsTheNamesBytes_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("UTF-8") << QByteArray("/music/\xc3\x89t\xc3\xa9.wav") << "file:///music/%C3%89t%C3%A9.wav";
+    QTest::newRow("Latin-1, not UTF-8") << QByteArray("/music/\xe9t\xe9.wav") << "file:///music/%E9t%E9.wav";
+    QTest::newRow("what a URI would read otherwise")
+        << QByteArray("/music/50% #1?.wav") << "file:///music/50%25%20%231%3F.wav";
+}
+
+// A desktop opens xesam:url: it must name the file, whatever its bytes.
+void TestMediaKeys::urlHoldsTheNamesBytes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, url);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    f.form.List1->addItem(fromLocaleBytes(name));
+    f.form.List1->setCurrentRow(3);
+    f.form.CmdPlay_Click();
+    QCOMPARE(playerctl({"metadata", "xesam:url"}), url);
 }
 
 void TestMediaKeys::metadataFromTheTags_data()

@@ -1,10 +1,13 @@
 // Adding files and folders, Rem and Rem All: through the seam for the logic,
 // and with the real message boxes and file dialog where they can be driven.
+#include "playlist/folder_list.h"
+#include "playlist/form3.h"
 #include "playlist/playlist_entries.h"
 #include "support/playlist_fixture.h"
 #include "support/folder_tree.h"
 #include "support/modal_driver.h"
 #include "support/real_dialogs_window.h"
+#include "support/removed_current_folder.h"
 #include "support/user_routes.h"
 
 #include <QAbstractItemView>
@@ -100,8 +103,15 @@ private slots:
     void realFileDialogAppendsATypedMissingName();
     void realFileDialogRefusesATypedSpecialFile_data();
     void realFileDialogRefusesATypedSpecialFile();
+    void realFileDialogListsByATypedPattern_data();
+    void realFileDialogListsByATypedPattern();
+    void realFileDialogAppendsOneTypedName_data();
+    void realFileDialogAppendsOneTypedName();
+    void realFileDialogRefusesAndTakesTheNextChoice_data();
+    void realFileDialogRefusesAndTakesTheNextChoice();
     void addFolderShowsForm3Modally_data();
     void addFolderShowsForm3Modally();
+    void addFolderTellsOfARemovedCurrentFolderOverTheDialog();
 };
 
 void TestPlaylistEditing::addFileAppendsTheChosenPath_data()
@@ -485,6 +495,127 @@ void TestPlaylistEditing::realFileDialogRefusesATypedSpecialFile()
     QVERIFY(f.form.Text1->text().isEmpty());
 }
 
+// As in the platforms' dialogs, a typed pattern lists what matches it in place
+// of the dialog's filter ("MP3 Files" here), and the dialog stays open.
+void TestPlaylistEditing::realFileDialogListsByATypedPattern_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("folder"); // the one then shown, below the temporary one
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("star, without regard to case") << "*.wav" << "" << QStringList{"b.wav", "C.WAV", "sub"};
+    QTest::newRow("question mark") << "?.au" << "" << QStringList{"d.au", "sub"};
+    QTest::newRow("set") << "[ab].*" << "" << QStringList{"a.mp3", "b.wav", "sub"};
+    QTest::newRow("several, as in a filter") << "*.au;*.txt" << "" << QStringList{"d.au", "notes.txt", "sub"};
+    QTest::newRow("quoted") << "\"*.txt\"" << "" << QStringList{"notes.txt", "sub"};
+    QTest::newRow("in a folder below") << "sub/*.wav" << "sub" << QStringList{"e.wav"};
+}
+
+void TestPlaylistEditing::realFileDialogListsByATypedPattern()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, shown);
+    QTemporaryDir scratch;
+    makeTree(scratch.path(), {"a.mp3", "b.wav", "C.WAV", "d.au", "notes.txt", "sub/e.wav"});
+    const QString shownFolder = folder.isEmpty() ? scratch.path() : scratch.filePath(folder);
+    RealDialogsWindow f;
+    QString refusal, opened;
+    QStringList listed;
+    bool stayedOpen = false;
+    whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (!dialog)
+            return;
+        dialog->setDirectory(scratch.path());
+        refusal = typeAndOpen(*dialog, typed);
+        stayedOpen = dialog->isVisible();
+        opened = dialog->directory().absolutePath();
+        // The listing is filtered a turn of the event loop later, its count
+        // perhaps the same as before: waited for as a whole, checked below.
+        (void)QTest::qWaitFor([&] {
+            listed = namesListed(*dialog, shownFolder, shown.size());
+            return listed == shown;
+        });
+        dialog->reject();
+    });
+    runRoute(f.form, "key:Ctrl+F");
+    QCOMPARE(refusal, QString());
+    QVERIFY(stayedOpen);
+    QCOMPARE(opened, shownFolder);
+    QCOMPARE(listed, shown);
+    QCOMPARE(f.form.List1->count(), 0);
+    QVERIFY(f.form.Text1->text().isEmpty());
+}
+
+// A file whose name looks like a pattern is a file; one quoted name is one name.
+void TestPlaylistEditing::realFileDialogAppendsOneTypedName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("existing name with a star") << "a*.mp3" << "a*.mp3";
+    QTest::newRow("existing name with a question mark") << "what?.mp3" << "what?.mp3";
+    QTest::newRow("existing name with a bracket") << "[1].mp3" << "[1].mp3";
+    QTest::newRow("one quoted name") << "\"b.mp3\"" << "b.mp3";
+    QTest::newRow("one quoted name with a star") << "\"a*.mp3\"" << "a*.mp3";
+}
+
+void TestPlaylistEditing::realFileDialogAppendsOneTypedName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    makeTree(folder.path(), {"a*.mp3", "what?.mp3", "[1].mp3", "b.mp3"});
+    RealDialogsWindow f;
+    QString refusal;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+            dialog->setDirectory(folder.path());
+            refusal = openTyped(*dialog, typed);
+        }
+    });
+    runRoute(f.form, "menu:mnuaddfile2");
+    QCOMPARE(refusal, QString());
+    QCOMPARE(playlist::entriesOf(*f.form.List1), QStringList{folder.filePath(name)});
+}
+
+void TestPlaylistEditing::realFileDialogRefusesAndTakesTheNextChoice_data()
+{
+    const QString several = QStringLiteral("Several names were typed, but only one file can be chosen at a time. "
+                                           "Type or pick one name.");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // <folder>: the one the dialog shows
+    QTest::newRow("two quoted names") << "\"a.mp3\" \"b.mp3\"" << several;
+    QTest::newRow("a file and a missing name") << "\"a.mp3\" \"gone.mp3\"" << several;
+    QTest::newRow("a pattern in a missing folder") << "none/*.mp3"
+                                                   << "<folder>/none\nis not a folder. Check the name and try again.";
+}
+
+void TestPlaylistEditing::realFileDialogRefusesAndTakesTheNextChoice()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QTemporaryDir folder;
+    makeTree(folder.path(), {"a.mp3", "b.mp3"});
+    RealDialogsWindow f;
+    QString refused, second;
+    bool stayedOpen = false;
+    whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (!dialog)
+            return;
+        dialog->setDirectory(folder.path());
+        refused = typeAndOpen(*dialog, typed);
+        stayedOpen = dialog->isVisible();
+        second = openTyped(*dialog, "b.mp3");
+    });
+    runRoute(f.form, "menu:mnuaddfile2");
+    QCOMPARE(refused, refusal.replace("<folder>", folder.path()));
+    QVERIFY(stayedOpen);
+    QCOMPARE(second, QString());
+    QCOMPARE(playlist::entriesOf(*f.form.List1), QStringList{folder.filePath("b.mp3")});
+    QCOMPARE(f.form.Text1->text(), folder.filePath("b.mp3"));
+}
+
 void TestPlaylistEditing::addFolderShowsForm3Modally_data()
 {
     QTest::addColumn<QString>("route");
@@ -505,6 +636,42 @@ void TestPlaylistEditing::addFolderShowsForm3Modally()
     runRoute(f.form, route);
     QCOMPARE(lastModalClass(), QString("Form3"));
     QVERIFY(modal);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(f.form.isVisible());
+}
+
+// The box that tells of a current folder that cannot be read stands over the
+// dialog, once it shows; Ok then tells it again and adds nothing.
+void TestPlaylistEditing::addFolderTellsOfARemovedCurrentFolderOverTheDialog()
+{
+    RemovedCurrentFolder removed;
+    QVERIFY2(removed.failure().isEmpty(), qPrintable(removed.failure()));
+    RealDialogsWindow f;
+    QString shown;
+    QStringList told;
+    whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<Form3*>(&modal);
+        if (!dialog)
+            return;
+        shown = dialog->Dir1->path();
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told << box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answer.start(10);
+        if (!QTest::qWaitFor([&] { return !told.isEmpty(); }))
+            qWarning("no box told of the folder");
+        dialog->CmdOk->click();
+    });
+    runRoute(f.form, "key:Ctrl+D");
+    const QString why = QStringLiteral("Could not read the folder %1: No such file or directory. ").arg(removed.path());
+    QCOMPARE(lastModalClass(), QString("Form3"));
+    QCOMPARE(shown, removed.path());
+    QCOMPARE(told, (QStringList{why + "Choose another drive or folder.", why + "Nothing was added to the playlist."}));
+    QCOMPARE(f.form.List1->count(), 0);
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(f.form.isVisible());
 }

@@ -36,9 +36,9 @@ QString userDataFolder()
 
 std::optional<QString> chooseFile(const QString& title, const QString& filter, const QString& playlists)
 {
-    // Qt's own dialog: the same on every desktop, and its filters ignore case.
+    // Qt's own dialog (RegularFileDialog is one): the same on every desktop,
+    // and its filters ignore case.
     RegularFileDialog dialog(QApplication::activeWindow(), title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     // A typed name comes back as typed, whether it exists or not, as the
     // design's dialog returns it: the command tells what then fails.
     dialog.setFileMode(QFileDialog::AnyFile);

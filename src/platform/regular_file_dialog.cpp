@@ -3,8 +3,12 @@
 #include "platform/files/locale_bytes.h"
 #include "platform/name_only_icon_provider.h"
 
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -18,6 +22,29 @@ bool isSpecialFile(const QString& path)
     return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
+// How many names the name field holds, read as QFileDialog reads them: the
+// whole text, or each name between quotes.
+qsizetype typedNameCount(const QString& text)
+{
+    if (!text.contains(u'"'))
+        return 1;
+    const QStringList parts = text.split(u'"');
+    qsizetype names = 0;
+    for (qsizetype quoted = 1; quoted < parts.size(); quoted += 2)
+        names += parts[quoted].isEmpty() ? 0 : 1;
+    return names;
+}
+
+// A name holding a wildcard is a pattern, unless a file is really called so.
+bool isTypedPattern(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const bool wildcard = std::any_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c == u'*' || c == u'?' || c == u'[';
+    });
+    return wildcard && !QFileInfo::exists(path);
+}
+
 // Outlives every dialog: the model's listing thread may still ask it as a dialog goes.
 NameOnlyIconProvider& sharedIconProvider()
 {
@@ -29,6 +56,9 @@ NameOnlyIconProvider& sharedIconProvider()
 RegularFileDialog::RegularFileDialog(QWidget* parent, const QString& caption)
     : QFileDialog(parent, caption)
 {
+    // Qt's own dialog, chosen before anything is set on it: with a desktop's
+    // native dialog Qt builds no model, and the icon provider would be lost.
+    setOption(QFileDialog::DontUseNativeDialog);
     setIconProvider(&sharedIconProvider());
 }
 
@@ -37,18 +67,50 @@ void RegularFileDialog::forgetListIcons()
     sharedIconProvider().forgetIcons();
 }
 
+// In AnyFile mode Qt returns the first of several typed names and a pattern
+// as a path; neither is a file to open.
 void RegularFileDialog::accept()
 {
-    const QStringList chosen = selectedFiles();
-    if (chosen.isEmpty() || !isSpecialFile(chosen.constFirst())) {
-        QFileDialog::accept();
+    if (typedNameCount(nameField().text()) > 1) {
+        refuse(QStringLiteral("Several names were typed, but only one file can be chosen at a time. "
+                              "Type or pick one name."));
         return;
     }
-    QMessageBox box(QMessageBox::Warning, windowTitle(),
-                    QStringLiteral("%1\nis not a regular file (it is a pipe, a device or a socket) "
-                                   "and cannot be opened. Choose another file.")
-                        .arg(chosen.constFirst()),
-                    QMessageBox::Ok, this);
+    const QString chosen = selectedFiles().value(0);
+    if (isTypedPattern(chosen))
+        listMatching(chosen);
+    else if (isSpecialFile(chosen))
+        refuse(QStringLiteral("%1\nis not a regular file (it is a pipe, a device or a socket) "
+                              "and cannot be opened. Choose another file.")
+                   .arg(chosen));
+    else
+        QFileDialog::accept();
+}
+
+// Shows the pattern's folder with only what matches it listed (";" between
+// several patterns, as in the given filters); picking a filter of the list
+// of types lists by that again.
+void RegularFileDialog::listMatching(const QString& pattern)
+{
+    const QFileInfo typed(pattern);
+    if (!QFileInfo(typed.path()).isDir()) {
+        refuse(QStringLiteral("%1\nis not a folder. Check the name and try again.").arg(typed.path()));
+        return;
+    }
+    setDirectory(typed.path());
+    nameField().setText(typed.fileName());
+    findChild<QFileSystemModel*>()->setNameFilters(typed.fileName().split(u';', Qt::SkipEmptyParts));
+}
+
+void RegularFileDialog::refuse(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+// What was typed, quotes and all, which selectedFiles() no longer tells.
+QLineEdit& RegularFileDialog::nameField() const
+{
+    return *findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
 }

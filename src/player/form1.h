@@ -8,6 +8,7 @@
 #include "playlist/incoming_names.h"
 
 #include <deque>
+#include <optional>
 #include <exception>
 
 class QAction;
@@ -36,6 +37,8 @@ class Form1 : public QMainWindow {
 public:
     Form1(MediaPlayer& player, PlatformServices& platform, Registry& registry,
           QWidget* parent = nullptr);
+    // player/form1_routing.cpp
+    ~Form1() override;
 
     // Controls, by their design names. Owned by the window; built in player/form1_design.cpp.
     QWidget* surface = nullptr; // the client area below the menu bar
@@ -129,6 +132,7 @@ public:
     void MediaPlayer1_DurationChanged();
     // End of track and playback failures: player/form1_end_of_track.cpp
     void MediaPlayer1_EndOfStream(int Result);
+    void MediaPlayer1_NextFileWanted();
     void MediaPlayer1_PlaybackError(const QString& message);
     void MediaPlayer1_NoSoundOutput(const QString& reason);
     // Audio controls: player/form1_audio_controls.cpp
@@ -197,6 +201,7 @@ private:
     void applyTabOrder();
     // Routing: player/form1_routing.cpp
     void routeEvents();
+    void routeNextFileOffers();
     void routeMenus();
     // The event filter's concerns.
     bool isMenuShortcutOverWindow(QObject* watched, const QKeyEvent& event) const;
@@ -228,6 +233,14 @@ private:
 
     // End of track: player/form1_end_of_track.cpp
     void followPlayMode();
+    // What the play mode will go on with, told to the player ahead of the end
+    // so that it can join the two; kept up as the mode, list or selection change.
+    void offerNextFile();
+    void offerNextFileInResume();
+    std::optional<int> nextEntry();
+    bool nextWanted_ = false;
+    // Random's pick for the end of the track playing, made once.
+    std::optional<int> nextPick_;
     bool playRandomEntry();
     void playNextEntry();
     void selectEntry(int row);

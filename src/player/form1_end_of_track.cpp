@@ -23,8 +23,47 @@ void Form1::MediaPlayer1_EndOfStream(int)
                               kExclamation, kErrorTitle);
 }
 
+// The file the mode goes on with after this track: Resume's next entry, or
+// Random's pick, which the end then takes.
+void Form1::MediaPlayer1_NextFileWanted()
+{
+    nextWanted_ = true;
+    offerNextFile();
+}
+
+void Form1::offerNextFile()
+{
+    if (!nextWanted_)
+        return;
+    nextPick_.reset();
+    const std::optional<int> row = nextEntry();
+    MediaPlayer1.setNextFileName(row ? List1->item(*row)->text() : QString());
+}
+
+// Only Resume's next entry follows the selection.
+void Form1::offerNextFileInResume()
+{
+    if (OptRes->isChecked())
+        offerNextFile();
+}
+
+std::optional<int> Form1::nextEntry()
+{
+    const int count = List1->count();
+    if (OptRND->isChecked() && count > 0) {
+        platform().randomize(static_cast<float>(platform().secondsSinceMidnight()));
+        nextPick_ = randomPick(count, platform().rnd());
+        return nextPick_;
+    }
+    const int next = selectedRow() + 1;
+    if (OptRes->isChecked() && next < count)
+        return next;
+    return std::nullopt;
+}
+
 void Form1::followPlayMode()
 {
+    nextWanted_ = false;
     if (OptRND->isChecked()) {
         if (playRandomEntry())
             return;
@@ -39,14 +78,19 @@ void Form1::followPlayMode()
 // ends the handler.
 bool Form1::playRandomEntry()
 {
-    platform().randomize(static_cast<float>(platform().secondsSinceMidnight()));
-    const float r = platform().rnd();
     const int count = List1->count();
-    if (count == 0) {
-        MediaPlayer1.stop();
-        return true;
+    const std::optional<int> picked = std::exchange(nextPick_, std::nullopt);
+    if (picked && *picked < count) {
+        selectEntry(*picked);
+    } else {
+        platform().randomize(static_cast<float>(platform().secondsSinceMidnight()));
+        const float r = platform().rnd();
+        if (count == 0) {
+            MediaPlayer1.stop();
+            return true;
+        }
+        selectEntry(randomPick(count, r));
     }
-    selectEntry(randomPick(count, r));
     const QString path = Text1->text();
     MediaPlayer1.setFileName(path);
     if (path.isEmpty()) {

@@ -39,6 +39,9 @@ void Form1::List1_DblClick()
 void Form1::playSelectedEntry()
 {
     Timer1->wakeNow();
+    // What followed the track before is asked for anew by the player.
+    nextWanted_ = false;
+    nextPick_.reset();
     Text1->setText(listText());
     const QString path = Text1->text();
     skipOnFailure([&] { MediaPlayer1.setFileName(path); });
@@ -81,6 +84,8 @@ void Form1::offerPause()
 void Form1::CmdStop_Click()
 {
     Timer1->wakeNow();
+    nextWanted_ = false;
+    nextPick_.reset();
     const auto failure = failureOf([&] { MediaPlayer1.stop(); });
     Slider1->setValue(0);
     Text1->clear();

@@ -47,6 +47,7 @@ void Form1::routeEvents()
             guardedSlot(this, &Form1::MediaPlayer1_NoSoundOutput));
     connect(&MediaPlayer1, &MediaPlayer::durationChanged, this,
             guardedSlot(this, &Form1::MediaPlayer1_DurationChanged));
+    routeNextFileOffers();
     connect(Slider3, &FormsSlider::Scroll, this, guardedSlot(this, &Form1::Slider3_Scroll));
     connect(Slider2, &FormsSlider::Scroll, this, guardedSlot(this, &Form1::Slider2_Scroll));
     connect(CmdMute, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdMute_Click));
@@ -70,6 +71,31 @@ void Form1::routeEvents()
     // The keyboard as on Windows forms, in this window and the dialogs it opens.
     new EnterClicksButtons(this);
     new MenuBarKeyboard(*menuBar(), this);
+}
+
+// What follows the track playing changes with the mode, the list and, in
+// Resume, the selection.
+void Form1::routeNextFileOffers()
+{
+    connect(&MediaPlayer1, &MediaPlayer::nextFileWanted, this,
+            guardedSlot(this, &Form1::MediaPlayer1_NextFileWanted));
+    for (QRadioButton* mode : {OptRND, OptRes, OptNON})
+        connect(mode, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                guarded([&] { offerNextFile(); });
+        });
+    QAbstractItemModel* entries = List1->model();
+    for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(entries, changed, this, [this] { guarded([&] { offerNextFile(); }); });
+    connect(entries, &QAbstractItemModel::modelReset, this, [this] { guarded([&] { offerNextFile(); }); });
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] { guarded([&] { offerNextFileInResume(); }); });
+}
+
+// The list's model is cleared as the list goes, after this window's own part:
+// nothing of that may reach the window.
+Form1::~Form1()
+{
+    List1->model()->disconnect(this);
 }
 
 void Form1::routeMenus()

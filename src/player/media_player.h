@@ -50,6 +50,10 @@ public:
     virtual void setFileName(const QString& path) = 0;
     // The open file; empty when none is.
     virtual QString fileName() const = 0;
+    // Names the file that follows the open one, so that it plays on from the
+    // open one's last sample without a gap; empty names none. Asked for by
+    // nextFileWanted: a player that cannot join files never asks.
+    virtual void setNextFileName(const QString&) {}
     // The open file's tags, read once as it opened; empty when none is open.
     virtual Tags tags() const = 0;
     virtual void play() = 0;
@@ -80,8 +84,13 @@ signals:
     // the GUI thread.
     void durationChanged(double seconds);
     // The open file has played to its end; the state is Stopped by then.
-    // Delivered on the GUI thread.
+    // Unless the file named by setNextFileName took over without a gap: that
+    // one is the open file by then, playing, and naming it once more with
+    // setFileName keeps it playing. Delivered on the GUI thread.
     void EndOfStream(int result);
+    // The open file plays: the file to follow it may be named now (once for
+    // each file opened, and again after a stop).
+    void nextFileWanted();
     // The open file failed while playing and has been closed.
     void PlaybackError(const QString& message);
     // No audio output could be opened for the open file, which plays on in

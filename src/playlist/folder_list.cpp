@@ -8,6 +8,11 @@
 namespace {
 constexpr int kPathRole = Qt::UserRole;
 const QString kIndent = QStringLiteral("  ");
+
+QString absoluteFolder(const QString& folder)
+{
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
 }
 
 FolderList::FolderList(QWidget* parent)
@@ -19,13 +24,26 @@ FolderList::FolderList(QWidget* parent)
 
 QString FolderList::setPath(const QString& folder)
 {
-    const QString opened = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString opened = absoluteFolder(folder);
     const QString failure = folderReadFailure(opened);
-    if (!failure.isEmpty())
-        return failure;
-    path_ = opened;
+    if (failure.isEmpty())
+        showFolder(opened);
+    return failure;
+}
+
+QString FolderList::setPathEvenIfUnreadable(const QString& folder)
+{
+    const QString opened = absoluteFolder(folder);
+    const QString failure = folderReadFailure(opened);
+    showFolder(opened);
+    return failure;
+}
+
+void FolderList::showFolder(const QString& folder)
+{
+    path_ = folder;
     clear();
-    const QStringList parts = opened.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList parts = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString above = QStringLiteral("/");
     addFolderItem(above, above, 0);
     for (int depth = 0; depth < parts.size(); ++depth) {
@@ -33,10 +51,9 @@ QString FolderList::setPath(const QString& folder)
         addFolderItem(parts[depth], above, depth + 1);
     }
     setCurrentRow(count() - 1);
-    for (const QString& name : folderEntryNames(opened, FolderEntryKind::Folder))
-        addFolderItem(name, pathInFolder(opened, name), parts.size() + 1);
-    emit folderOpened(opened);
-    return {};
+    for (const QString& name : folderEntryNames(folder, FolderEntryKind::Folder))
+        addFolderItem(name, pathInFolder(folder, name), parts.size() + 1);
+    emit folderOpened(folder);
 }
 
 void FolderList::openItem(QListWidgetItem* item)

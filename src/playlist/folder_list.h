@@ -13,12 +13,16 @@ public:
     QString path() const { return path_; }
     // Opens `folder`; when it cannot be read, keeps the open folder and returns why.
     QString setPath(const QString& folder);
+    // Opens `folder` even when it cannot be read: it is shown as the open
+    // folder, with nothing in it, and why it cannot be read is returned.
+    QString setPathEvenIfUnreadable(const QString& folder);
 
 signals:
     void folderOpened(const QString& folder);
     void openFailed(const QString& folder, const QString& reason);
 
 private:
+    void showFolder(const QString& folder);
     void openItem(QListWidgetItem* item);
     void addFolderItem(const QString& name, const QString& fullPath, int depth);
 

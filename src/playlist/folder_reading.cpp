@@ -2,19 +2,41 @@
 
 #include "platform/files/locale_bytes.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 bool isOfKind(const struct stat& status, FolderEntryKind kind)
 {
     return kind == FolderEntryKind::Folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode);
 }
+}
+
+// getcwd fails once the folder is removed, and Qt then answers nothing; the
+// system still links the process to it, marked " (deleted)".
+QString processCurrentFolder()
+{
+    const QString current = QDir::currentPath();
+    if (!current.isEmpty())
+        return current;
+    static const QByteArray removedMark(" (deleted)");
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/cwd", target, sizeof target);
+    if (length <= 0 || length == ssize_t(sizeof target))
+        return {};
+    QByteArray folder(target, length);
+    if (folder.endsWith(removedMark))
+        folder.chop(removedMark.size());
+    return fromLocaleBytes(folder);
 }
 
 QString folderReadFailure(const QString& folder)

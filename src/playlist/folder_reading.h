@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+// The process's current folder; once it has been removed, where it was.
+QString processCurrentFolder();
 // Why the folder cannot be listed ("No such file or directory"), or empty when it can.
 // Asks the system itself, since permission bits alone say nothing for root.
 QString folderReadFailure(const QString& folder);

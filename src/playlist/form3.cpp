@@ -7,13 +7,16 @@
 #include "player/form1.h"
 #include "playlist/file_list.h"
 #include "playlist/folder_list.h"
+#include "playlist/folder_reading.h"
 #include "playlist/mounted_volumes.h"
 #include "playlist/playlist_entries.h"
 
-#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left)
@@ -29,6 +32,12 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, d
 QString unreadableFolderMessage(const QString& folder, const QString& reason)
 {
     return QStringLiteral("Could not read the folder %1: %2. Nothing was added to the playlist.")
+        .arg(folder, reason);
+}
+
+QString unreadableStartingFolderMessage(const QString& folder, const QString& reason)
+{
+    return QStringLiteral("Could not read the folder %1: %2. Choose another drive or folder.")
         .arg(folder, reason);
 }
 
@@ -77,21 +86,36 @@ void Form3::createControls()
     setTabOrder(CmdCancel, File1);
 }
 
-// Each opening starts from the process's current folder and its volume; when
-// that folder is gone, from the nearest root that can be read.
+// Each opening starts from the process's current folder and its volume. One
+// that cannot be read (removed, or refused) is still the folder shown, and
+// told; only when where it is cannot be known at all, its volume's root.
 void Form3::openStartingFolder()
 {
-    const QString current = QDir::currentPath();
+    const QString current = processCurrentFolder();
+    const QString root = volumeRootOf(current);
+    listDrives(root);
+    const QString failure = Dir1->setPathEvenIfUnreadable(current.isEmpty() ? root : current);
+    if (!failure.isEmpty())
+        startingFailure_ = unreadableStartingFolderMessage(Dir1->path(), failure);
+    rememberCurrentFolder(Dir1->path());
+}
+
+void Form3::listDrives(const QString& currentRoot)
+{
     for (const QString& root : mountedVolumeRoots())
         Drive1->addItem(root, root);
-    const QString root = volumeRootOf(current);
-    if (Drive1->findData(root) < 0)
-        Drive1->addItem(root, root);
-    Drive1->setCurrentIndex(Drive1->findData(root));
-    for (const QString& folder : {current, root, QStringLiteral("/")})
-        if (Dir1->setPath(folder).isEmpty())
-            break;
-    rememberCurrentFolder(Dir1->path());
+    if (Drive1->findData(currentRoot) < 0)
+        Drive1->addItem(currentRoot, currentRoot);
+    Drive1->setCurrentIndex(Drive1->findData(currentRoot));
+}
+
+// Told once the dialog shows, so that the box stands over it rather than before it.
+void Form3::showEvent(QShowEvent* event)
+{
+    DialogWithoutCancel::showEvent(event);
+    const QString failure = std::exchange(startingFailure_, QString());
+    if (!failure.isEmpty())
+        QTimer::singleShot(0, this, [this, failure] { showError(failure, kExclamation); });
 }
 
 // Each volume keeps the folder last opened on it as its current folder for

@@ -30,9 +30,13 @@ public:
     void CmdOk_Click();
     void CmdCancel_Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void createControls();
     void openStartingFolder();
+    void listDrives(const QString& currentRoot);
     void rememberCurrentFolder(const QString& folder);
     void routeEvents();
     void appendFolderFiles();
@@ -40,4 +44,5 @@ private:
 
     Form1& main_;
     QHash<QString, QString> currentFolders_; // by volume root
+    QString startingFailure_;                 // told once the dialog shows
 };

@@ -85,7 +85,7 @@ bool openListed(QFileDialog& dialog, const QString& name)
     return true;
 }
 
-QString openTyped(QFileDialog& dialog, const QString& text)
+QString typeAndOpen(QFileDialog& dialog, const QString& text)
 {
     QString refusal;
     QTimer answer;
@@ -96,8 +96,21 @@ QString openTyped(QFileDialog& dialog, const QString& text)
         }
     });
     answer.start(PollMs);
-    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(text);
+    // Into the focused field, as a user types: the dialog then leaves the text
+    // as typed when it selects the files it names.
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    dialog.activateWindow();
+    field->setFocus();
+    if (!QTest::qWaitFor([field] { return field->hasFocus(); }))
+        qWarning("the name field did not take the focus");
+    field->setText(text);
     pressOpen(dialog);
+    return refusal;
+}
+
+QString openTyped(QFileDialog& dialog, const QString& text)
+{
+    const QString refusal = typeAndOpen(dialog, text);
     if (dialog.isVisible())
         dialog.reject();
     return refusal;

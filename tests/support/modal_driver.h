@@ -22,5 +22,7 @@ QStringList namesListed(QFileDialog& dialog, const QString& folder, int count);
 bool openListed(QFileDialog& dialog, const QString& name);
 // Types `text` into the name field and presses Open. A box the dialog opens
 // itself to refuse the name is answered and its text returned (empty when
-// none opened); a dialog still open then is cancelled.
+// none opened); the dialog is left as the press left it.
+QString typeAndOpen(QFileDialog& dialog, const QString& text);
+// As typeAndOpen; a dialog still open then is cancelled.
 QString openTyped(QFileDialog& dialog, const QString& text);

@@ -6,12 +6,14 @@
 
 namespace {
 const QString kFileScheme = QStringLiteral("file");
+// What a URI's path may hold as it is: a name of these reads as QUrl writes it.
+const QByteArray kPathCharacters = QByteArrayLiteral("/!$&'()*+,;=:@");
 }
 
 QString fileUriOf(const QString& absoluteName)
 {
     return QStringLiteral("file://")
-        + QString::fromLatin1(toLocaleBytes(absoluteName).toPercentEncoding(QByteArrayLiteral("/")));
+        + QString::fromLatin1(toLocaleBytes(absoluteName).toPercentEncoding(kPathCharacters));
 }
 
 UriName nameOfUri(const QString& uri)

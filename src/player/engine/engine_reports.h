@@ -18,9 +18,21 @@ public:
         MediaPlayer::Tags tags;
     };
 
+    // The next track took over from `previousSerial` in the same stream, its
+    // first sample after the last one of that track.
+    struct Joined {
+        quint64 previousSerial = 0;
+        quint64 serial = 0;
+        QByteArray localPath;
+        GstClockTime duration = 0;
+        bool lengthCounting = false;
+        MediaPlayer::Tags tags;
+    };
+
     virtual ~EngineReports() = default;
     virtual void opened(const Opened& answer) = 0;
     virtual void lengthCounted(quint64 serial, GstClockTime duration) = 0;
+    virtual void joined(const Joined& join) = 0;
     // `epoch` is that of the last stop or seek the engine had taken when the end came.
     virtual void endOfStream(quint64 serial, quint64 epoch) = 0;
     // The file failed while open and has been closed.

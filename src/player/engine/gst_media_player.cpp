@@ -79,10 +79,12 @@ void GstMediaPlayer::setState(State state)
 
 void GstMediaPlayer::setFileName(const QString& path)
 {
+    if (std::exchange(joinedJustNow_, false) && isOpen() && path == fileName_)
+        return;
     close();
     if (path.isEmpty())
         return;
-    const quint64 serial = ++serial_;
+    const quint64 serial = serial_ = ++serials_;
     fileName_ = path;
     post([serial, localPath = toLocaleBytes(path), shown = quoted(path)](PlaybackEngine& engine) {
         engine.open(serial, localPath, shown);
@@ -111,6 +113,62 @@ void GstMediaPlayer::takeOpenAnswer(quint64 serial, bool late)
     // Whoever read the length meanwhile was given 0.
     if (late && duration_ > 0)
         emit durationChanged(toSeconds(duration_));
+    askForNext();
+}
+
+// Named again, the same next file is the one already prepared.
+void GstMediaPlayer::setNextFileName(const QString& path)
+{
+    if (!isOpen() || path == nextFileName_)
+        return;
+    nextFileName_ = path;
+    if (path.isEmpty()) {
+        post([](PlaybackEngine& engine) { engine.dropNext(); });
+        return;
+    }
+    post([serial = ++serials_, localPath = toLocaleBytes(path), shown = quoted(path)](PlaybackEngine& engine) {
+        engine.prepareNext(serial, localPath, shown);
+    });
+}
+
+void GstMediaPlayer::askForNext()
+{
+    if (opened_ && state_ == State::Playing && !std::exchange(nextAsked_, true))
+        emit nextFileWanted();
+}
+
+void GstMediaPlayer::forgetNext()
+{
+    nextFileName_.clear();
+    nextAsked_ = false;
+}
+
+// The stream plays the next track now: the open one has ended, and the next
+// is open and playing from its start. The window follows its end as it would
+// after any end, and naming the joined file again keeps it playing.
+void GstMediaPlayer::takeJoin(const EngineReports::Joined& join)
+{
+    if (join.previousSerial != serial_ || !opened_)
+        return;
+    serial_ = join.serial;
+    fileName_ = fromLocaleBytes(join.localPath);
+    tags_ = join.tags;
+    duration_ = join.duration;
+    counting_ = join.lengthCounting;
+    lastPosition_ = seekFloor_ = 0;
+    seekInFlight_ = false;
+    atEnd_ = false;
+    forgetNext();
+    joinedJustNow_ = true;
+    emit fileChanged();
+    emit EndOfStream(0);
+    // The window may have gone on to another file.
+    if (serial_ != join.serial)
+        return;
+    joinedJustNow_ = false;
+    if (duration_ > 0)
+        emit durationChanged(toSeconds(duration_));
+    askForNext();
 }
 
 QString GstMediaPlayer::fileName() const
@@ -134,6 +192,8 @@ void GstMediaPlayer::close()
 void GstMediaPlayer::forgetFile()
 {
     const bool wasOpen = isOpen();
+    forgetNext();
+    joinedJustNow_ = false;
     fileName_.clear();
     opened_ = false;
     tags_ = {};
@@ -164,6 +224,7 @@ void GstMediaPlayer::play()
         seekTo(0);
     post([](PlaybackEngine& engine) { engine.play(); });
     setState(State::Playing);
+    askForNext();
 }
 
 void GstMediaPlayer::pause()
@@ -185,6 +246,8 @@ void GstMediaPlayer::stop()
         return;
     // The pipeline answers from before the stop until it has started again.
     post([epoch = ++epoch_, ticket = ++seekTicket_](PlaybackEngine& engine) { engine.stop(epoch, ticket); });
+    // Stopped, nothing of the next file is held either; playing again asks anew.
+    forgetNext();
     lastPosition_ = seekFloor_ = 0;
     seekInFlight_ = true;
     atEnd_ = false;
@@ -236,9 +299,8 @@ void GstMediaPlayer::setCurrentPosition(double seconds)
 void GstMediaPlayer::seekTo(GstClockTime position)
 {
     const GstClockTime stop = counting_ || duration_ == 0 ? GST_CLOCK_TIME_NONE : duration_;
-    post([seek = SeekMachine::Request{position, stop, ++seekTicket_}, epoch = ++epoch_](PlaybackEngine& engine) {
-        engine.seek(seek, epoch);
-    });
+    post([seek = SeekMachine::Request{position, stop, ++seekTicket_}, epoch = ++epoch_,
+          serial = serial_](PlaybackEngine& engine) { engine.seek(serial, seek, epoch); });
     seekInFlight_ = true;
     lastPosition_ = seekFloor_ = position;
     // Moved from the end, a pipeline left playing there plays on from the new place.

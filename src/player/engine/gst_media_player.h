@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/engine/engine_reports.h"
 #include "player/engine/gst_ptr.h"
 #include "player/media_player.h"
 
@@ -40,6 +41,7 @@ public:
     State state() const override;
     void setFileName(const QString& path) override;
     QString fileName() const override;
+    void setNextFileName(const QString& path) override;
     Tags tags() const override;
     void play() override;
     void pause() override;
@@ -71,6 +73,9 @@ private:
     void close();
     void forgetFile();
     void takeOpenAnswer(quint64 serial, bool late);
+    void takeJoin(const EngineReports::Joined& join);
+    void askForNext();
+    void forgetNext();
     void lengthCounted(quint64 serial, GstClockTime duration);
     void endOfStream(quint64 serial, quint64 epoch);
     void failed(quint64 serial, const QString& text);
@@ -86,10 +91,16 @@ private:
     PlaybackEngine* engine_ = nullptr;
 
     std::chrono::milliseconds openAnswerWait_{0};
+    // Every file named, open or next, has a serial of its own.
+    quint64 serials_ = 0;
     quint64 serial_ = 0;
     QString fileName_;
     bool opened_ = false;
     Tags tags_;
+    QString nextFileName_;
+    bool nextAsked_ = false;
+    // Joined just now: the window's naming it after the end keeps it playing.
+    bool joinedJustNow_ = false;
     GstClockTime duration_ = 0;
     bool counting_ = false;
     State state_ = State::Stopped;

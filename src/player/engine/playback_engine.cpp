@@ -5,6 +5,8 @@
 #include "player/engine/playback_engine_inbox.h"
 #include "player/engine/ready_between_files.h"
 
+#include <QTimer>
+#include <chrono>
 #include <utility>
 
 PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline,
@@ -16,10 +18,18 @@ PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline
     , pipeline_(std::move(pipeline))
 {
     inbox_->engine = this;
+    // Taken over once the next track is heard: until then the output plays the end of the one before.
+    join_ = std::make_unique<TrackJoin>([inbox = inbox_](quint64 serial, GstClockTime untilHeard) {
+        inbox->post([serial, untilHeard](PlaybackEngine& engine) {
+            QTimer::singleShot(std::chrono::milliseconds(untilHeard / GST_MSECOND), &engine,
+                               [&engine, serial] { engine.nextHeard(serial); });
+        });
+    });
 }
 
 PlaybackEngine::~PlaybackEngine()
 {
+    join_->attach(nullptr);
     {
         const std::lock_guard lock(inbox_->mutex);
         inbox_->engine = nullptr;
@@ -44,6 +54,7 @@ void PlaybackEngine::usePipeline(std::unique_ptr<Pipeline> pipeline)
         g_signal_connect_data(playbin, level, G_CALLBACK(levelNotified), new std::shared_ptr<Inbox>(inbox_),
                               [](gpointer inbox, GClosure*) { delete static_cast<std::shared_ptr<Inbox>*>(inbox); },
                               GConnectFlags(0));
+    join_->attach(playbin);
     busNotifier_ = std::make_unique<QSocketNotifier>(pipeline_->busDescriptor(), QSocketNotifier::Read);
     connect(busNotifier_.get(), &QSocketNotifier::activated, this, &PlaybackEngine::readBus);
     reports_->pipelineBuilt(playbin);
@@ -56,6 +67,7 @@ void PlaybackEngine::abandonPipeline()
 {
     g_signal_handlers_disconnect_matched(pipeline_->playbin(), G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
                                          gpointer(levelNotified), nullptr);
+    join_->attach(nullptr);
     busNotifier_.reset();
     GstElement* stuck = pipeline_->release();
     pipeline_.reset();
@@ -69,6 +81,9 @@ void PlaybackEngine::abandonPipeline()
 // No message of this file may reach the next, a refusal posted on the way included.
 void PlaybackEngine::restPipeline()
 {
+    join_->forgetHandedOver();
+    if (std::exchange(nextUnwanted_, false))
+        next_.reset();
     levels_.streamGone();
     restBetweenFiles(*pipeline_);
     pipeline_->dropPendingMessages();
@@ -141,6 +156,14 @@ void PlaybackEngine::handleMessage(GstMessage* message)
             reports_->noSoundOutput(serial_, gstErrorText(message));
         break;
     case GST_MESSAGE_ERROR:
+        // The next track, handed over, is the one that fails by now; one the
+        // window no longer wants goes without a word.
+        if (const quint64 handed = join_->handedOver()) {
+            const bool unwanted = nextUnwanted_;
+            nextHeard(handed);
+            if (unwanted)
+                break;
+        }
         if (phase_ != Phase::Closed)
             fail(gstErrorText(message));
         break;

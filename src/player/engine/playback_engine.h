@@ -6,6 +6,8 @@
 #include "player/engine/seek_machine.h"
 #include "player/engine/stream_levels.h"
 #include "player/engine/track_file.h"
+#include "player/engine/track_format.h"
+#include "player/engine/track_join.h"
 #include "player/engine/track_length.h"
 
 #include <QObject>
@@ -30,12 +32,17 @@ public:
     // Each runs on the engine's thread.
     void start();
     void open(quint64 serial, const QByteArray& localPath, const QString& shownName);
+    // The track that follows the open one without a gap, if it fits: opened
+    // and checked now, handed over as the open one is about to finish.
+    void prepareNext(quint64 serial, const QByteArray& localPath, const QString& shownName);
+    void dropNext();
     void close();
     void play();
     void pause();
     // `ticket` is settled once the pipeline has started again from the start.
     void stop(quint64 epoch, quint64 ticket);
-    void seek(const SeekMachine::Request& seek, quint64 epoch);
+    // A seek asked for a track that has since given way to the next is dropped.
+    void seek(quint64 serial, const SeekMachine::Request& seek, quint64 epoch);
     void setVolume(int hundredthsOfDb, quint64 ticket);
     void setMute(bool on, quint64 ticket);
     void setBalance(int hundredthsOfDb);
@@ -45,12 +52,32 @@ private:
     // open, and not prerolling (playing, paused, or resting stopped).
     enum class Phase { Closed, Opening, Prerolling, Steady };
     struct Inbox;
+    // What a track's bytes told as it was opened on the pool.
+    struct Inspected {
+        SharedTrackFile file;
+        mp3::TagLayout tags;
+        LengthFacts length;
+        std::optional<TrackFormat> format;
+        QString refusal;
+    };
+    struct NextTrack {
+        quint64 serial = 0;
+        QByteArray localPath;
+        QString shownName;
+        Inspected inspected;
+    };
 
     void usePipeline(std::unique_ptr<Pipeline> pipeline);
     void abandonPipeline();
     void inspectFile();
-    void fileInspected(quint64 inspection, SharedTrackFile file, const mp3::TagLayout& tags,
-                       const LengthFacts& length, const QString& refusal);
+    static Inspected inspect(const QByteArray& localPath);
+    void fileInspected(quint64 inspection, const Inspected& inspected);
+    // Joining: playback_engine_joining.cpp
+    void nextInspected(quint64 inspection, NextTrack next);
+    void armJoinIfFits();
+    void nextHeard(quint64 serial);
+    void cancelHandedOverJoin();
+    void endAtJoin();
     bool isWaitingForFile() const { return phase_ == Phase::Opening || phase_ == Phase::Prerolling; }
     void restart();
     void startPreroll();
@@ -77,6 +104,11 @@ private:
     // What the pool and streaming threads hand back; emptied when the engine goes.
     std::shared_ptr<Inbox> inbox_;
     quint64 inspection_ = 0;
+    quint64 nextInspection_ = 0;
+    std::optional<NextTrack> next_;
+    std::unique_ptr<TrackJoin> join_;
+    // The window named another next track (or none) after this one was handed over.
+    bool nextUnwanted_ = false;
     std::unique_ptr<Pipeline> pipeline_;
     std::unique_ptr<QSocketNotifier> busNotifier_;
     SeekMachine seeks_{nullptr};
@@ -88,6 +120,7 @@ private:
     SharedTrackFile file_;
     mp3::TagLayout tagLayout_;
     LengthFacts lengthFacts_;
+    std::optional<TrackFormat> format_;
     Phase phase_ = Phase::Closed;
     bool answered_ = false;
     // Opened again after a stop: the name may lead to another file by now.

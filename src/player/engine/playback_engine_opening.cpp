@@ -23,6 +23,7 @@ EngineReports::Opened refusedOpen(quint64 serial, const QString& shownName, cons
 void PlaybackEngine::open(quint64 serial, const QByteArray& localPath, const QString& shownName)
 {
     close();
+    dropNext();
     serial_ = serial;
     localPath_ = localPath;
     shownName_ = shownName;
@@ -36,38 +37,45 @@ void PlaybackEngine::inspectFile()
 {
     phase_ = Phase::Opening;
     pool_.start([inbox = inbox_, localPath = localPath_, inspection = ++inspection_] {
-        auto file = std::make_shared<const TrackFile>(localPath);
-        mp3::TagLayout tags;
-        LengthFacts length;
-        QString refusal = file->refusal();
-        if (refusal.isEmpty()) {
-            // Walked once: the checks and the length both read this layout.
-            tags = mp3::walkTags(*file);
-            refusal = tagRefusal(tags);
-        }
-        if (refusal.isEmpty())
-            length = readLengthFacts(*file, tags);
-        inbox->post(
-            [=](PlaybackEngine& engine) { engine.fileInspected(inspection, file, tags, length, refusal); });
+        const Inspected inspected = inspect(localPath);
+        inbox->post([=](PlaybackEngine& engine) { engine.fileInspected(inspection, inspected); });
     });
 }
 
+// On the pool.
+PlaybackEngine::Inspected PlaybackEngine::inspect(const QByteArray& localPath)
+{
+    Inspected inspected;
+    inspected.file = std::make_shared<const TrackFile>(localPath);
+    inspected.refusal = inspected.file->refusal();
+    if (!inspected.refusal.isEmpty())
+        return inspected;
+    // Walked once: the checks, the length and the format all read this layout.
+    inspected.tags = mp3::walkTags(*inspected.file);
+    inspected.refusal = tagRefusal(inspected.tags);
+    if (!inspected.refusal.isEmpty())
+        return inspected;
+    inspected.length = readLengthFacts(*inspected.file, inspected.tags);
+    inspected.format = readTrackFormat(*inspected.file, inspected.tags);
+    return inspected;
+}
+
 // The one open that every check and GStreamer's reading go through.
-void PlaybackEngine::fileInspected(quint64 inspection, SharedTrackFile file, const mp3::TagLayout& tags,
-                                   const LengthFacts& length, const QString& refusal)
+void PlaybackEngine::fileInspected(quint64 inspection, const Inspected& inspected)
 {
     if (inspection != inspection_ || phase_ != Phase::Opening)
         return;
-    if (!refusal.isEmpty()) {
+    if (!inspected.refusal.isEmpty()) {
         if (answered_)
-            fail(refusal);
+            fail(inspected.refusal);
         else
-            refuseOpen(refusal);
+            refuseOpen(inspected.refusal);
         return;
     }
-    file_ = std::move(file);
-    tagLayout_ = tags;
-    lengthFacts_ = length;
+    file_ = inspected.file;
+    tagLayout_ = inspected.tags;
+    lengthFacts_ = inspected.length;
+    format_ = inspected.format;
     g_object_set(pipeline_->playbin(), "uri", file_->uri().constData(), nullptr);
     startPreroll();
 }
@@ -104,6 +112,7 @@ void PlaybackEngine::forgetFile()
     seekAfterPreroll_.reset();
     stopTicket_.reset();
     seeks_.forget();
+    dropNext();
 }
 
 void PlaybackEngine::cancelCount()
@@ -142,6 +151,7 @@ void PlaybackEngine::prerollDone()
         settle(seeks_.request(*seek));
     else if (const auto ticket = std::exchange(stopTicket_, std::nullopt))
         reports_->seeksSettled(serial_, *ticket, false);
+    armJoinIfFits();
     enterWanted();
 }
 

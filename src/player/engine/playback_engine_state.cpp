@@ -48,18 +48,22 @@ void PlaybackEngine::stop(quint64 epoch, quint64 ticket)
         abandonPipeline();
     else
         restPipeline();
+    dropNext();
     phase_ = Phase::Steady;
     file_.reset();
 }
 
 // What the bus holds from before the seek (an end reached just now) is told
 // with the epoch before it, so the player can tell it is stale.
-void PlaybackEngine::seek(const SeekMachine::Request& seek, quint64 epoch)
+void PlaybackEngine::seek(quint64 serial, const SeekMachine::Request& seek, quint64 epoch)
 {
     readBus();
     epoch_ = epoch;
-    if (phase_ == Phase::Closed)
+    if (phase_ == Phase::Closed || serial != serial_)
         return;
+    // Once the next track is handed over, a seek would land in it.
+    if (join_->handedOver())
+        cancelHandedOverJoin();
     if (phase_ == Phase::Steady && pipeline_->target() >= GST_STATE_PAUSED) {
         settle(seeks_.request(seek));
         return;

@@ -57,6 +57,11 @@ public:
         post([=](GstMediaPlayer& player) { player.lengthCounted(serial, duration); });
     }
 
+    void joined(const Joined& join) override
+    {
+        post([=](GstMediaPlayer& player) { player.takeJoin(join); });
+    }
+
     void endOfStream(quint64 serial, quint64 epoch) override
     {
         post([=](GstMediaPlayer& player) { player.endOfStream(serial, epoch); });

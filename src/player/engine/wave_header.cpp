@@ -39,11 +39,15 @@ bool readWaveForm(std::ifstream& file)
 }
 
 // Takes what the format and fact chunks say from the first bytes of the body.
-void learnFrom(const ChunkHeader& chunk, const std::array<char, 8>& start, std::streamoff read, WaveHeader& header)
+void learnFrom(const ChunkHeader& chunk, const std::array<char, 16>& start, std::streamoff read,
+               WaveHeader& header)
 {
-    if (is(chunk.id, "fmt ") && read == 8) {
+    if (is(chunk.id, "fmt ") && read >= 8) {
         header.formatTag = qFromLittleEndian<quint16>(start.data());
+        header.channels = qFromLittleEndian<quint16>(start.data() + 2);
         header.sampleRate = qFromLittleEndian<quint32>(start.data() + 4);
+        if (read >= 16)
+            header.bitsPerSample = qFromLittleEndian<quint16>(start.data() + 14);
     } else if (is(chunk.id, "fact") && read >= 4) {
         header.factSamples = qFromLittleEndian<quint32>(start.data());
     }
@@ -66,7 +70,7 @@ std::optional<WaveHeader> readWaveHeader(const QByteArray& localPath)
             header.dataBytes = chunkHeader->size;
             return header;
         }
-        std::array<char, 8> start{};
+        std::array<char, 16> start{};
         const std::streamoff read = std::min<quint32>(chunkHeader->size, start.size());
         if (!file.read(start.data(), read))
             return std::nullopt;

@@ -7,7 +7,9 @@
 // What a RIFF WAVE file's chunks say ahead of its samples.
 struct WaveHeader {
     quint16 formatTag = 0;
+    quint16 channels = 0;
     quint32 sampleRate = 0;
+    quint16 bitsPerSample = 0;
     // The fact chunk's count of samples, where the file has one.
     std::optional<quint32> factSamples;
     // Where the data chunk's bytes begin, and how many its header gives.

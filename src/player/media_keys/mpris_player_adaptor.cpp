@@ -27,6 +27,15 @@ qlonglong saturatedSum(qlonglong position, qlonglong offset)
     return offset > 0 ? std::numeric_limits<qlonglong>::max() : std::numeric_limits<qlonglong>::min();
 }
 
+// An absolute name by its own bytes: QUrl would encode a byte that is not
+// UTF-8 as the stand-in character it is read into.
+QString urlOf(const QString& path)
+{
+    if (path.startsWith(QLatin1Char('/')))
+        return fileUriOf(path);
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
+
 // The names of the types the player declares (MP3, WAV, AU and its playlist
 // files), judged by the name alone: the disk is not read on the bus's turn.
 bool isOfOurTypes(const QString& name)
@@ -63,7 +72,7 @@ QVariantMap MprisPlayerAdaptor::metadata() const
     QVariantMap metadata{{QStringLiteral("mpris:trackid"), QVariant::fromValue(trackId())}};
     if (track.path.isEmpty())
         return metadata;
-    metadata.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(track.path).toString(QUrl::FullyEncoded));
+    metadata.insert(QStringLiteral("xesam:url"), urlOf(track.path));
     if (track.lengthUs >= 0)
         metadata.insert(QStringLiteral("mpris:length"), qlonglong(track.lengthUs));
     addTags(metadata, track);

@@ -1,0 +1,95 @@
+// PlaybackEngine: the next track, prepared while the open one plays and joined
+// to it in the same stream.
+#include "player/engine/playback_engine.h"
+
+#include "player/engine/playback_engine_inbox.h"
+#include "player/engine/stream_tags.h"
+
+#include <utility>
+
+void PlaybackEngine::prepareNext(quint64 serial, const QByteArray& localPath, const QString& shownName)
+{
+    dropNext();
+    if (phase_ == Phase::Closed || join_->handedOver())
+        return;
+    pool_.start([inbox = inbox_, next = NextTrack{serial, localPath, shownName, {}},
+                 inspection = ++nextInspection_]() mutable {
+        next.inspected = inspect(next.localPath);
+        inbox->post([inspection, next](PlaybackEngine& engine) { engine.nextInspected(inspection, next); });
+    });
+}
+
+// A track handed over already is on its way: it is let go when it would be heard.
+void PlaybackEngine::dropNext()
+{
+    ++nextInspection_;
+    join_->disarm();
+    if (join_->handedOver())
+        nextUnwanted_ = true;
+    else
+        next_.reset();
+}
+
+// One that cannot be opened is left to the end of the track, where opening it
+// tells why, as for any file.
+void PlaybackEngine::nextInspected(quint64 inspection, NextTrack next)
+{
+    if (inspection != nextInspection_ || !next.inspected.refusal.isEmpty())
+        return;
+    next_ = std::move(next);
+    armJoinIfFits();
+}
+
+// Only into a stream that plays from a file, and only a track that decodes as
+// the open one does: anything else ends as it always has, and the next track
+// is opened after the end.
+void PlaybackEngine::armJoinIfFits()
+{
+    const bool fits = next_ && phase_ == Phase::Steady && file_ && !join_->handedOver() && format_
+        && next_->inspected.format && *format_ == *next_->inspected.format;
+    if (fits)
+        join_->arm(next_->serial, next_->inspected.file->uri());
+    else
+        join_->disarm();
+}
+
+// The next track's first data reached the output: it is the open one now.
+void PlaybackEngine::nextHeard(quint64 serial)
+{
+    if (serial != join_->handedOver() || !next_ || next_->serial != serial)
+        return;
+    if (std::exchange(nextUnwanted_, false)) {
+        endAtJoin();
+        return;
+    }
+    join_->forgetHandedOver();
+    NextTrack next = *std::exchange(next_, std::nullopt);
+    const quint64 previousSerial = std::exchange(serial_, next.serial);
+    localPath_ = next.localPath;
+    shownName_ = next.shownName;
+    file_ = next.inspected.file;
+    tagLayout_ = next.inspected.tags;
+    lengthFacts_ = next.inspected.length;
+    format_ = next.inspected.format;
+    reopened_ = false;
+    const TrackLength length = measureLength();
+    reports_->joined({previousSerial, serial_, localPath_, length.duration, length.counting,
+                      audioStreamTags(pipeline_->playbin())});
+}
+
+// A seek after the hand-over would land in the next track: the open one
+// prerolls again from its own file, and the next is handed over anew.
+void PlaybackEngine::cancelHandedOverJoin()
+{
+    restPipeline();
+    g_object_set(pipeline_->playbin(), "uri", file_->uri().constData(), nullptr);
+}
+
+// The window wants another track by now: the one before has played to its
+// end, which is told as any end is, and the next one goes before it is heard.
+void PlaybackEngine::endAtJoin()
+{
+    cancelHandedOverJoin();
+    next_.reset();
+    reports_->endOfStream(serial_, epoch_);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <gst/gst.h>
+
+#include <QByteArray>
+#include <functional>
+#include <memory>
+
+// The next track, handed to playbin on its streaming thread as the one playing
+// is about to finish (its last data read), so that the next one's first sample
+// follows the last one's in the same stream. The engine arms it with the file
+// it has prepared and learns, on a streaming thread, when the next track's
+// first data reaches the output.
+class TrackJoin {
+public:
+    // Called on a streaming thread with the id of the track whose first data
+    // reached the output, and how long before it is heard (the output's
+    // buffer still holds the end of the track before).
+    using Heard = std::function<void(quint64 id, GstClockTime untilHeard)>;
+
+    explicit TrackJoin(Heard heard);
+    ~TrackJoin();
+    TrackJoin(const TrackJoin&) = delete;
+    TrackJoin& operator=(const TrackJoin&) = delete;
+
+    // The pipeline whose ends it joins; none (nullptr) lets it go.
+    void attach(GstElement* playbin);
+    void arm(quint64 id, const QByteArray& uri);
+    // The track armed stays out, unless it has been handed over already.
+    void disarm();
+    // The track handed to playbin and not heard yet; 0 when none is.
+    quint64 handedOver() const;
+    // A track handed over that will not be heard after all (the pipeline rested).
+    void forgetHandedOver();
+
+private:
+    struct Shared;
+    static void aboutToFinish(GstElement* playbin, gpointer shared);
+    static GstPadProbeReturn watchOutput(GstPad* pad, GstPadProbeInfo* info, gpointer watch);
+
+    std::shared_ptr<Shared> shared_;
+    GstElement* playbin_ = nullptr;
+};

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# MPRIS OpenUri on the real player, called with gdbus as a desktop would: a
+# local audio file or playlist file is appended and played; another scheme, a
+# host of its own or another type of file is not supported, what is not a URI
+# is an invalid argument, and neither changes the playlist or what plays.
+# Usage: open_uri_real_program.sh PLAYER
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/real_player_session.sh"
+start_bus bus
+
+music=$work/music
+cd "$music"
+sine_mp3 b.mp3 660 120
+sine_wav c.wav 1000 120
+sine_wav d.wav 440 120
+echo notes >notes.txt
+printf '%s\r\n' "$music/d.wav" /music/gone.mp3 >list.mlt
+start_player b.mp3
+expect_playing "$(file_uri "$music/b.mp3")"
+
+open_uri() {
+  gdbus call --session --dest org.mpris.MediaPlayer2.tarnwick --object-path /org/mpris/MediaPlayer2 \
+    --method org.mpris.MediaPlayer2.Player.OpenUri "$1"
+}
+
+open_uri "$(file_uri "$music/c.wav")" >/dev/null || fail "OpenUri of a local WAV file failed"
+expect_playing "$(file_uri "$music/c.wav")"
+expect_heard 1000
+expect_list "$music/b.mp3" "$music/c.wav"
+
+# URI | the error it is answered with
+while IFS='|' read -r uri error; do
+  if open_uri "$uri" >/dev/null 2>"$work/call.err"; then
+    fail "OpenUri $uri was taken"
+  fi
+  grep -q "GDBus.Error:org.freedesktop.DBus.Error.$error:" "$work/call.err" ||
+    fail "OpenUri $uri was not answered $error: $(cat "$work/call.err")"
+done <<CASES
+http://example.org/c.wav|NotSupported
+file://elsewhere$music/c.wav|NotSupported
+$(file_uri "$music/notes.txt")|NotSupported
+c.wav|InvalidArgs
+file:///%zz.wav|InvalidArgs
+CASES
+expect_playing "$(file_uri "$music/c.wav")"
+
+# Taken after those, so had any of them been added it would show before these.
+open_uri "$(file_uri "$music/list.mlt")" >/dev/null || fail "OpenUri of a playlist file failed"
+expect_playing "$(file_uri "$music/d.wav")"
+expect_list "$music/b.mp3" "$music/c.wav" "$music/d.wav" /music/gone.mp3
+echo "ok: OpenUri appended and played local files, and refused the rest with nothing changed"

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A second start of the real player on the same session bus hands its names to
+# the first and ends with 0: the first appends them after its own and plays the
+# first of them, a name's bytes kept; with no names the second start just ends
+# and the first goes on. Players on different buses, or on none, each run.
+# Usage: second_start_real_program.sh PLAYER
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/real_player_session.sh"
+start_bus first-bus
+
+music=$work/music other=$work/other
+latin1=$'\xe9t\xe9.wav'
+mkdir "$other"
+sine_wav "$music/a.wav" 440 120
+sine_wav "$other/$latin1" 1000 120
+sine_mp3 "$other/c.mp3" 660 1
+
+cd "$music"
+start_player a.wav
+first=$player first_window=$window
+expect_playing "$(file_uri "$music/a.wav")"
+
+# Relative names are made absolute from the second start's own folder.
+(cd "$other" && exec "$work/bin/tarnwick" "$latin1" c.mp3) 2>>"$work/player.err" &
+ends_with 0 $!
+[ "$(player_windows)" = 1 ] || fail "the second start showed a window of its own"
+expect_playing "$(file_uri "$other/$latin1")"
+expect_heard 1000
+expect_list "$music/a.wav" "$other/$latin1" "$other/c.mp3"
+
+"$work/bin/tarnwick" 2>>"$work/player.err" &
+ends_with 0 $!
+runs "$first" || fail "the first player ended on a second start with no names"
+[ "$(player_windows)" = 1 ] || fail "the second start with no names showed a window of its own"
+expect_playing "$(file_uri "$other/$latin1")"
+expect_list "$music/a.wav" "$other/$latin1" "$other/c.mp3"
+
+# Another bus, as another desktop session: a player of its own, beside the first.
+start_bus second-bus
+start_player "$other/c.mp3"
+await 300 test "$(player_windows)" = 2 || fail "the player on another bus does not run beside the first"
+expect_playing "$(file_uri "$other/c.mp3")"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/first-bus"
+runs "$first" || fail "the first player ended when one started on another bus"
+expect_playing "$(file_uri "$other/$latin1")"
+
+# Without a session bus every start is a window of its own.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
+start_player
+start_player
+await 300 test "$(player_windows)" = 4 || fail "two starts without a session bus are not two windows"
+echo "ok: second starts handed their names over and ended; players on other buses or none ran on their own"

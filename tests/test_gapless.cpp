@@ -1,0 +1,282 @@
+// Resume and Random go on to the next track without a gap: heard at a sound
+// server's null sink, as a listener hears it, and seen in the window at the join.
+#include "support/audio_fixtures.h"
+#include "support/heard_join.h"
+#include "support/pulse_null_sink.h"
+#include "support/real_player_window.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+constexpr int kRate = PulseNullSink::kRate;
+constexpr int kEndTimeoutMs = 30000;
+
+int stopsIn(const QSignalSpy& states)
+{
+    return int(std::count_if(states.cbegin(), states.cend(), [](const QList<QVariant>& state) {
+        return state.constFirst().value<MediaPlayer::State>() == MediaPlayer::State::Stopped;
+    }));
+}
+} // namespace
+
+class TestGapless : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void joinsWithoutAGap_data();
+    void joinsWithoutAGap();
+    void windowShowsTheNextTrackAtTheJoin();
+    void levelsHoldAcrossTheJoin();
+    void whatCannotJoinEndsAsBefore_data();
+    void whatCannotJoinEndsAsBefore();
+    void seekNearTheEndStaysInTheTrack();
+    void aChangeInTheLastMomentEndsAsBefore_data();
+    void aChangeInTheLastMomentEndsAsBefore();
+
+private:
+    std::unique_ptr<RealPlayerWindow> window(const QStringList& entries);
+    // Plays the list from its first entry to the end of the last, recorded.
+    HeardTone playRecorded(RealPlayerWindow& w, int ends);
+
+    std::unique_ptr<PulseNullSink> pulse_;
+    std::unique_ptr<AudioFixtures> fixtures_;
+    QString wavA_, wavB_, mp3A_, mp3B_;
+};
+
+void TestGapless::initTestCase()
+{
+    pulse_ = std::make_unique<PulseNullSink>();
+    const QString failure = pulse_->start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    fixtures_ = std::make_unique<AudioFixtures>();
+    // 3 s each: the next track is handed over about a second before the end.
+    wavA_ = toneWav(*fixtures_, "a.wav", 30);
+    wavB_ = toneWav(*fixtures_, "b.wav", 30);
+    mp3A_ = fixtures_->lameMp3("a.mp3", wavA_, {"-b", "192"});
+    mp3B_ = fixtures_->lameMp3("b.mp3", wavB_, {"-b", "192"});
+}
+
+void TestGapless::cleanupTestCase()
+{
+    pulse_.reset();
+}
+
+std::unique_ptr<RealPlayerWindow> TestGapless::window(const QStringList& entries)
+{
+    return std::make_unique<RealPlayerWindow>(pulse_->pulsesinkDescription(), entries);
+}
+
+HeardTone TestGapless::playRecorded(RealPlayerWindow& w, int ends)
+{
+    const QString failure = pulse_->startRecording();
+    if (!failure.isEmpty())
+        throw std::runtime_error(failure.toStdString());
+    w.form.List1->setCurrentRow(0);
+    w.form.CmdPlay_Click();
+    const bool ended = QTest::qWaitFor([&] { return w.ends.size() >= ends; }, kEndTimeoutMs);
+    QTest::qWait(300);
+    const HeardTone heard = hearTone(pulse_->stopRecording());
+    if (!ended)
+        throw std::runtime_error("playback did not end");
+    return heard;
+}
+
+void TestGapless::joinsWithoutAGap_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("random");
+    QTest::newRow("WAV, Resume") << "wav" << false;
+    QTest::newRow("WAV, Random") << "wav" << true;
+    // LAME's Info tag gives its delay and padding, which GStreamer trims.
+    QTest::newRow("MP3 with LAME's Info tag, Resume") << "mp3" << false;
+    QTest::newRow("MP3 with LAME's Info tag, Random") << "mp3" << true;
+}
+
+void TestGapless::joinsWithoutAGap()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, random);
+    const QStringList files = format == "wav" ? QStringList{wavA_, wavB_} : QStringList{mp3A_, mp3B_};
+    auto w = window(files);
+    (random ? w->form.OptRND : w->form.OptRes)->setChecked(true);
+    // Random picks the second entry once, at the first track's start; a pick
+    // made again at the end would replay the first. After the second, None.
+    w->platform.randomNumbers = {0.75f, 0.0f, 0.0f};
+    QSignalSpy states(&w->player, &MediaPlayer::stateChanged);
+    connect(&w->player, &MediaPlayer::EndOfStream, this, [&] { w->form.OptNON->setChecked(true); });
+    HeardTone heard;
+    try {
+        heard = playRecorded(*w, 2);
+    } catch (const std::exception& error) {
+        QFAIL(error.what());
+    }
+    QVERIFY2(heard.longestSilentRun <= kRate / 1000,
+             qPrintable(QString("a silence of %1 samples").arg(heard.longestSilentRun)));
+    QVERIFY2(heard.largestStep < 2 * kToneStep, qPrintable(QString("a step of %1").arg(heard.largestStep)));
+    // Both tracks whole: 6 s of tone, give or take a buffer.
+    QVERIFY2(std::abs(heard.soundSamples - 6 * kRate) < kToneSamplesPerBuffer,
+             qPrintable(QString("%1 samples of tone").arg(heard.soundSamples)));
+    // Joined: the player stopped only at the second track's end.
+    QCOMPARE(stopsIn(states), 1);
+    QCOMPARE(w->form.List1->currentRow(), 1);
+}
+
+void TestGapless::windowShowsTheNextTrackAtTheJoin()
+{
+    auto w = window({wavA_, wavB_});
+    w->form.OptRes->setChecked(true);
+    QSignalSpy files(&w->player, &MediaPlayer::fileChanged);
+    w->form.List1->setCurrentRow(0);
+    const QString pauseCaption = w->form.CmdPause->text();
+    w->form.CmdPlay_Click();
+    QVERIFY(QTest::qWaitFor([&] { return w->player.fileName() == wavB_; }, kEndTimeoutMs));
+    QCOMPARE(w->ends.size(), 1);
+    QCOMPARE(w->form.List1->currentRow(), 1);
+    QCOMPARE(w->form.Text1->text(), wavB_);
+    QCOMPARE(w->form.CmdPause->text(), pauseCaption);
+    QVERIFY(w->form.CmdPause->isEnabled());
+    QCOMPARE(w->player.state(), MediaPlayer::State::Playing);
+    QVERIFY2(w->player.currentPosition() < 0.5, qPrintable(QString::number(w->player.currentPosition())));
+    QTest::qWait(300);
+    w->form.Timer1_Timer();
+    QCOMPARE(w->form.TxtTime->text(), QStringLiteral("0:0"));
+    // The first track opened, then the second joined: one new file each.
+    QCOMPARE(files.size(), 2);
+    QVERIFY(QTest::qWaitFor([&] { return w->ends.size() == 2; }, kEndTimeoutMs));
+}
+
+// The join plays on in the stream it has: no new stream starts at the sound
+// server's own level, and the balance stays.
+void TestGapless::levelsHoldAcrossTheJoin()
+{
+    auto w = window({wavA_, wavB_});
+    w->form.OptRes->setChecked(true);
+    w->player.setVolume(-1200); // a quarter of the amplitude
+    connect(&w->player, &MediaPlayer::EndOfStream, this, [&] { w->form.OptNON->setChecked(true); });
+    HeardTone heard;
+    try {
+        heard = playRecorded(*w, 2);
+    } catch (const std::exception& error) {
+        QFAIL(error.what());
+    }
+    const int second = 3 * kRate;
+    const int before = heard.peakAfter(heard.first + second - kRate / 2, kRate / 2);
+    const int after = heard.peakAfter(heard.first + second, kRate / 2);
+    QVERIFY2(before > 3000 && before < 5000, qPrintable(QString::number(before)));
+    QVERIFY2(std::abs(after - before) < before / 20,
+             qPrintable(QString("peak %1 before the join, %2 after").arg(before).arg(after)));
+}
+
+void TestGapless::whatCannotJoinEndsAsBefore_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<bool>("nextPlays");
+    QTest::newRow("another rate") << "22050" << true;
+    QTest::newRow("another channel count") << "mono" << true;
+    QTest::newRow("a next entry that is missing") << "missing" << false;
+    QTest::newRow("from WAV to MP3") << "mp3" << true;
+}
+
+// The end comes as it always has (the player stopped), and the next entry is
+// opened after it; none is lost or played twice.
+void TestGapless::whatCannotJoinEndsAsBefore()
+{
+    QFETCH(QString, next);
+    QFETCH(bool, nextPlays);
+    QString nextFile;
+    if (next == "22050")
+        nextFile = toneWav(*fixtures_, "rate.wav", 10, 22050);
+    else if (next == "mono")
+        nextFile = toneWav(*fixtures_, "mono.wav", 10, kRate, 1);
+    else if (next == "mp3")
+        nextFile = mp3B_;
+    else
+        nextFile = fixtures_->path("missing.wav");
+    auto w = window({wavA_, nextFile});
+    w->form.OptRes->setChecked(true);
+    QSignalSpy states(&w->player, &MediaPlayer::stateChanged);
+    connect(&w->player, &MediaPlayer::EndOfStream, this, [&] { w->form.OptNON->setChecked(true); });
+    w->form.List1->setCurrentRow(0);
+    w->form.CmdPlay_Click();
+    QVERIFY(QTest::qWaitFor([&] { return w->ends.size() == 1; }, kEndTimeoutMs));
+    QCOMPARE(w->form.List1->currentRow(), 1);
+    QCOMPARE(w->form.Text1->text(), nextFile);
+    if (nextPlays) {
+        QVERIFY(QTest::qWaitFor([&] { return w->ends.size() == 2; }, kEndTimeoutMs));
+    } else {
+        QVERIFY(QTest::qWaitFor([&] { return w->player.fileName().isEmpty(); }, kEndTimeoutMs));
+    }
+    // Stopped at the first end, and again at the second's (or as it failed to open).
+    QCOMPARE(stopsIn(states), 2);
+}
+
+// Once the next track is handed over, a seek in the track playing lands in
+// that track, which then goes on to the next one.
+void TestGapless::seekNearTheEndStaysInTheTrack()
+{
+    auto w = window({wavA_, wavB_});
+    w->form.OptRes->setChecked(true);
+    w->form.List1->setCurrentRow(0);
+    w->form.CmdPlay_Click();
+    QVERIFY(QTest::qWaitFor([&] { return w->player.currentPosition() > 2.6; }, kEndTimeoutMs));
+    w->player.setCurrentPosition(1.0);
+    QTest::qWait(700);
+    QCOMPARE(w->player.fileName(), wavA_);
+    const double position = w->player.currentPosition();
+    QVERIFY2(position > 1.3 && position < 2.2, qPrintable(QString::number(position)));
+    QVERIFY(QTest::qWaitFor([&] { return w->player.fileName() == wavB_; }, kEndTimeoutMs));
+    QCOMPARE(w->ends.size(), 1);
+}
+
+void TestGapless::aChangeInTheLastMomentEndsAsBefore_data()
+{
+    QTest::addColumn<bool>("toNone");
+    QTest::newRow("the mode set to None: the end stops") << true;
+    QTest::newRow("another entry selected: Resume goes on after it") << false;
+}
+
+// Changed once the next track is on its way (its first data in the output),
+// the track plays to its end and the window's sequence follows from there:
+// the track handed over is never heard.
+void TestGapless::aChangeInTheLastMomentEndsAsBefore()
+{
+    QFETCH(bool, toNone);
+    const QString wavC = toneWav(*fixtures_, "c.wav", 10);
+    auto w = window({wavA_, wavB_, wavC});
+    w->form.OptRes->setChecked(true);
+    QStringList opened;
+    connect(&w->player, &MediaPlayer::fileChanged, this, [&] { opened.append(w->player.fileName()); });
+    connect(&w->player, &MediaPlayer::EndOfStream, this, [&] { w->form.OptNON->setChecked(true); });
+    w->form.List1->setCurrentRow(0);
+    w->form.CmdPlay_Click();
+    QVERIFY(QTest::qWaitFor([&] { return w->player.currentPosition() > 2.75; }, kEndTimeoutMs));
+    if (toNone)
+        w->form.OptNON->setChecked(true);
+    else
+        w->form.List1->setCurrentRow(1);
+    QVERIFY(QTest::qWaitFor([&] { return w->ends.size() == (toNone ? 1 : 2); }, kEndTimeoutMs));
+    QVERIFY2(!opened.contains(wavB_), qPrintable(opened.join(", ")));
+    QCOMPARE(opened.last(), toNone ? wavA_ : wavC);
+    QCOMPARE(w->player.state(), MediaPlayer::State::Stopped);
+}
+
+int main(int argc, char* argv[])
+{
+    gst_init(&argc, &argv);
+    QApplication app(argc, argv);
+    TestGapless test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_gapless.moc"
