@@ -873,7 +873,8 @@ void TestPlaylistFiles::realLoadDialogsEachShowIconsInTheirLists()
                 names.sort();
                 return names;
             };
-            QTest::qWaitFor([&] { return named().size() == 2; });
+            // What the listing holds by then is checked below, waited for or not.
+            (void)QTest::qWaitFor([&] { return named().size() == 2; });
             withIcons = named();
             dialog->reject();
         });

@@ -89,20 +89,34 @@ bool isFallbackOutput(GstObject* source)
     return isMadeBy(source, "autoaudiosink") && containsElement(GST_ELEMENT(source), "fakesink");
 }
 
-Pipeline::Pipeline(const QString& sinkDescription)
+Pipeline::Pipeline(const QString& sinkDescription) : sinkDescription_(sinkDescription)
 {
     auto playbin = gst::adoptFloating(gst_element_factory_make("playbin", nullptr));
     if (!playbin)
         throw MediaPlayerError(QStringLiteral("GStreamer's playbin is not installed."));
-    const auto sink = makeAudioSink(sinkDescription);
+    // Found in the registry, not loaded: the balance is told missing at the start.
+    for (const char* element : {"audioconvert", "audiopanorama"})
+        if (!gst::Ptr<GstElementFactory>(gst_element_factory_find(element)))
+            throw MediaPlayerError(QStringLiteral("GStreamer's %1 is not installed.").arg(QLatin1String(element)));
     playbin_ = std::move(playbin);
-    panorama_.reset(gst_bin_get_by_name(GST_BIN(sink.get()), kPanoramaName));
-    keepBalancePassthroughAtCentre(panorama_.get());
-    g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, "audio-sink", sink.get(), nullptr);
-    keepPicturesFromVideoSinks(playbin_.get());
+    g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, nullptr);
     g_signal_connect(playbin_.get(), "element-setup", G_CALLBACK(setUpWaveReading), nullptr);
     bus_.reset(gst_element_get_bus(playbin_.get()));
     gst_bus_set_sync_handler(bus_.get(), dropUnreadUpdates, nullptr, nullptr);
+}
+
+QString Pipeline::buildOutput()
+{
+    try {
+        const auto sink = makeAudioSink(sinkDescription_);
+        panorama_.reset(gst_bin_get_by_name(GST_BIN(sink.get()), kPanoramaName));
+        keepBalancePassthroughAtCentre(panorama_.get());
+        g_object_set(playbin_.get(), "audio-sink", sink.get(), nullptr);
+        keepPicturesFromVideoSinks(playbin_.get());
+        return {};
+    } catch (const MediaPlayerError& error) {
+        return error.message();
+    }
 }
 
 Pipeline::~Pipeline()

@@ -9,15 +9,21 @@
 // only: every call here may wait for a file or the sound server.
 class Pipeline {
 public:
-    // Throws MediaPlayerError when playbin is missing or the sink
-    // description does not parse. Nothing is opened yet.
+    // Throws MediaPlayerError when playbin or the balance's elements are
+    // missing. Nothing is opened yet, and the output is not built: its
+    // plugins stay unloaded until a file is to be heard.
     explicit Pipeline(const QString& sinkDescription);
     ~Pipeline();
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
 
     GstElement* playbin() const { return playbin_.get(); }
+    // The balance element; none until the output is built.
     GstElement* panorama() const { return panorama_.get(); }
+    bool hasOutput() const { return bool(panorama_); }
+    // Builds the balance element and the sink before the first file; empty,
+    // or why the sink description cannot be used.
+    QString buildOutput();
     GstBus* bus() const { return bus_.get(); }
     // Readable while a message waits on the bus.
     int busDescriptor() const;
@@ -43,6 +49,7 @@ public:
     QString postedReason(const QString& fallback);
 
 private:
+    QString sinkDescription_;
     gst::Ptr<GstElement> playbin_;
     gst::Ptr<GstElement> panorama_;
     gst::Ptr<GstBus> bus_;

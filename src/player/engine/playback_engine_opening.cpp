@@ -126,6 +126,14 @@ void PlaybackEngine::cancelCount()
 // ends in ASYNC_DONE or ERROR on the bus, however long the file takes.
 void PlaybackEngine::startPreroll()
 {
+    if (!pipeline_->hasOutput()) {
+        const QString failure = pipeline_->buildOutput();
+        if (!failure.isEmpty()) {
+            fail(failure);
+            return;
+        }
+        levels_.setPanorama(pipeline_->panorama());
+    }
     phase_ = Phase::Prerolling;
     const GstStateChangeReturn result = pipeline_->startChangeTo(GST_STATE_PAUSED);
     if (result == GST_STATE_CHANGE_FAILURE)

@@ -27,9 +27,17 @@ void StreamLevels::setMute(bool on, quint64 ticket)
     g_object_set(playbin_, "mute", gboolean(on), nullptr);
 }
 
+void StreamLevels::setPanorama(GstElement* panorama)
+{
+    panorama_ = panorama;
+    setBalance(balance_);
+}
+
 void StreamLevels::setBalance(int hundredthsOfDb)
 {
     balance_ = hundredthsOfDb;
+    if (!panorama_)
+        return;
     g_object_set(panorama_, "panorama", panoramaFor(hundredthsOfDb), nullptr);
     updateBalancePassthrough(panorama_);
 }

@@ -21,7 +21,9 @@ public:
         quint64 muteTicket = 0;
     };
 
+    // The balance element comes with the output, before the first file.
     void setPipeline(GstElement* playbin, GstElement* panorama);
+    void setPanorama(GstElement* panorama);
     void setVolume(int hundredthsOfDb, quint64 ticket);
     void setMute(bool on, quint64 ticket);
     void setBalance(int hundredthsOfDb);
