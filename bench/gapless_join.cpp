@@ -9,28 +9,9 @@
 #include "support/real_player_window.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QRadioButton>
-#include <QTest>
 
 #include <cstdio>
-
-namespace {
-HeardTone playBoth(PulseNullSink& sink, const QStringList& files)
-{
-    RealPlayerWindow window(sink.pulsesinkDescription(), files);
-    window.form.OptRes->setChecked(true);
-    QObject::connect(&window.player, &MediaPlayer::EndOfStream, &window.form,
-                     [&] { window.form.OptNON->setChecked(true); });
-    sink.startRecording();
-    window.form.List1->setCurrentRow(0);
-    window.form.CmdPlay_Click();
-    if (!QTest::qWaitFor([&] { return window.ends.size() >= 2; }, 30000))
-        std::fprintf(stderr, "playback did not end\n");
-    QTest::qWait(300);
-    return hearTone(sink.stopRecording());
-}
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -47,11 +28,19 @@ int main(int argc, char* argv[])
     const QList<QPair<QString, QStringList>> pairs{
         {"WAV", {a, b}},
         {"MP3", {fixtures.lameMp3("a.mp3", a, {"-b", "192"}), fixtures.lameMp3("b.mp3", b, {"-b", "192"})}}};
-    std::printf("format\tlongest silence (ms)\tlargest step\ttone heard (s)\n");
+    std::printf("format\tlongest silence (ms)\tlargest step\tat (s)\ttone heard (s)\n");
     for (const auto& [format, files] : pairs) {
-        const HeardTone heard = playBoth(sink, files);
-        std::printf("%s\t%.1f\t%d\t%.3f\n", qPrintable(format), heard.longestSilentRun * 1000.0 / PulseNullSink::kRate,
-                    heard.largestStep, double(heard.soundSamples) / PulseNullSink::kRate);
+        RealPlayerWindow window(sink.pulsesinkDescription(), files);
+        window.form.OptRes->setChecked(true);
+        const std::optional<HeardTone> recorded = recordTwoTracks(window, sink);
+        if (!recorded) {
+            std::fprintf(stderr, "%s: recording failed, or playback did not end\n", qPrintable(format));
+            return 1;
+        }
+        const HeardTone& heard = *recorded;
+        std::printf("%s\t%.1f\t%d\t%.3f\t%.3f\n", qPrintable(format),
+                    heard.longestSilentRun * 1000.0 / PulseNullSink::kRate, heard.largestStep,
+                    double(heard.largestStepAt) / PulseNullSink::kRate, double(heard.soundSamples) / PulseNullSink::kRate);
     }
     return 0;
 }

@@ -154,6 +154,25 @@ load_held_list() { # label list dialog|chosen
   stop_player
 }
 
+# A second start hands the running window a WAV and a playlist file on the
+# mount while its reads are held: the window reads them, and the playlist's
+# entries, away from its thread. A player that takes no files from a second
+# start opens a window of its own, which is not measured.
+second_start_held() { # label
+  local -x DBUS_SESSION_BUS_ADDRESS=$bus
+  start_player "$media/sine.mp3"
+  start_probe "$window"
+  mount_command stall
+  "${players[column]}" "$bench_work/mount/sine.wav" "$bench_work/mount/list.mlt" & local second=$!
+  sleep "$seconds"
+  mount_command go
+  sleep 1
+  row "$1" "$(probe_result)"
+  kill "$second" 2>/dev/null || true
+  wait "$second" 2>/dev/null || true
+  stop_player
+}
+
 # Ctrl+P on a file made to wear a reader out; measured for a fixed time.
 play_hostile_file() { # label file
   start_player "$2"
@@ -267,6 +286,7 @@ each_player play_held_file "Play, 400 ms a read for ${seconds} s (MP3)" "$bench_
 each_player play_held_file "Play, 400 ms a read for ${seconds} s (WAV)" "$bench_work/mount/sine.wav" "slow 400"
 each_player load_held_list "Load Playlist, reads stalled ${seconds} s from the list chosen" "$bench_work/mount/list.mlt" chosen
 each_player load_held_list "Load Playlist, reads stalled ${seconds} s from the dialog on" "$bench_work/mount/list.mlt" dialog
+each_player second_start_held "a second start hands over a WAV and a list, reads stalled ${seconds} s"
 each_player sound_server_stopped "sound server stopped ${seconds} s: Mute, Pause, Play"
 each_player media_key_volume "sound server stopped ${seconds} s: volume from the media keys"
 each_player play_hostile_file "Play, 10 M empty ID3v2 headers before the audio, ${hostile_seconds} s" "$media/id3v2_headers.mp3"

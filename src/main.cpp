@@ -3,6 +3,7 @@
 #include "platform/qt_platform_services.h"
 #include "platform/qt_translations.h"
 #include "platform/table_registry.h"
+#include "platform/window_stacking.h"
 #include "player/engine/gst_media_player.h"
 #include "player/form1.h"
 #include "player/media_keys/mpris_service.h"
@@ -48,14 +49,6 @@ int refuseOption(const QString& option)
     std::fputs(qUtf8Printable(wrongOptionText(option)), stderr);
     return kWrongOptionStatus;
 }
-
-void raise(QWidget& window)
-{
-    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -89,7 +82,7 @@ int main(int argc, char* argv[])
     TableRegistry registry;
     addSystemInformationLocations(registry);
     Form1 window(*player, platform, registry);
-    RunningPlayer running({[&] { raise(window); },
+    RunningPlayer running({[&] { bringToFront(window); },
                            [&](const QStringList& names) {
                                window.addFromOutside(names, Form1::IncomingPlay::First);
                            }});

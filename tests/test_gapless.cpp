@@ -46,8 +46,6 @@ private slots:
 
 private:
     std::unique_ptr<RealPlayerWindow> window(const QStringList& entries);
-    // Plays the list from its first entry to the end of the last, recorded.
-    HeardTone playRecorded(RealPlayerWindow& w, int ends);
 
     std::unique_ptr<PulseNullSink> pulse_;
     std::unique_ptr<AudioFixtures> fixtures_;
@@ -77,21 +75,6 @@ std::unique_ptr<RealPlayerWindow> TestGapless::window(const QStringList& entries
     return std::make_unique<RealPlayerWindow>(pulse_->pulsesinkDescription(), entries);
 }
 
-HeardTone TestGapless::playRecorded(RealPlayerWindow& w, int ends)
-{
-    const QString failure = pulse_->startRecording();
-    if (!failure.isEmpty())
-        throw std::runtime_error(failure.toStdString());
-    w.form.List1->setCurrentRow(0);
-    w.form.CmdPlay_Click();
-    const bool ended = QTest::qWaitFor([&] { return w.ends.size() >= ends; }, kEndTimeoutMs);
-    QTest::qWait(300);
-    const HeardTone heard = hearTone(pulse_->stopRecording());
-    if (!ended)
-        throw std::runtime_error("playback did not end");
-    return heard;
-}
-
 void TestGapless::joinsWithoutAGap_data()
 {
     QTest::addColumn<QString>("format");
@@ -114,16 +97,15 @@ void TestGapless::joinsWithoutAGap()
     // made again at the end would replay the first. After the second, None.
     w->platform.randomNumbers = {0.75f, 0.0f, 0.0f};
     QSignalSpy states(&w->player, &MediaPlayer::stateChanged);
-    connect(&w->player, &MediaPlayer::EndOfStream, this, [&] { w->form.OptNON->setChecked(true); });
-    HeardTone heard;
-    try {
-        heard = playRecorded(*w, 2);
-    } catch (const std::exception& error) {
-        QFAIL(error.what());
-    }
+    const std::optional<HeardTone> recorded = recordTwoTracks(*w, *pulse_);
+    QVERIFY2(recorded, "recording failed, or playback did not end");
+    const HeardTone& heard = *recorded;
     QVERIFY2(heard.longestSilentRun <= kRate / 1000,
              qPrintable(QString("a silence of %1 samples").arg(heard.longestSilentRun)));
-    QVERIFY2(heard.largestStep < 2 * kToneStep, qPrintable(QString("a step of %1").arg(heard.largestStep)));
+    QVERIFY2(heard.largestStep < 2 * kToneStep,
+             qPrintable(QString("a step of %1, %2 s into the sound")
+                            .arg(heard.largestStep)
+                            .arg(double(heard.largestStepAt) / kRate)));
     // Both tracks whole: 6 s of tone, give or take a buffer.
     QVERIFY2(std::abs(heard.soundSamples - 6 * kRate) < kToneSamplesPerBuffer,
              qPrintable(QString("%1 samples of tone").arg(heard.soundSamples)));
@@ -163,13 +145,9 @@ void TestGapless::levelsHoldAcrossTheJoin()
     auto w = window({wavA_, wavB_});
     w->form.OptRes->setChecked(true);
     w->player.setVolume(-1200); // a quarter of the amplitude
-    connect(&w->player, &MediaPlayer::EndOfStream, this, [&] { w->form.OptNON->setChecked(true); });
-    HeardTone heard;
-    try {
-        heard = playRecorded(*w, 2);
-    } catch (const std::exception& error) {
-        QFAIL(error.what());
-    }
+    const std::optional<HeardTone> recorded = recordTwoTracks(*w, *pulse_);
+    QVERIFY2(recorded, "recording failed, or playback did not end");
+    const HeardTone& heard = *recorded;
     const int second = 3 * kRate;
     const int before = heard.peakAfter(heard.first + second - kRate / 2, kRate / 2);
     const int after = heard.peakAfter(heard.first + second, kRate / 2);

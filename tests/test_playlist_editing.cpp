@@ -105,8 +105,6 @@ private slots:
     void realFileDialogRefusesATypedSpecialFile();
     void realFileDialogListsByATypedPattern_data();
     void realFileDialogListsByATypedPattern();
-    void realFileDialogAppendsOneTypedName_data();
-    void realFileDialogAppendsOneTypedName();
     void realFileDialogRefusesAndTakesTheNextChoice_data();
     void realFileDialogRefusesAndTakesTheNextChoice();
     void addFolderShowsForm3Modally_data();
@@ -427,15 +425,24 @@ void TestPlaylistEditing::realFileDialogListsWhatItCanOpen()
 void TestPlaylistEditing::realFileDialogAppendsATypedMissingName_data()
 {
     QTest::addColumn<QString>("typed"); // below the folder the dialog shows
-    QTest::newRow("missing name") << "gone.mp3";
-    QTest::newRow("name in a missing folder") << "none/gone.mp3";
+    QTest::addColumn<QString>("name");  // the entry, below that folder
+    QTest::newRow("missing name") << "gone.mp3" << "gone.mp3";
+    QTest::newRow("name in a missing folder") << "none/gone.mp3" << "none/gone.mp3";
+    // A file whose name looks like a pattern is a file; one quoted name is one name.
+    QTest::newRow("existing name with a star") << "a*.mp3" << "a*.mp3";
+    QTest::newRow("existing name with a question mark") << "what?.mp3" << "what?.mp3";
+    QTest::newRow("existing name with a bracket") << "[1].mp3" << "[1].mp3";
+    QTest::newRow("one quoted name") << "\"b.mp3\"" << "b.mp3";
+    QTest::newRow("one quoted name with a star") << "\"a*.mp3\"" << "a*.mp3";
 }
 
 // The path is appended as typed; playing it fails later, as for any file that cannot be opened.
 void TestPlaylistEditing::realFileDialogAppendsATypedMissingName()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, name);
     QTemporaryDir folder;
+    makeTree(folder.path(), {"a*.mp3", "what?.mp3", "[1].mp3", "b.mp3"});
     RealDialogsWindow f;
     QString refusal;
     whenModalOpens([&](QWidget& modal) {
@@ -447,8 +454,8 @@ void TestPlaylistEditing::realFileDialogAppendsATypedMissingName()
     runRoute(f.form, "menu:mnuaddfile2");
     QCOMPARE(refusal, QString());
     QCOMPARE(f.form.List1->count(), 1);
-    QCOMPARE(f.form.List1->item(0)->text(), folder.filePath(typed));
-    QCOMPARE(f.form.Text1->text(), folder.filePath(typed));
+    QCOMPARE(f.form.List1->item(0)->text(), folder.filePath(name));
+    QCOMPARE(f.form.Text1->text(), folder.filePath(name));
 }
 
 void TestPlaylistEditing::realFileDialogRefusesATypedSpecialFile_data()
@@ -545,37 +552,6 @@ void TestPlaylistEditing::realFileDialogListsByATypedPattern()
     QCOMPARE(listed, shown);
     QCOMPARE(f.form.List1->count(), 0);
     QVERIFY(f.form.Text1->text().isEmpty());
-}
-
-// A file whose name looks like a pattern is a file; one quoted name is one name.
-void TestPlaylistEditing::realFileDialogAppendsOneTypedName_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("existing name with a star") << "a*.mp3" << "a*.mp3";
-    QTest::newRow("existing name with a question mark") << "what?.mp3" << "what?.mp3";
-    QTest::newRow("existing name with a bracket") << "[1].mp3" << "[1].mp3";
-    QTest::newRow("one quoted name") << "\"b.mp3\"" << "b.mp3";
-    QTest::newRow("one quoted name with a star") << "\"a*.mp3\"" << "a*.mp3";
-}
-
-void TestPlaylistEditing::realFileDialogAppendsOneTypedName()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, name);
-    QTemporaryDir folder;
-    makeTree(folder.path(), {"a*.mp3", "what?.mp3", "[1].mp3", "b.mp3"});
-    RealDialogsWindow f;
-    QString refusal;
-    whenModalOpens([&](QWidget& modal) {
-        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
-            dialog->setDirectory(folder.path());
-            refusal = openTyped(*dialog, typed);
-        }
-    });
-    runRoute(f.form, "menu:mnuaddfile2");
-    QCOMPARE(refusal, QString());
-    QCOMPARE(playlist::entriesOf(*f.form.List1), QStringList{folder.filePath(name)});
 }
 
 void TestPlaylistEditing::realFileDialogRefusesAndTakesTheNextChoice_data()

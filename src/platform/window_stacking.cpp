@@ -30,3 +30,11 @@ void setWindowPlacement(QWidget& window, const WindowPlacement& placement)
     window.activateWindow();
     window.raise();
 }
+
+void bringToFront(QWidget& window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}

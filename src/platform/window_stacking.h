@@ -13,6 +13,10 @@ struct WindowPlacement {
     QRect frame; // pixels, title bar and border included
 };
 
+// Shows the window, restored if minimised, above the others and active: what
+// the desktop or a second start asks for.
+void bringToFront(QWidget& window);
+
 // Sets the window system's keep-above state in place (same native window),
 // puts the frame where asked and activates the window.
 void setWindowPlacement(QWidget& window, const WindowPlacement& placement);

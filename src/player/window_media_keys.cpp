@@ -1,6 +1,7 @@
 #include "player/window_media_keys.h"
 
 #include "platform/forms/forms_slider.h"
+#include "platform/window_stacking.h"
 #include "player/form1.h"
 
 #include <QApplication>
@@ -105,10 +106,7 @@ bool WindowMediaKeys::acceptsCommands() const
 
 void WindowMediaKeys::raise()
 {
-    window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
-    window_.show();
-    window_.raise();
-    window_.activateWindow();
+    bringToFront(window_);
 }
 
 void WindowMediaKeys::quit()

@@ -2,7 +2,12 @@
 
 #include "support/audio_fixtures.h"
 #include "support/gst_pipeline_run.h"
+#include "support/pulse_null_sink.h"
+#include "support/real_player_window.h"
 
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
 #include <QtEndian>
 
 #include <algorithm>
@@ -13,6 +18,7 @@ namespace {
 // Louder than any noise, quieter than the tone's peak (half of full scale).
 constexpr int kSoundThreshold = 2000;
 constexpr int kSilenceThreshold = 200;
+constexpr int kEndTimeoutMs = 30000;
 }
 
 QString toneWav(AudioFixtures& fixtures, const QString& name, int buffers, int rate, int channels)
@@ -56,8 +62,28 @@ HeardTone hearTone(const QByteArray& recorded)
     for (auto sample = begin; sample != end; ++sample) {
         run = std::abs(*sample) < kSilenceThreshold ? run + 1 : 0;
         heard.longestSilentRun = std::max(heard.longestSilentRun, run);
-        if (sample != begin)
-            heard.largestStep = std::max(heard.largestStep, std::abs(*sample - *(sample - 1)));
+        const int step = sample == begin ? 0 : std::abs(*sample - *(sample - 1));
+        if (step > heard.largestStep) {
+            heard.largestStep = step;
+            heard.largestStepAt = int(sample - begin);
+        }
     }
+    return heard;
+}
+
+std::optional<HeardTone> recordTwoTracks(RealPlayerWindow& window, PulseNullSink& sink)
+{
+    const QMetaObject::Connection lastAfterFirst = QObject::connect(
+        &window.player, &MediaPlayer::EndOfStream, &window.form, [&] { window.form.OptNON->setChecked(true); });
+    if (!sink.startRecording().isEmpty())
+        return std::nullopt;
+    window.form.List1->setCurrentRow(0);
+    window.form.CmdPlay_Click();
+    const bool ended = QTest::qWaitFor([&] { return window.ends.size() >= 2; }, kEndTimeoutMs);
+    QTest::qWait(300); // lets the recorder catch the tail
+    const HeardTone heard = hearTone(sink.stopRecording());
+    QObject::disconnect(lastAfterFirst);
+    if (!ended)
+        return std::nullopt;
     return heard;
 }

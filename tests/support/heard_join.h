@@ -3,9 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class AudioFixtures;
+class PulseNullSink;
+struct RealPlayerWindow;
 
 // A 441 Hz tone at 44.1 kHz has a period of exactly 100 samples: files a whole
 // number of periods long, each starting at phase 0, play on as one tone, so
@@ -25,8 +28,14 @@ struct HeardTone {
     int soundSamples = 0;
     int longestSilentRun = 0; // in samples, inside the sound
     int largestStep = 0;      // between consecutive samples
+    int largestStepAt = 0;    // its sample, from the first sound
 
     // The loudest sample in `window` samples from `sample`.
     int peakAfter(int sample, int window) const;
 };
 HeardTone hearTone(const QByteArray& recorded);
+
+// Plays the window's list from its first entry, in the mode it is set to, to
+// the end of its second track (the mode turns None at the first end), while
+// recording the sink; nothing when recording fails or playback does not end.
+std::optional<HeardTone> recordTwoTracks(RealPlayerWindow& window, PulseNullSink& sink);
