@@ -134,6 +134,7 @@ private slots:
     void outputLevels();
     void balanceOfOpenFile_data();
     void balanceOfOpenFile();
+    void pauseBeforeTheJoinHoldsIt();
 
 private:
     void addFormatRows(const QString& stem);
@@ -1026,6 +1027,33 @@ void TestGstMediaPlayer::balanceOfOpenFile()
     player.setBalance(balanceThen);
     player.setCurrentPosition(0); // the prerolled buffer passes the balance again
     compareWithReference(recordOpenPlayback(player, *pulse_), leftDb, rightDb);
+}
+
+// Paused while the next track sits in the output's buffer, unheard, the join
+// waits: the player goes on naming the track heard until play() resumes it.
+void TestGstMediaPlayer::pauseBeforeTheJoinHoldsIt()
+{
+    // The queue stands for a sound server's buffer: the next track reaches
+    // the output 0.3 s before it is heard.
+    GstMediaPlayer player(QStringLiteral("queue max-size-time=300000000 ! ") + kRealTime);
+    const QString first = files_->path(QStringLiteral("two.wav"));
+    const QString next = files_->path(QStringLiteral("one.wav"));
+    connect(&player, &MediaPlayer::nextFileWanted, &player, [&] { player.setNextFileName(next); });
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(first);
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() > 1.8, kEndTimeoutMs);
+    player.pause();
+    QTest::qWait(600);
+    QCOMPARE(ends.count(), 0);
+    QCOMPARE(player.fileName(), first);
+    QCOMPARE(player.state(), MediaPlayer::State::Paused);
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QCOMPARE(player.fileName(), next);
+    QCOMPARE(player.state(), MediaPlayer::State::Playing);
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QCOMPARE(ends.count(), 2);
 }
 
 int main(int argc, char* argv[])

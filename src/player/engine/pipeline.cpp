@@ -147,6 +147,16 @@ GstStateChangeReturn Pipeline::changeTo(GstState target)
     return result;
 }
 
+std::optional<GstClockTime> Pipeline::runningTime() const
+{
+    if (GST_STATE(playbin_.get()) != GST_STATE_PLAYING)
+        return std::nullopt;
+    const gst::Ptr<GstClock> clock(gst_element_get_clock(playbin_.get()));
+    if (!clock)
+        return std::nullopt;
+    return gst_clock_get_time(clock.get()) - gst_element_get_base_time(playbin_.get());
+}
+
 GstStateChangeReturn Pipeline::startChangeTo(GstState target)
 {
     return gst_element_set_state(playbin_.get(), target);

@@ -3,6 +3,7 @@
 #include "player/engine/gst_ptr.h"
 
 #include <QString>
+#include <optional>
 
 // playbin set up for audio only, with the balance element before the sink,
 // and what its bus and state changes need. Used from the engine's thread
@@ -32,6 +33,9 @@ public:
     GstElement* release();
 
     GstState target() const { return GST_STATE_TARGET(playbin_.get()); }
+    // The clock's time less the base time while playing; none otherwise, as
+    // the running time stands still.
+    std::optional<GstClockTime> runningTime() const;
     bool lastChangeFailed() const { return GST_STATE_RETURN(playbin_.get()) == GST_STATE_CHANGE_FAILURE; }
     // An asynchronous change is waited for (within a bound), so one that ends in failure is seen.
     GstStateChangeReturn changeTo(GstState target);

@@ -5,8 +5,6 @@
 #include "player/engine/playback_engine_inbox.h"
 #include "player/engine/ready_between_files.h"
 
-#include <QTimer>
-#include <chrono>
 #include <utility>
 
 PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline,
@@ -15,16 +13,17 @@ PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline
     , reports_(std::move(reports))
     , pool_(pool)
     , inbox_(std::make_shared<Inbox>())
+    , heardTimer_(new QTimer(this))
     , pipeline_(std::move(pipeline))
 {
     inbox_->engine = this;
     // Taken over once the next track is heard: until then the output plays the end of the one before.
-    join_ = std::make_unique<TrackJoin>([inbox = inbox_](quint64 serial, GstClockTime untilHeard) {
-        inbox->post([serial, untilHeard](PlaybackEngine& engine) {
-            QTimer::singleShot(std::chrono::milliseconds(untilHeard / GST_MSECOND), &engine,
-                               [&engine, serial] { engine.nextHeard(serial); });
-        });
+    join_ = std::make_unique<TrackJoin>([inbox = inbox_](quint64 serial, GstClockTime heardAt) {
+        inbox->post([serial, heardAt](PlaybackEngine& engine) { engine.nextReachedOutput(serial, heardAt); });
     });
+    heardTimer_->setSingleShot(true);
+    heardTimer_->setTimerType(Qt::PreciseTimer);
+    connect(heardTimer_, &QTimer::timeout, this, &PlaybackEngine::followJoinInOutput);
 }
 
 PlaybackEngine::~PlaybackEngine()
@@ -68,6 +67,7 @@ void PlaybackEngine::abandonPipeline()
     g_signal_handlers_disconnect_matched(pipeline_->playbin(), G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
                                          gpointer(levelNotified), nullptr);
     join_->attach(nullptr);
+    joinInOutput_.reset();
     busNotifier_.reset();
     GstElement* stuck = pipeline_->release();
     pipeline_.reset();
@@ -82,6 +82,7 @@ void PlaybackEngine::abandonPipeline()
 void PlaybackEngine::restPipeline()
 {
     join_->forgetHandedOver();
+    joinInOutput_.reset();
     if (std::exchange(nextUnwanted_, false))
         next_.reset();
     levels_.streamGone();

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QThreadPool>
 #include <atomic>
 #include <memory>
@@ -60,6 +61,11 @@ private:
         std::optional<TrackFormat> format;
         QString refusal;
     };
+    // The next track's first data in the output, not heard yet.
+    struct JoinInOutput {
+        quint64 serial = 0;
+        GstClockTime heardAt = 0;
+    };
     struct NextTrack {
         quint64 serial = 0;
         QByteArray localPath;
@@ -75,6 +81,8 @@ private:
     // Joining: playback_engine_joining.cpp
     void nextInspected(quint64 inspection, NextTrack next);
     void armJoinIfFits();
+    void nextReachedOutput(quint64 serial, GstClockTime heardAt);
+    void followJoinInOutput();
     void nextHeard(quint64 serial);
     void cancelHandedOverJoin();
     void endAtJoin();
@@ -107,6 +115,8 @@ private:
     quint64 nextInspection_ = 0;
     std::optional<NextTrack> next_;
     std::unique_ptr<TrackJoin> join_;
+    std::optional<JoinInOutput> joinInOutput_;
+    QTimer* heardTimer_;
     // The window named another next track (or none) after this one was handed over.
     bool nextUnwanted_ = false;
     std::unique_ptr<Pipeline> pipeline_;

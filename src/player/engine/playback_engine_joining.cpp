@@ -5,6 +5,7 @@
 #include "player/engine/playback_engine_inbox.h"
 #include "player/engine/stream_tags.h"
 
+#include <chrono>
 #include <utility>
 
 void PlaybackEngine::prepareNext(quint64 serial, const QByteArray& localPath, const QString& shownName)
@@ -53,7 +54,29 @@ void PlaybackEngine::armJoinIfFits()
         join_->disarm();
 }
 
-// The next track's first data reached the output: it is the open one now.
+void PlaybackEngine::nextReachedOutput(quint64 serial, GstClockTime heardAt)
+{
+    joinInOutput_ = JoinInOutput{serial, heardAt};
+    followJoinInOutput();
+}
+
+// The join is heard when the running time reaches it: paused, it waits, and
+// play() follows it again.
+void PlaybackEngine::followJoinInOutput()
+{
+    heardTimer_->stop();
+    const std::optional<GstClockTime> now = joinInOutput_ ? pipeline_->runningTime() : std::nullopt;
+    if (!now)
+        return;
+    if (*now >= joinInOutput_->heardAt) {
+        nextHeard(std::exchange(joinInOutput_, std::nullopt)->serial);
+        return;
+    }
+    heardTimer_->start(std::chrono::ceil<std::chrono::milliseconds>(
+        std::chrono::nanoseconds(joinInOutput_->heardAt - *now)));
+}
+
+// The next track's first sample is heard: it is the open one now.
 void PlaybackEngine::nextHeard(quint64 serial)
 {
     if (serial != join_->handedOver() || !next_ || next_->serial != serial)

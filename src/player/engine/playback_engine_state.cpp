@@ -5,8 +5,11 @@
 
 void PlaybackEngine::enterWanted()
 {
-    if (pipeline_->changeTo(wanted_) == GST_STATE_CHANGE_FAILURE)
+    if (pipeline_->changeTo(wanted_) == GST_STATE_CHANGE_FAILURE) {
         fail(pipeline_->postedReason(QStringLiteral("The audio output refused to change its state.")));
+        return;
+    }
+    followJoinInOutput();
 }
 
 void PlaybackEngine::play()

@@ -22,18 +22,15 @@ struct OutputWatch {
     GstSegment segment{};
 };
 
-// The running time a buffer is played at, less the pipeline's clock now, plus
-// the output's latency: how far the output is ahead of what is heard.
-GstClockTime untilPlayed(GstElement* pipeline, const GstSegment& segment, GstBuffer* buffer)
+// The running time a buffer is played at plus the output's latency; 0 (heard
+// at once) when the buffer has no time.
+GstClockTime heardAtRunningTime(GstElement* pipeline, const GstSegment& segment, GstBuffer* buffer)
 {
     const GstClockTime playsAt = gst_segment_to_running_time(&segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
-    const gst::Ptr<GstClock> clock(gst_element_get_clock(pipeline));
-    if (!clock || !GST_CLOCK_TIME_IS_VALID(playsAt))
+    if (!GST_CLOCK_TIME_IS_VALID(playsAt))
         return 0;
-    const GstClockTime now = gst_clock_get_time(clock.get()) - gst_element_get_base_time(pipeline);
     const GstClockTime latency = gst_pipeline_get_latency(GST_PIPELINE(pipeline));
-    const GstClockTime heardAt = playsAt + (GST_CLOCK_TIME_IS_VALID(latency) ? latency : 0);
-    return heardAt > now ? heardAt - now : 0;
+    return playsAt + (GST_CLOCK_TIME_IS_VALID(latency) ? latency : 0);
 }
 
 gst::Ptr<GstPad> outputPad(GstElement* playbin)
@@ -134,15 +131,15 @@ GstPadProbeReturn TrackJoin::watchOutput(GstPad*, GstPadProbeInfo* info, gpointe
         return GST_PAD_PROBE_OK;
     auto& shared = *static_cast<Shared*>(watch.shared.get());
     Heard heard;
-    GstClockTime untilHeard = 0;
+    GstClockTime heardAt = 0;
     {
         const std::lock_guard lock(shared.mutex);
         if (shared.handedId == watch.id && shared.playbin) {
             heard = shared.heard;
-            untilHeard = untilPlayed(shared.playbin, watch.segment, GST_PAD_PROBE_INFO_BUFFER(info));
+            heardAt = heardAtRunningTime(shared.playbin, watch.segment, GST_PAD_PROBE_INFO_BUFFER(info));
         }
     }
     if (heard)
-        heard(watch.id, untilHeard);
+        heard(watch.id, heardAt);
     return GST_PAD_PROBE_REMOVE;
 }

@@ -10,13 +10,14 @@
 // is about to finish (its last data read), so that the next one's first sample
 // follows the last one's in the same stream. The engine arms it with the file
 // it has prepared and learns, on a streaming thread, when the next track's
-// first data reaches the output.
+// first data reaches the output and at what running time it will be heard.
 class TrackJoin {
 public:
     // Called on a streaming thread with the id of the track whose first data
-    // reached the output, and how long before it is heard (the output's
-    // buffer still holds the end of the track before).
-    using Heard = std::function<void(quint64 id, GstClockTime untilHeard)>;
+    // reached the output, and the pipeline's running time it is heard at (the
+    // output's buffer still holds the end of the track before; a pause holds
+    // the running time).
+    using Heard = std::function<void(quint64 id, GstClockTime heardAt)>;
 
     explicit TrackJoin(Heard heard);
     ~TrackJoin();
