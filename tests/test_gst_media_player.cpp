@@ -4,6 +4,7 @@
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
 #include "support/gst_pipeline_run.h"
+#include "support/heard_join.h"
 #include "support/pulse_null_sink.h"
 #include "support/recorded_playback.h"
 #include "support/scoped_variable.h"
@@ -135,6 +136,8 @@ private slots:
     void balanceOfOpenFile_data();
     void balanceOfOpenFile();
     void pauseBeforeTheJoinHoldsIt();
+    void firstPlayAfterARestIsHeardAtOnce_data();
+    void firstPlayAfterARestIsHeardAtOnce();
 
 private:
     void addFormatRows(const QString& stem);
@@ -1054,6 +1057,50 @@ void TestGstMediaPlayer::pauseBeforeTheJoinHoldsIt()
     QCOMPARE(player.state(), MediaPlayer::State::Playing);
     QVERIFY(ends.wait(kEndTimeoutMs));
     QCOMPARE(ends.count(), 2);
+}
+
+void TestGstMediaPlayer::firstPlayAfterARestIsHeardAtOnce_data()
+{
+    QTest::addColumn<bool>("playedAtOpen");
+    QTest::addColumn<double>("restingAt");
+    QTest::newRow("paused as it opened") << true << 0.0;
+    QTest::newRow("opened, not played") << false << 0.0;
+    QTest::newRow("opened, moved to 0.5 s") << false << 0.5;
+}
+
+// A file that has rested paused since it opened (paused as it was played, or
+// never played) sounds as soon as play() comes, from where it rests, however
+// long it rested.
+void TestGstMediaPlayer::firstPlayAfterARestIsHeardAtOnce()
+{
+    QFETCH(bool, playedAtOpen);
+    QFETCH(double, restingAt);
+    constexpr int kRestMs = 1500;
+    startSink();
+    if (QTest::currentTestFailed())
+        return;
+    const QString file = toneWav(*files_, QStringLiteral("tone-two.wav"), 20);
+    GstMediaPlayer player(pulse_->pulsesinkDescription());
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(file);
+    if (playedAtOpen) {
+        player.play();
+        player.pause();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(player.isOpened(), kEndTimeoutMs);
+    if (restingAt > 0)
+        player.setCurrentPosition(restingAt);
+    QTest::qWait(kRestMs);
+    QVERIFY(pulse_->startRecording().isEmpty());
+    player.play();
+    const bool ended = ends.wait(kEndTimeoutMs);
+    QTest::qWait(200); // lets the recorder catch the tail
+    const HeardTone heard = hearTone(pulse_->stopRecording());
+    QVERIFY(ended);
+    const double silenceFirst = double(heard.first) / PulseNullSink::kRate;
+    QVERIFY2(silenceFirst < kRestMs / 3000.0, qPrintable(QString("%1 s of silence first").arg(silenceFirst)));
+    const double heardSeconds = double(heard.soundSamples) / PulseNullSink::kRate;
+    QVERIFY2(qAbs(heardSeconds - (2.0 - restingAt)) < 0.1, qPrintable(QString("%1 s heard").arg(heardSeconds)));
 }
 
 int main(int argc, char* argv[])

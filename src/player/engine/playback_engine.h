@@ -10,6 +10,7 @@
 #include "player/engine/track_join.h"
 #include "player/engine/track_length.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -89,6 +90,7 @@ private:
     bool isWaitingForFile() const { return phase_ == Phase::Opening || phase_ == Phase::Prerolling; }
     void restart();
     void startPreroll();
+    void prerollAfreshToPlay();
     void prerollDone();
     void answerOpen();
     void retellLength();
@@ -136,6 +138,9 @@ private:
     // Opened again after a stop: the name may lead to another file by now.
     bool reopened_ = false;
     GstState wanted_ = GST_STATE_PAUSED;
+    // The stream has played since its preroll; until then, how long it has rested.
+    bool streamStarted_ = false;
+    QElapsedTimer restingSince_;
     std::optional<SeekMachine::Request> seekAfterPreroll_;
     std::optional<quint64> stopTicket_;
     quint64 epoch_ = 0;

@@ -135,6 +135,7 @@ void PlaybackEngine::startPreroll()
         levels_.setPanorama(pipeline_->panorama());
     }
     phase_ = Phase::Prerolling;
+    streamStarted_ = false;
     const GstStateChangeReturn result = pipeline_->startChangeTo(GST_STATE_PAUSED);
     if (result == GST_STATE_CHANGE_FAILURE)
         fail(pipeline_->postedReason(QStringLiteral("The file could not be read.")));
@@ -145,6 +146,7 @@ void PlaybackEngine::startPreroll()
 void PlaybackEngine::prerollDone()
 {
     phase_ = Phase::Steady;
+    restingSince_.start();
     if (!answered_) {
         if (!pipeline_->hasAudioStream()) {
             fail(QStringLiteral("The file has no audio stream."));

@@ -3,12 +3,18 @@
 
 #include <utility>
 
+namespace {
+// A rest shorter than a fresh preroll takes is better heard as it is.
+constexpr qint64 kRestWorthAFreshPrerollMs = 50;
+}
+
 void PlaybackEngine::enterWanted()
 {
     if (pipeline_->changeTo(wanted_) == GST_STATE_CHANGE_FAILURE) {
         fail(pipeline_->postedReason(QStringLiteral("The audio output refused to change its state.")));
         return;
     }
+    streamStarted_ = streamStarted_ || wanted_ == GST_STATE_PLAYING;
     followJoinInOutput();
 }
 
@@ -32,8 +38,20 @@ void PlaybackEngine::enter(GstState wanted)
         return;
     if (pipeline_->target() < GST_STATE_PAUSED)
         restart();
+    else if (wanted_ == GST_STATE_PLAYING && !streamStarted_ && restingSince_.hasExpired(kRestWorthAFreshPrerollMs))
+        prerollAfreshToPlay();
     else
         enterWanted();
+}
+
+// A stream that has rested paused since its preroll would be heard as late
+// as it rested: the sound server's clock runs on while the stream waits for
+// its start. It is prerolled afresh where it rests and played at once.
+void PlaybackEngine::prerollAfreshToPlay()
+{
+    seekAfterPreroll_ = seeks_.lastRequest();
+    restPipeline();
+    startPreroll();
 }
 
 // Stopped, nothing of the player holds the file: it can be deleted or its

@@ -6,6 +6,7 @@
 
 std::optional<SeekMachine::Settled> SeekMachine::request(const Request& seek)
 {
+    last_ = seek;
     if (!inFlight_)
         return start(seek);
     queued_ = seek;
@@ -36,4 +37,5 @@ void SeekMachine::forget()
 {
     inFlight_ = flushed_ = false;
     queued_.reset();
+    last_.reset();
 }
