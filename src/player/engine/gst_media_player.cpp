@@ -131,10 +131,16 @@ void GstMediaPlayer::setNextFileName(const QString& path)
     });
 }
 
+// Asked as soon as the file is played, before it has opened: a short track is
+// read to its end as it prerolls, and the next one must be ready by then.
 void GstMediaPlayer::askForNext()
 {
-    if (opened_ && state_ == State::Playing && !std::exchange(nextAsked_, true))
-        emit nextFileWanted();
+    if (!isOpen() || state_ != State::Playing || std::exchange(nextAsked_, true))
+        return;
+    emit nextFileWanted();
+    // None named: playbin asking for one need not wait.
+    if (isOpen() && nextFileName_.isEmpty())
+        post([](PlaybackEngine& engine) { engine.dropNext(); });
 }
 
 void GstMediaPlayer::forgetNext()

@@ -82,6 +82,7 @@ void PlaybackEngine::abandonPipeline()
 void PlaybackEngine::restPipeline()
 {
     join_->forgetHandedOver();
+    join_->stopWaiting();
     joinInOutput_.reset();
     if (std::exchange(nextUnwanted_, false))
         next_.reset();

@@ -37,6 +37,7 @@ public:
     // The track that follows the open one without a gap, if it fits: opened
     // and checked now, handed over as the open one is about to finish.
     void prepareNext(quint64 serial, const QByteArray& localPath, const QString& shownName);
+    // No track follows the open one: playbin asking for one goes on without.
     void dropNext();
     void close();
     void play();
@@ -80,6 +81,7 @@ private:
     static Inspected inspect(const QByteArray& localPath);
     void fileInspected(quint64 inspection, const Inspected& inspected);
     // Joining: playback_engine_joining.cpp
+    void forgetNext();
     void nextInspected(quint64 inspection, NextTrack next);
     void armJoinIfFits();
     void nextReachedOutput(quint64 serial, GstClockTime heardAt);

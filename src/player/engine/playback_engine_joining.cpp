@@ -10,9 +10,10 @@
 
 void PlaybackEngine::prepareNext(quint64 serial, const QByteArray& localPath, const QString& shownName)
 {
-    dropNext();
+    forgetNext();
     if (phase_ == Phase::Closed || join_->handedOver())
         return;
+    join_->expect();
     pool_.start([inbox = inbox_, next = NextTrack{serial, localPath, shownName, {}},
                  inspection = ++nextInspection_]() mutable {
         next.inspected = inspect(next.localPath);
@@ -20,8 +21,14 @@ void PlaybackEngine::prepareNext(quint64 serial, const QByteArray& localPath, co
     });
 }
 
-// A track handed over already is on its way: it is let go when it would be heard.
 void PlaybackEngine::dropNext()
+{
+    forgetNext();
+    join_->stopWaiting();
+}
+
+// A track handed over already is on its way: it is let go when it would be heard.
+void PlaybackEngine::forgetNext()
 {
     ++nextInspection_;
     join_->disarm();
@@ -35,23 +42,30 @@ void PlaybackEngine::dropNext()
 // tells why, as for any file.
 void PlaybackEngine::nextInspected(quint64 inspection, NextTrack next)
 {
-    if (inspection != nextInspection_ || !next.inspected.refusal.isEmpty())
+    if (inspection != nextInspection_)
         return;
-    next_ = std::move(next);
+    if (next.inspected.refusal.isEmpty())
+        next_ = std::move(next);
     armJoinIfFits();
 }
 
 // Only into a stream that plays from a file, and only a track that decodes as
 // the open one does: anything else ends as it always has, and the next track
-// is opened after the end.
+// is opened after the end. Armed once the open one has prerolled: a short
+// track read to its end meanwhile waits for it (a switch to the next track
+// while the first prerolls may leave the preroll unfinished).
 void PlaybackEngine::armJoinIfFits()
 {
+    if (isWaitingForFile())
+        return;
     const bool fits = next_ && phase_ == Phase::Steady && file_ && !join_->handedOver() && format_
         && next_->inspected.format && *format_ == *next_->inspected.format;
-    if (fits)
+    if (fits) {
         join_->arm(next_->serial, next_->inspected.file->uri());
-    else
+    } else {
         join_->disarm();
+        join_->stopWaiting();
+    }
 }
 
 void PlaybackEngine::nextReachedOutput(quint64 serial, GstClockTime heardAt)

@@ -85,6 +85,8 @@ void PlaybackEngine::seek(quint64 serial, const SeekMachine::Request& seek, quin
     // Once the next track is handed over, a seek would land in it.
     if (join_->handedOver())
         cancelHandedOverJoin();
+    // The flush needs playbin's streaming thread, which may wait for the next track.
+    join_->stopWaiting();
     if (phase_ == Phase::Steady && pipeline_->target() >= GST_STATE_PAUSED) {
         settle(seeks_.request(seek));
         return;

@@ -2,18 +2,26 @@
 
 #include "player/engine/gst_ptr.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 struct TrackJoin::Shared {
     std::mutex mutex;
+    std::condition_variable prepared;
     Heard heard;
     GstElement* playbin = nullptr;
+    bool expected = false;
     quint64 armedId = 0;
     QByteArray armedUri;
     quint64 handedId = 0;
 };
 
 namespace {
+// Less than what the output and playbin's queues hold past the point playbin
+// asks (about a second): a next track still not known by then is left to the end.
+constexpr std::chrono::milliseconds kExpectedTrackWait{800};
+
 // What the output's probe waits for: the next track's stream start, then its first data.
 struct OutputWatch {
     std::shared_ptr<void> shared;
@@ -63,6 +71,7 @@ void TrackJoin::attach(GstElement* playbin)
         shared_->playbin = playbin;
     }
     forgetHandedOver();
+    stopWaiting();
     if (!playbin)
         return;
     g_signal_connect_data(playbin, "about-to-finish", G_CALLBACK(aboutToFinish),
@@ -71,16 +80,37 @@ void TrackJoin::attach(GstElement* playbin)
                           GConnectFlags(0));
 }
 
-void TrackJoin::arm(quint64 id, const QByteArray& uri)
+void TrackJoin::expect()
 {
     const std::lock_guard lock(shared_->mutex);
-    shared_->armedId = id;
-    shared_->armedUri = uri;
+    shared_->expected = true;
+}
+
+void TrackJoin::arm(quint64 id, const QByteArray& uri)
+{
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->armedId = id;
+        shared_->armedUri = uri;
+        shared_->expected = false;
+    }
+    shared_->prepared.notify_all();
 }
 
 void TrackJoin::disarm()
 {
-    arm(0, {});
+    const std::lock_guard lock(shared_->mutex);
+    shared_->armedId = 0;
+    shared_->armedUri.clear();
+}
+
+void TrackJoin::stopWaiting()
+{
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->expected = false;
+    }
+    shared_->prepared.notify_all();
 }
 
 quint64 TrackJoin::handedOver() const
@@ -100,7 +130,9 @@ void TrackJoin::forgetHandedOver()
 void TrackJoin::aboutToFinish(GstElement* playbin, gpointer sharedPointer)
 {
     const std::shared_ptr<Shared>& shared = *static_cast<std::shared_ptr<Shared>*>(sharedPointer);
-    const std::lock_guard lock(shared->mutex);
+    std::unique_lock lock(shared->mutex);
+    shared->prepared.wait_for(lock, kExpectedTrackWait, [&] { return !shared->expected; });
+    shared->expected = false;
     if (shared->armedId == 0)
         return;
     const gst::Ptr<GstPad> pad = outputPad(playbin);
@@ -109,6 +141,7 @@ void TrackJoin::aboutToFinish(GstElement* playbin, gpointer sharedPointer)
     g_object_set(playbin, "uri", shared->armedUri.constData(), nullptr);
     shared->handedId = std::exchange(shared->armedId, 0);
     shared->armedUri.clear();
+    shared->expected = true;
     gst_pad_add_probe(pad.get(), GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
                       watchOutput, new OutputWatch{shared, shared->handedId, false},
                       [](gpointer watch) { delete static_cast<OutputWatch*>(watch); });
