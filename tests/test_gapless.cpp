@@ -43,6 +43,7 @@ private slots:
     void seekNearTheEndStaysInTheTrack();
     void aChangeInTheLastMomentEndsAsBefore_data();
     void aChangeInTheLastMomentEndsAsBefore();
+    void nextEntryRemovedBeforeTheJoinIsNotHeard();
 
 private:
     std::unique_ptr<RealPlayerWindow> window(const QStringList& entries);
@@ -257,6 +258,28 @@ void TestGapless::aChangeInTheLastMomentEndsAsBefore()
     QVERIFY2(!opened.contains(wavB_), qPrintable(opened.join(", ")));
     QCOMPARE(opened.last(), toNone ? wavA_ : wavC);
     QCOMPARE(w->player.state(), MediaPlayer::State::Stopped);
+}
+
+// The next entry selected and removed once it is handed over, before the join:
+// it is never heard, and what plays after the end is what the window shows.
+void TestGapless::nextEntryRemovedBeforeTheJoinIsNotHeard()
+{
+    const QString wavC = toneWav(*fixtures_, "c.wav", 10);
+    auto w = window({wavA_, wavB_, wavC});
+    w->form.OptRes->setChecked(true);
+    QStringList opened;
+    connect(&w->player, &MediaPlayer::fileChanged, this, [&] { opened.append(w->player.fileName()); });
+    connect(&w->player, &MediaPlayer::EndOfStream, this, [&] { w->form.OptNON->setChecked(true); });
+    w->form.List1->setCurrentRow(0);
+    w->form.CmdPlay_Click();
+    QVERIFY(QTest::qWaitFor([&] { return w->player.currentPosition() > 2.8; }, kEndTimeoutMs));
+    w->form.List1->setCurrentRow(1);
+    w->form.CmdRem_Click();
+    QVERIFY(QTest::qWaitFor([&] { return w->ends.size() == 1; }, kEndTimeoutMs));
+    QVERIFY2(!opened.contains(wavB_), qPrintable(opened.join(", ")));
+    QCOMPARE(w->player.fileName(), w->form.Text1->text());
+    QVERIFY(w->form.List1->currentItem());
+    QCOMPARE(w->form.List1->currentItem()->text(), w->player.fileName());
 }
 
 int main(int argc, char* argv[])
