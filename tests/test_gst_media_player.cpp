@@ -122,6 +122,8 @@ private slots:
     void stalledOpenIsLetGo();
     void stalledReadHoldsNoCall_data();
     void stalledReadHoldsNoCall();
+    void stallWhilePlayingHoldsNoCall_data();
+    void stallWhilePlayingHoldsNoCall();
     void waveWithAZeroedTailOpensAtOnce_data();
     void waveWithAZeroedTailOpensAtOnce();
     void openedFileIsThePlayedFile_data();
@@ -743,6 +745,44 @@ void TestGstMediaPlayer::stalledReadHoldsNoCall()
     QCOMPARE(ends.count(), 1);
     QCOMPARE(refusals.count(), 0);
     QCOMPARE(player.volume(), -500);
+}
+
+void TestGstMediaPlayer::stallWhilePlayingHoldsNoCall_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("stopped") << QStringLiteral("stop");
+    QTest::newRow("another file") << QStringLiteral("another");
+}
+
+// A share that hangs mid-track holds playbin's reading thread, and with it the
+// pipeline's way to READY: the change is given up in bounded time, the stuck
+// pipeline let go, and the next file plays on a fresh one.
+void TestGstMediaPlayer::stallWhilePlayingHoldsNoCall()
+{
+    QFETCH(QString, then);
+    // Long enough that reading goes on while it plays.
+    files_->sineWav(QStringLiteral("thirty.wav"), 30);
+    StallingMount mount(QFileInfo(files_->path(QStringLiteral("thirty.wav"))).absolutePath());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    GstMediaPlayer player(kRealTime);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(mount.pathOf(QStringLiteral("thirty.wav")));
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() > 0.3, kEndTimeoutMs);
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    QTRY_VERIFY_WITH_TIMEOUT(mount.heldReads() > 0, kEndTimeoutMs);
+    if (then == QLatin1String("stop"))
+        player.stop();
+    const QString other = files_->path(QStringLiteral("one.wav"));
+    player.setFileName(other);
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QCOMPARE(player.fileName(), other);
+    QVERIFY2(!watchdog.finish(), "a call waited for the stalled read");
+    QVERIFY2(mount.heldReads() > 0, "the stalled read was released before the next file played");
+    mount.release();
 }
 
 void TestGstMediaPlayer::waveWithAZeroedTailOpensAtOnce_data()

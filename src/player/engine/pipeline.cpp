@@ -8,7 +8,9 @@
 #include "player/engine/zeroed_wave_tail.h"
 #include "player/media_player.h"
 
+#include <future>
 #include <malloc.h>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -155,6 +157,31 @@ std::optional<GstClockTime> Pipeline::runningTime() const
     if (!clock)
         return std::nullopt;
     return gst_clock_get_time(clock.get()) - gst_element_get_base_time(playbin_.get());
+}
+
+namespace {
+void changeDownTo(GstElement* playbin, GstState target)
+{
+    if (gst_element_set_state(playbin, target) == GST_STATE_CHANGE_FAILURE && target != GST_STATE_NULL)
+        gst_element_set_state(playbin, GST_STATE_NULL);
+}
+} // namespace
+
+bool Pipeline::changeWithin(GstState target, QThreadPool& pool, std::chrono::milliseconds bound)
+{
+    auto changed = std::make_shared<std::promise<void>>();
+    std::future<void> done = changed->get_future();
+    auto* playbin = GST_ELEMENT(gst_object_ref(playbin_.get()));
+    const bool started = pool.tryStart([playbin, target, changed] {
+        changeDownTo(playbin, target);
+        gst_object_unref(playbin);
+        changed->set_value();
+    });
+    if (started)
+        return done.wait_for(bound) == std::future_status::ready;
+    changeDownTo(playbin, target);
+    gst_object_unref(playbin);
+    return true;
 }
 
 GstStateChangeReturn Pipeline::startChangeTo(GstState target)

@@ -3,6 +3,8 @@
 #include "player/engine/gst_ptr.h"
 
 #include <QString>
+#include <QThreadPool>
+#include <chrono>
 #include <optional>
 
 // playbin set up for audio only, with the balance element before the sink,
@@ -41,6 +43,11 @@ public:
     GstStateChangeReturn changeTo(GstState target);
     // Starts a change without waiting for it: a preroll ends in ASYNC_DONE or ERROR on the bus.
     GstStateChangeReturn startChangeTo(GstState target);
+    // A change down to READY or NULL (NULL when READY fails) made on a thread
+    // of the pool, waited for at most `bound`; false when it is still held
+    // there (a streaming thread stuck in a read). Made here when the pool has
+    // no thread free.
+    bool changeWithin(GstState target, QThreadPool& pool, std::chrono::milliseconds bound);
     bool hasElement(const char* factoryName) const;
     bool hasAudioStream() const;
     // What GStreamer reports; 0 when it does not know.

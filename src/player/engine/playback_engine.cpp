@@ -60,8 +60,8 @@ void PlaybackEngine::usePipeline(std::unique_ptr<Pipeline> pipeline)
 }
 
 // A streaming thread stuck in a read (a dead network mount) holds the change
-// to NULL for as long as the read lasts: that wait happens on the pool, and a
-// fresh pipeline serves the next file.
+// to READY or NULL for as long as the read lasts: that wait happens on the
+// pool, and a fresh pipeline serves the next file (also this one, opened anew).
 void PlaybackEngine::abandonPipeline()
 {
     g_signal_handlers_disconnect_matched(pipeline_->playbin(), G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
@@ -87,8 +87,10 @@ void PlaybackEngine::restPipeline()
     if (std::exchange(nextUnwanted_, false))
         next_.reset();
     levels_.streamGone();
-    restBetweenFiles(*pipeline_);
-    pipeline_->dropPendingMessages();
+    if (restBetweenFiles(*pipeline_, pool_))
+        pipeline_->dropPendingMessages();
+    else
+        abandonPipeline();
     seeks_.forget();
 }
 

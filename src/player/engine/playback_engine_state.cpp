@@ -51,6 +51,7 @@ void PlaybackEngine::prerollAfreshToPlay()
 {
     seekAfterPreroll_ = seeks_.lastRequest();
     restPipeline();
+    g_object_set(pipeline_->playbin(), "uri", file_->uri().constData(), nullptr);
     startPreroll();
 }
 
