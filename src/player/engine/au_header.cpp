@@ -63,7 +63,7 @@ qsizetype playedBytes(const AuFields& fields, qsizetype fileBytes)
 
 } // namespace
 
-GstClockTime auDuration(const mp3::Bytes& file)
+GstClockTime auDuration(const TrackBytes& file)
 {
     const QByteArray header = file.read(0, kHeaderBytes);
     if (header.size() < kHeaderBytes || qFromBigEndian<quint32>(header.constData()) != kMagic)

@@ -13,4 +13,4 @@
 
 // The length of what auparse plays of an AU file; GST_CLOCK_TIME_NONE when its
 // header is not one auparse plays, or its encoding has no fixed sample size.
-GstClockTime auDuration(const mp3::Bytes& file);
+GstClockTime auDuration(const TrackBytes& file);

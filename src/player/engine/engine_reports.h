@@ -38,7 +38,9 @@ public:
     // The file failed while open and has been closed.
     virtual void failed(quint64 serial, const QString& text) = 0;
     virtual void noSoundOutput(quint64 serial, const QString& reason) = 0;
-    virtual void seeksSettled(quint64 serial, quint64 ticket, bool refused) = 0;
+    // Every seek and stop asked up to `ticket` has landed: the pipeline is at
+    // the place last asked for (or, refused, plays on where it was).
+    virtual void placeSettled(quint64 serial, quint64 ticket, bool refused) = 0;
     virtual void levelsHeard(int volume, bool mute, quint64 volumeTicket, quint64 muteTicket) = 0;
     // The pipeline that position queries go to; a new one after an abandoned open.
     virtual void pipelineBuilt(GstElement* playbin) = 0;

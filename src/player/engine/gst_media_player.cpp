@@ -314,7 +314,7 @@ void GstMediaPlayer::seekTo(GstClockTime position)
         setState(State::Playing);
 }
 
-void GstMediaPlayer::seeksSettled(quint64 serial, quint64 ticket, bool refused)
+void GstMediaPlayer::placeSettled(quint64 serial, quint64 ticket, bool refused)
 {
     if (serial != serial_ || ticket != seekTicket_ || !seekInFlight_)
         return;

@@ -80,7 +80,7 @@ private:
     void endOfStream(quint64 serial, quint64 epoch);
     void failed(quint64 serial, const QString& text);
     void noSoundOutput(quint64 serial, const QString& reason);
-    void seeksSettled(quint64 serial, quint64 ticket, bool refused);
+    void placeSettled(quint64 serial, quint64 ticket, bool refused);
     void levelsHeard(int volume, bool mute, quint64 volumeTicket, quint64 muteTicket);
     void seekTo(GstClockTime position);
     gst::Ptr<GstElement> positionSource() const;

@@ -12,7 +12,7 @@ GstClockTime timeOf(quint64 samples, int sampleRate)
 
 } // namespace
 
-GstClockTime mp3Duration(const mp3::Bytes& file, const mp3::TagLayout& tags, const std::atomic<bool>* cancelled)
+GstClockTime mp3Duration(const TrackBytes& file, const mp3::TagLayout& tags, const std::atomic<bool>* cancelled)
 {
     const auto start = mp3::streamStart(file, tags.audio);
     if (!start)
@@ -23,7 +23,7 @@ GstClockTime mp3Duration(const mp3::Bytes& file, const mp3::TagLayout& tags, con
     return timeOf(length->samples, length->sampleRate);
 }
 
-Mp3DurationAtOnce mp3DurationAtOnce(const mp3::Bytes& file, const mp3::TagLayout& tags)
+Mp3DurationAtOnce mp3DurationAtOnce(const TrackBytes& file, const mp3::TagLayout& tags)
 {
     const auto start = mp3::streamStart(file, tags.audio);
     if (!start)

@@ -16,7 +16,7 @@
 // `tags` is mp3::walkTags of the same file, walked once for every check.
 // GST_CLOCK_TIME_NONE when the file holds no MPEG audio stream, or the count
 // was cancelled.
-GstClockTime mp3Duration(const mp3::Bytes& file, const mp3::TagLayout& tags,
+GstClockTime mp3Duration(const TrackBytes& file, const mp3::TagLayout& tags,
                          const std::atomic<bool>* cancelled = nullptr);
 
 // What a few small reads tell (see mp3::lengthAtOnce): the length, exact when
@@ -27,7 +27,7 @@ struct Mp3DurationAtOnce {
     bool exact = false;
     GstClockTime least = 0;
 };
-Mp3DurationAtOnce mp3DurationAtOnce(const mp3::Bytes& file, const mp3::TagLayout& tags);
+Mp3DurationAtOnce mp3DurationAtOnce(const TrackBytes& file, const mp3::TagLayout& tags);
 
 // The same for a file (locale bytes) opened for the call; none for a file
 // that is not a regular one.

@@ -70,15 +70,13 @@ GstBusSyncReply dropUnreadUpdates(GstBus*, GstMessage* message, gpointer)
     return GST_BUS_DROP;
 }
 
-// Opening and prerolling the first file leave pages free in malloc's one
-// arena that playing does not take again; malloc keeps them until told.
-void giveBackAfterFirstPlay()
+} // namespace
+
+void giveBackMemoryAfterFirstPlay()
 {
     static std::once_flag once;
     std::call_once(once, [] { malloc_trim(0); });
 }
-
-} // namespace
 
 bool isMadeBy(GstObject* object, const char* factoryName)
 {
@@ -144,8 +142,6 @@ GstStateChangeReturn Pipeline::changeTo(GstState target)
     GstStateChangeReturn result = gst_element_set_state(playbin_.get(), target);
     if (result == GST_STATE_CHANGE_ASYNC)
         result = gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout);
-    if (target == GST_STATE_PLAYING)
-        giveBackAfterFirstPlay();
     return result;
 }
 

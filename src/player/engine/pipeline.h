@@ -66,6 +66,11 @@ private:
     gst::Ptr<GstBus> bus_;
 };
 
+// Opening and prerolling the first file leave pages free in malloc's one
+// arena that playing does not take again; malloc keeps them until told. Once
+// per process, as the first file plays.
+void giveBackMemoryAfterFirstPlay();
+
 bool isMadeBy(GstObject* object, const char* factoryName);
 // autoaudiosink's warning that no output opened and a fake sink stands in.
 bool isFallbackOutput(GstObject* source);

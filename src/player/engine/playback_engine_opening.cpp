@@ -160,7 +160,7 @@ void PlaybackEngine::prerollDone()
     if (auto seek = std::exchange(seekAfterPreroll_, std::nullopt))
         settle(seeks_.request(*seek));
     else if (const auto ticket = std::exchange(stopTicket_, std::nullopt))
-        reports_->seeksSettled(serial_, *ticket, false);
+        reports_->placeSettled(serial_, *ticket, false);
     armJoinIfFits();
     enterWanted();
 }

@@ -14,7 +14,10 @@ void PlaybackEngine::enterWanted()
         fail(pipeline_->postedReason(QStringLiteral("The audio output refused to change its state.")));
         return;
     }
-    streamStarted_ = streamStarted_ || wanted_ == GST_STATE_PLAYING;
+    if (wanted_ == GST_STATE_PLAYING) {
+        giveBackMemoryAfterFirstPlay();
+        streamStarted_ = true;
+    }
     followJoinInOutput();
 }
 
@@ -102,5 +105,5 @@ void PlaybackEngine::seek(quint64 serial, const SeekMachine::Request& seek, quin
 void PlaybackEngine::settle(const std::optional<SeekMachine::Settled>& settled)
 {
     if (settled)
-        reports_->seeksSettled(serial_, settled->ticket, settled->refused);
+        reports_->placeSettled(serial_, settled->ticket, settled->refused);
 }

@@ -77,9 +77,9 @@ public:
         post([=](GstMediaPlayer& player) { player.noSoundOutput(serial, reason); });
     }
 
-    void seeksSettled(quint64 serial, quint64 ticket, bool refused) override
+    void placeSettled(quint64 serial, quint64 ticket, bool refused) override
     {
-        post([=](GstMediaPlayer& player) { player.seeksSettled(serial, ticket, refused); });
+        post([=](GstMediaPlayer& player) { player.placeSettled(serial, ticket, refused); });
     }
 
     void levelsHeard(int volume, bool mute, quint64 volumeTicket, quint64 muteTicket) override

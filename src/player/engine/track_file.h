@@ -11,7 +11,7 @@
 // a name swapped or renamed after the open cannot reach any of them. Read
 // with plain reads, never mapped: a file that shrinks gives short reads, not
 // a fault.
-class TrackFile final : public mp3::Bytes {
+class TrackFile final : public TrackBytes {
 public:
     // Opens without blocking on a pipe or device given by mistake; refusal()
     // tells why it cannot be played when it cannot.

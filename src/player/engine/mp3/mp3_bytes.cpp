@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-namespace mp3 {
-
-QByteArray BytesInMemory::read(qsizetype at, qsizetype count) const
+QByteArray TrackBytesInMemory::read(qsizetype at, qsizetype count) const
 {
     if (at < 0 || at >= bytes_.size() || count <= 0)
         return {};
     return bytes_.sliced(at, std::min(count, bytes_.size() - at)).toByteArray();
 }
-
-} // namespace mp3

@@ -21,7 +21,7 @@ constexpr qsizetype kSmallestFreeFormatFrame = 4 + 17;
 // The part of [begin, end) the walk is at, read a chunk at a time.
 class Window {
 public:
-    Window(const Bytes& file, qsizetype begin, qsizetype end, qsizetype chunkBytes,
+    Window(const TrackBytes& file, qsizetype begin, qsizetype end, qsizetype chunkBytes,
            const std::atomic<bool>* cancelled)
         : file_(file), start_(begin), end_(end), chunkBytes_(std::max<qsizetype>(chunkBytes, 1)),
           cancelled_(cancelled)
@@ -71,7 +71,7 @@ private:
             end_ = loadedEnd();
     }
 
-    const Bytes& file_;
+    const TrackBytes& file_;
     QByteArray bytes_;
     qsizetype start_;
     qsizetype end_;
@@ -136,14 +136,14 @@ std::optional<Frame> findIn(Window& window, qsizetype from, qsizetype limit, con
 
 } // namespace
 
-std::optional<Frame> findFrame(const Bytes& file, qsizetype from, qsizetype limit, qsizetype end,
+std::optional<Frame> findFrame(const TrackBytes& file, qsizetype from, qsizetype limit, qsizetype end,
                                const FrameHeader* stream)
 {
     Window window(file, from, end, kChunkBytes, nullptr);
     return findIn(window, from, limit, stream);
 }
 
-Walk walkFrames(const Bytes& file, const Frame& first, qsizetype stop, qsizetype end, qsizetype chunkBytes,
+Walk walkFrames(const TrackBytes& file, const Frame& first, qsizetype stop, qsizetype end, qsizetype chunkBytes,
                 const std::atomic<bool>* cancelled)
 {
     const FrameHeader& stream = first.header;

@@ -20,7 +20,7 @@ inline constexpr qsizetype kChunkBytes = 1 << 20;
 // confirmed: a frame of the same stream follows it, or the audio ends exactly
 // behind it at `end` (random bytes often look like one header). Of `stream`
 // when one is given.
-std::optional<Frame> findFrame(const Bytes& file, qsizetype from, qsizetype limit, qsizetype end,
+std::optional<Frame> findFrame(const TrackBytes& file, qsizetype from, qsizetype limit, qsizetype end,
                                const FrameHeader* stream);
 
 struct Walk {
@@ -35,7 +35,7 @@ struct Walk {
 // counted once, so the count is the same for any chunk size. A file that
 // ends sooner than `end` (it shrank) is walked as far as it reaches. Gives up
 // between two chunks once `cancelled` is set.
-Walk walkFrames(const Bytes& file, const Frame& first, qsizetype stop, qsizetype end,
+Walk walkFrames(const TrackBytes& file, const Frame& first, qsizetype stop, qsizetype end,
                 qsizetype chunkBytes = kChunkBytes, const std::atomic<bool>* cancelled = nullptr);
 
 } // namespace mp3

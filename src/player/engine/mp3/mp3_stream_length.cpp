@@ -24,14 +24,14 @@ quint64 samplesLessDelay(quint64 walked, const InfoHeader& info)
     return walked > delay ? walked - delay : walked;
 }
 
-std::optional<Frame> firstFrame(const Bytes& file, const ByteRange& audio)
+std::optional<Frame> firstFrame(const TrackBytes& file, const ByteRange& audio)
 {
     return findFrame(file, audio.begin, std::min(audio.end, audio.begin + kHeadBytes), audio.end, nullptr);
 }
 
 } // namespace
 
-std::optional<StreamStart> streamStart(const Bytes& file, const ByteRange& audio)
+std::optional<StreamStart> streamStart(const TrackBytes& file, const ByteRange& audio)
 {
     StreamStart start;
     start.audio = audio;
@@ -66,7 +66,7 @@ StreamLength lengthOfWalk(quint64 walked, const StreamStart& start)
 
 } // namespace
 
-std::optional<StreamLength> walkedLength(const Bytes& file, const StreamStart& start, qsizetype chunkBytes,
+std::optional<StreamLength> walkedLength(const TrackBytes& file, const StreamStart& start, qsizetype chunkBytes,
                                          const std::atomic<bool>* cancelled)
 {
     const Walk walk = walkFrames(file, start.first, start.audio.end, start.audio.end, chunkBytes, cancelled);
@@ -75,7 +75,7 @@ std::optional<StreamLength> walkedLength(const Bytes& file, const StreamStart& s
     return lengthOfWalk(walk.samples, start);
 }
 
-LengthAtOnce lengthAtOnce(const Bytes& file, const StreamStart& start)
+LengthAtOnce lengthAtOnce(const TrackBytes& file, const StreamStart& start)
 {
     if (start.counted)
         return {*start.counted, true, start.counted->samples};
@@ -93,7 +93,7 @@ LengthAtOnce lengthAtOnce(const Bytes& file, const StreamStart& start)
     return {StreamLength{scaled, start.first.header.sampleRate}, false, std::min(least, scaled)};
 }
 
-std::optional<StreamLength> streamLength(const Bytes& file, qsizetype chunkBytes)
+std::optional<StreamLength> streamLength(const TrackBytes& file, qsizetype chunkBytes)
 {
     const auto start = streamStart(file, walkTags(file).audio);
     if (!start)

@@ -30,11 +30,11 @@ inline constexpr qsizetype kHeadBytes = 256 << 10;
 
 // The start of the stream in `audio`, the range walkTags found. Nothing when
 // no two consecutive frames start the audio.
-std::optional<StreamStart> streamStart(const Bytes& file, const ByteRange& audio);
+std::optional<StreamStart> streamStart(const TrackBytes& file, const ByteRange& audio);
 
 // The length from every frame, walked in chunks of `chunkBytes`. Nothing when
 // cancelled.
-std::optional<StreamLength> walkedLength(const Bytes& file, const StreamStart& start,
+std::optional<StreamLength> walkedLength(const TrackBytes& file, const StreamStart& start,
                                          qsizetype chunkBytes = kChunkBytes,
                                          const std::atomic<bool>* cancelled = nullptr);
 
@@ -48,7 +48,7 @@ struct LengthAtOnce {
     bool exact = false;
     quint64 leastSamples = 0;
 };
-LengthAtOnce lengthAtOnce(const Bytes& file, const StreamStart& start);
+LengthAtOnce lengthAtOnce(const TrackBytes& file, const StreamStart& start);
 
 // The length of the MPEG audio stream in a file, exact to the frame: from a
 // Xing/VBRI header's frame count that agrees with the bytes the file holds,
@@ -58,6 +58,6 @@ LengthAtOnce lengthAtOnce(const Bytes& file, const StreamStart& start);
 // counts, and of the delay at the start when not. Tags at either end are
 // skipped, and garbage between frames is passed over as a decoder would.
 // Nothing when no two consecutive frames are found.
-std::optional<StreamLength> streamLength(const Bytes& file, qsizetype chunkBytes = kChunkBytes);
+std::optional<StreamLength> streamLength(const TrackBytes& file, qsizetype chunkBytes = kChunkBytes);
 
 } // namespace mp3

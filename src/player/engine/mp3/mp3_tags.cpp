@@ -33,7 +33,7 @@ struct Piece {
 };
 
 // The `count` bytes before `end`, fewer when the file starts sooner.
-Piece pieceBefore(const Bytes& file, qsizetype end, qsizetype count)
+Piece pieceBefore(const TrackBytes& file, qsizetype end, qsizetype count)
 {
     const qsizetype from = std::max<qsizetype>(0, end - count);
     return Piece{file.read(from, end - from), from};
@@ -97,7 +97,7 @@ qsizetype apeTagBytes(const ApeFields& ape)
     return qsizetype(ape.size) + (ape.flags & kApeHasHeader ? kApeFooterBytes : 0);
 }
 
-qsizetype tagBytesBefore(const Bytes& file, qsizetype end)
+qsizetype tagBytesBefore(const TrackBytes& file, qsizetype end)
 {
     const Piece tail = pieceBefore(file, end, kLongestFooter);
     if (tail.bytes.size() != end - tail.at)
@@ -115,7 +115,7 @@ qsizetype tagBytesBefore(const Bytes& file, qsizetype end)
     return 0;
 }
 
-qsizetype id3v2BytesAt(const Bytes& file, qsizetype at)
+qsizetype id3v2BytesAt(const TrackBytes& file, qsizetype at)
 {
     return id3v2Bytes(Piece{file.read(at, kId3v2HeaderBytes), at}, at, "ID3");
 }
@@ -144,12 +144,12 @@ Edge walkEdge(qsizetype from, Past past)
     }
 }
 
-Edge walkFront(const Bytes& file)
+Edge walkFront(const TrackBytes& file)
 {
     return walkEdge(0, [&](qsizetype at) { return std::min(at + id3v2BytesAt(file, at), file.size()); });
 }
 
-Edge walkBack(const Bytes& file, qsizetype begin)
+Edge walkBack(const TrackBytes& file, qsizetype begin)
 {
     return walkEdge(file.size(), [&](qsizetype end) {
         const qsizetype tag = tagBytesBefore(file, end);
@@ -157,19 +157,19 @@ Edge walkBack(const Bytes& file, qsizetype begin)
     });
 }
 
-bool apeFooterOverruns(const Bytes& file, qsizetype end)
+bool apeFooterOverruns(const TrackBytes& file, qsizetype end)
 {
     const auto ape = apeFieldsAt(pieceBefore(file, end, kApeFooterBytes), end - kApeFooterBytes);
     return ape && (ape->size > kLargestApeSize || apeTagBytes(*ape) > end);
 }
 
-bool apeHeaderOverruns(const Bytes& file, qsizetype at)
+bool apeHeaderOverruns(const TrackBytes& file, qsizetype at)
 {
     const auto ape = apeFieldsAt(Piece{file.read(at, kApeFooterBytes), at}, at);
     return ape && (ape->size > kLargestApeSize || at + kApeFooterBytes + qsizetype(ape->size) > file.size());
 }
 
-bool apeTagOverruns(const Bytes& file, qsizetype audioBegin)
+bool apeTagOverruns(const TrackBytes& file, qsizetype audioBegin)
 {
     const qsizetype end = file.size();
     const bool id3v1 = end >= kId3v1Bytes && pieceBefore(file, end, kId3v1Bytes).holds(end - kId3v1Bytes, "TAG");
@@ -179,7 +179,7 @@ bool apeTagOverruns(const Bytes& file, qsizetype audioBegin)
 
 } // namespace
 
-TagLayout walkTags(const Bytes& file)
+TagLayout walkTags(const TrackBytes& file)
 {
     const Edge front = walkFront(file);
     const Edge back = walkBack(file, front.at);

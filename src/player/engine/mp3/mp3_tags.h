@@ -28,6 +28,6 @@ struct TagLayout {
     // damaged, as it does an APEv2 tag that overruns.
     bool tooManyTags = false;
 };
-TagLayout walkTags(const Bytes& file);
+TagLayout walkTags(const TrackBytes& file);
 
 } // namespace mp3
