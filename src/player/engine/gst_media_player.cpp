@@ -4,7 +4,6 @@
 #include "player/engine/engine_reports.h"
 #include "player/engine/pipeline.h"
 #include "player/engine/playback_engine.h"
-#include "player/engine/player_reports.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -34,13 +33,18 @@ QString quoted(const QString& path)
 
 GstMediaPlayer::GstMediaPlayer(const QString& sinkDescription, QObject* parent)
     : MediaPlayer(parent)
-    , reports_(std::make_shared<PlayerReports>(this))
+    , mailbox_(std::make_shared<Mailbox<GstMediaPlayer>>(this))
+    , playbin_(std::make_shared<CurrentPlaybin>())
     , pool_(std::make_unique<QThreadPool>())
     , thread_(std::make_unique<QThread>())
 {
     auto pipeline = std::make_unique<Pipeline>(sinkDescription);
-    reports_->pipelineBuilt(pipeline->playbin());
-    engine_ = new PlaybackEngine(sinkDescription, std::move(pipeline), reports_, *pool_);
+    playbin_->set(pipeline->playbin());
+    auto report = [mailbox = mailbox_](EngineReport told) {
+        mailbox->post([told = std::move(told)](GstMediaPlayer& player) { player.take(told); });
+    };
+    engine_ = new PlaybackEngine(sinkDescription, std::move(pipeline), report, playbin_, *pool_);
+    engineMailbox_ = std::make_unique<Mailbox<PlaybackEngine>>(engine_);
     engine_->moveToThread(thread_.get());
     connect(thread_.get(), &QThread::finished, engine_, &QObject::deleteLater);
     thread_->setObjectName(QStringLiteral("engine"));
@@ -50,7 +54,7 @@ GstMediaPlayer::GstMediaPlayer(const QString& sinkDescription, QObject* parent)
 
 GstMediaPlayer::~GstMediaPlayer()
 {
-    reports_->detach();
+    mailbox_->close();
     thread_->quit();
     if (!thread_->wait(QDeadlineTimer(kShutdownWaitMs)))
         (void)thread_.release();
@@ -60,8 +64,17 @@ GstMediaPlayer::~GstMediaPlayer()
 
 template <typename Command> void GstMediaPlayer::post(Command command)
 {
-    QMetaObject::invokeMethod(
-        engine_, [engine = engine_, command] { command(*engine); }, Qt::QueuedConnection);
+    engineMailbox_->post(command);
+}
+
+// A report for a file no longer current is dropped here; each handler then
+// checks what only it knows.
+void GstMediaPlayer::take(const EngineReport& told)
+{
+    const std::optional<quint64> file = fileOf(told);
+    if (file && (*file != serial_ || !isOpen()))
+        return;
+    std::visit([this](const auto& one) { handle(one); }, told);
 }
 
 MediaPlayer::State GstMediaPlayer::state() const
@@ -86,32 +99,26 @@ void GstMediaPlayer::setFileName(const QString& path)
         return;
     const quint64 serial = serial_ = ++serials_;
     fileName_ = path;
+    durationGiven_ = false;
     post([serial, localPath = toLocaleBytes(path), shown = quoted(path)](PlaybackEngine& engine) {
         engine.open(serial, localPath, shown);
     });
-    if (openAnswerWait_.count() > 0 && reports_->waitForAnswer(serial, openAnswerWait_))
-        takeOpenAnswer(serial, false);
 }
 
-void GstMediaPlayer::takeOpenAnswer(quint64 serial, bool late)
+void GstMediaPlayer::handle(const engine_report::Opened& answer)
 {
-    const auto answer = reports_->takeAnswer(serial);
-    if (!answer || serial != serial_ || !isOpen())
-        return;
-    if (!answer->refusal.isEmpty()) {
+    if (!answer.refusal.isEmpty()) {
         forgetFile();
-        if (!late)
-            throw MediaPlayerError(answer->refusal);
-        emit openRefused(answer->refusal);
+        emit openRefused(answer.refusal);
         return;
     }
     opened_ = true;
-    tags_ = answer->tags;
-    duration_ = answer->duration;
-    counting_ = answer->lengthCounting;
+    tags_ = answer.tags;
+    duration_ = answer.duration;
+    counting_ = answer.lengthCounting;
     emit fileChanged();
     // Whoever read the length meanwhile was given 0.
-    if (late && duration_ > 0)
+    if (std::exchange(durationGiven_, false) && duration_ > 0)
         emit durationChanged(toSeconds(duration_));
     askForNext();
 }
@@ -152,9 +159,9 @@ void GstMediaPlayer::forgetNext()
 // The stream plays the next track now: the open one has ended, and the next
 // is open and playing from its start. The window follows its end as it would
 // after any end, and naming the joined file again keeps it playing.
-void GstMediaPlayer::takeJoin(const EngineReports::Joined& join)
+void GstMediaPlayer::handle(const engine_report::Joined& join)
 {
-    if (join.previousSerial != serial_ || !opened_)
+    if (!opened_)
         return;
     serial_ = join.serial;
     fileName_ = fromLocaleBytes(join.localPath);
@@ -213,12 +220,10 @@ void GstMediaPlayer::forgetFile()
     setState(State::Stopped);
 }
 
-void GstMediaPlayer::lengthCounted(quint64 serial, GstClockTime duration)
+void GstMediaPlayer::handle(const engine_report::LengthCounted& count)
 {
-    if (serial != serial_ || !isOpen())
-        return;
     counting_ = false;
-    if (std::exchange(duration_, duration) != duration)
+    if (std::exchange(duration_, count.duration) != count.duration)
         emit durationChanged(toSeconds(duration_));
 }
 
@@ -251,7 +256,7 @@ void GstMediaPlayer::stop()
     if (!isOpen())
         return;
     // The pipeline answers from before the stop until it has started again.
-    post([epoch = ++epoch_, ticket = ++seekTicket_](PlaybackEngine& engine) { engine.stop(epoch, ticket); });
+    post([move = ++moves_](PlaybackEngine& engine) { engine.stop(move); });
     // Stopped, nothing of the next file is held either; playing again asks anew.
     forgetNext();
     lastPosition_ = seekFloor_ = 0;
@@ -262,12 +267,8 @@ void GstMediaPlayer::stop()
 
 double GstMediaPlayer::duration() const
 {
+    durationGiven_ = true;
     return toSeconds(duration_);
-}
-
-gst::Ptr<GstElement> GstMediaPlayer::positionSource() const
-{
-    return reports_->playbin();
 }
 
 double GstMediaPlayer::currentPosition() const
@@ -287,7 +288,7 @@ double GstMediaPlayer::currentPosition() const
     // seeks no reading is lower than the one before, so the slider never jumps back.
     // The query fails while a seek flushes; the last answer is the best one then.
     gint64 position = 0;
-    if (gst_element_query_position(positionSource().get(), GST_FORMAT_TIME, &position) && position >= 0)
+    if (gst_element_query_position(playbin_->get().get(), GST_FORMAT_TIME, &position) && position >= 0)
         lastPosition_ = std::max({lastPosition_, GstClockTime(position), seekFloor_});
     return toSeconds(lastPosition_);
 }
@@ -305,8 +306,9 @@ void GstMediaPlayer::setCurrentPosition(double seconds)
 void GstMediaPlayer::seekTo(GstClockTime position)
 {
     const GstClockTime stop = counting_ || duration_ == 0 ? GST_CLOCK_TIME_NONE : duration_;
-    post([seek = SeekMachine::Request{position, stop, ++seekTicket_}, epoch = ++epoch_,
-          serial = serial_](PlaybackEngine& engine) { engine.seek(serial, seek, epoch); });
+    post([seek = SeekMachine::Request{position, stop, ++moves_}, serial = serial_](PlaybackEngine& engine) {
+        engine.seek(serial, seek);
+    });
     seekInFlight_ = true;
     lastPosition_ = seekFloor_ = position;
     // Moved from the end, a pipeline left playing there plays on from the new place.
@@ -314,20 +316,20 @@ void GstMediaPlayer::seekTo(GstClockTime position)
         setState(State::Playing);
 }
 
-void GstMediaPlayer::placeSettled(quint64 serial, quint64 ticket, bool refused)
+void GstMediaPlayer::handle(const engine_report::PlaceSettled& settled)
 {
-    if (serial != serial_ || ticket != seekTicket_ || !seekInFlight_)
+    if (settled.move != moves_ || !seekInFlight_)
         return;
     seekInFlight_ = false;
     // Refused: playback goes on where it was, and the real place is reported again.
-    if (refused)
+    if (settled.refused)
         lastPosition_ = seekFloor_ = 0;
 }
 
-void GstMediaPlayer::endOfStream(quint64 serial, quint64 epoch)
+void GstMediaPlayer::handle(const engine_report::Ended& end)
 {
     // Only a pipeline that was playing reaches its end.
-    if (serial != serial_ || !opened_ || epoch != epoch_ || state_ == State::Stopped)
+    if (!opened_ || end.move != moves_ || state_ == State::Stopped)
         return;
     atEnd_ = true;
     playingAtEnd_ = state_ == State::Playing;
@@ -335,18 +337,15 @@ void GstMediaPlayer::endOfStream(quint64 serial, quint64 epoch)
     emit EndOfStream(0);
 }
 
-void GstMediaPlayer::failed(quint64 serial, const QString& text)
+void GstMediaPlayer::handle(const engine_report::Failed& failure)
 {
-    if (serial != serial_ || !isOpen())
-        return;
     forgetFile();
-    emit PlaybackError(text);
+    emit PlaybackError(failure.text);
 }
 
-void GstMediaPlayer::noSoundOutput(quint64 serial, const QString& reason)
+void GstMediaPlayer::handle(const engine_report::NoSoundOutput& warning)
 {
-    if (serial == serial_ && isOpen())
-        emit NoSoundOutput(reason);
+    emit NoSoundOutput(warning.reason);
 }
 
 bool GstMediaPlayer::isClockRunning() const
@@ -384,14 +383,14 @@ void GstMediaPlayer::setMute(bool on)
 }
 
 // A level the mixer set after the window's last setting of it is the player's now.
-void GstMediaPlayer::levelsHeard(int volume, bool mute, quint64 volumeTicket, quint64 muteTicket)
+void GstMediaPlayer::handle(const engine_report::LevelsHeard& heard)
 {
-    if (volumeTicket == volumeTicket_ && volume != volume_) {
-        volume_ = volume;
-        emit volumeChangedOutside(volume);
+    if (heard.volumeTicket == volumeTicket_ && heard.volume != volume_) {
+        volume_ = heard.volume;
+        emit volumeChangedOutside(volume_);
     }
-    if (muteTicket == muteTicket_ && mute != mute_) {
-        mute_ = mute;
-        emit muteChangedOutside(mute);
+    if (heard.muteTicket == muteTicket_ && heard.mute != mute_) {
+        mute_ = heard.mute;
+        emit muteChangedOutside(mute_);
     }
 }

@@ -7,16 +7,16 @@
 
 #include <utility>
 
-PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline,
-                               std::shared_ptr<EngineReports> reports, QThreadPool& pool)
+PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline, ReportToPlayer report,
+                               std::shared_ptr<CurrentPlaybin> playbin, QThreadPool& pool)
     : sinkDescription_(std::move(sinkDescription))
-    , reports_(std::move(reports))
+    , report_(std::move(report))
+    , playbin_(std::move(playbin))
     , pool_(pool)
-    , inbox_(std::make_shared<Inbox>())
+    , inbox_(std::make_shared<Inbox>(this))
     , heardTimer_(new QTimer(this))
     , pipeline_(std::move(pipeline))
 {
-    inbox_->engine = this;
     // Taken over once the next track is heard: until then the output plays the end of the one before.
     join_ = std::make_unique<TrackJoin>([inbox = inbox_](quint64 serial, GstClockTime heardAt) {
         inbox->post([serial, heardAt](PlaybackEngine& engine) { engine.nextReachedOutput(serial, heardAt); });
@@ -29,10 +29,7 @@ PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline
 PlaybackEngine::~PlaybackEngine()
 {
     join_->attach(nullptr);
-    {
-        const std::lock_guard lock(inbox_->mutex);
-        inbox_->engine = nullptr;
-    }
+    inbox_->close();
     cancelCount();
 }
 
@@ -56,7 +53,7 @@ void PlaybackEngine::usePipeline(std::unique_ptr<Pipeline> pipeline)
     join_->attach(playbin);
     busNotifier_ = std::make_unique<QSocketNotifier>(pipeline_->busDescriptor(), QSocketNotifier::Read);
     connect(busNotifier_.get(), &QSocketNotifier::activated, this, &PlaybackEngine::readBus);
-    reports_->pipelineBuilt(playbin);
+    playbin_->set(playbin);
 }
 
 // A streaming thread stuck in a read (a dead network mount) holds the change
@@ -120,7 +117,7 @@ void PlaybackEngine::readLevels()
 {
     inbox_->levelReadQueued = false;
     if (const auto heard = levels_.readChangeFromOutside())
-        reports_->levelsHeard(heard->volume, heard->mute, heard->volumeTicket, heard->muteTicket);
+        report_(engine_report::LevelsHeard{heard->volume, heard->mute, heard->volumeTicket, heard->muteTicket});
 }
 
 void PlaybackEngine::readBus()
@@ -140,7 +137,7 @@ void PlaybackEngine::handleMessage(GstMessage* message)
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
         if (phase_ == Phase::Steady)
-            reports_->endOfStream(serial_, epoch_);
+            report_(engine_report::Ended{serial_, lastMove_});
         break;
     case GST_MESSAGE_RESET_TIME:
         seeks_.flushed();
@@ -157,7 +154,7 @@ void PlaybackEngine::handleMessage(GstMessage* message)
         break;
     case GST_MESSAGE_WARNING:
         if (phase_ != Phase::Closed && isFallbackOutput(GST_MESSAGE_SRC(message)))
-            reports_->noSoundOutput(serial_, gstErrorText(message));
+            report_(engine_report::NoSoundOutput{serial_, gstErrorText(message)});
         break;
     case GST_MESSAGE_ERROR:
         // The next track, handed over, is the one that fails by now; one the

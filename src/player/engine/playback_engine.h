@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/engine/current_playbin.h"
 #include "player/engine/engine_reports.h"
 #include "player/engine/mp3/mp3_tags.h"
 #include "player/engine/pipeline.h"
@@ -21,14 +22,14 @@
 // The pipeline and everything that may wait on a file or on the sound
 // server: opening and prerolling, state changes, seeks and the levels.
 // Lives on the engine's thread; its commands arrive there in the order the
-// player gave them, and what it learns goes back through EngineReports.
+// player gave them, and what it learns goes back as reports.
 class PlaybackEngine : public QObject {
     Q_OBJECT
 public:
     // `pool` opens and reads tracks, counts lengths and lets abandoned
     // pipelines go; it outlives the engine.
-    PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline,
-                   std::shared_ptr<EngineReports> reports, QThreadPool& pool);
+    PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline, ReportToPlayer report,
+                   std::shared_ptr<CurrentPlaybin> playbin, QThreadPool& pool);
     ~PlaybackEngine() override;
 
     // Each runs on the engine's thread.
@@ -42,10 +43,11 @@ public:
     void close();
     void play();
     void pause();
-    // `ticket` is settled once the pipeline has started again from the start.
-    void stop(quint64 epoch, quint64 ticket);
+    // Each stop and seek is a move of its own (its ticket), settled once the
+    // pipeline is at the place asked for: after a stop, ready to start again from the start.
+    void stop(quint64 move);
     // A seek asked for a track that has since given way to the next is dropped.
-    void seek(quint64 serial, const SeekMachine::Request& seek, quint64 epoch);
+    void seek(quint64 serial, const SeekMachine::Request& seek);
     void setVolume(int hundredthsOfDb, quint64 ticket);
     void setMute(bool on, quint64 ticket);
     void setBalance(int hundredthsOfDb);
@@ -111,7 +113,8 @@ private:
     static void levelNotified(GObject*, GParamSpec*, gpointer inbox);
 
     const QString sinkDescription_;
-    const std::shared_ptr<EngineReports> reports_;
+    const ReportToPlayer report_;
+    const std::shared_ptr<CurrentPlaybin> playbin_;
     QThreadPool& pool_;
     // What the pool and streaming threads hand back; emptied when the engine goes.
     std::shared_ptr<Inbox> inbox_;
@@ -144,7 +147,8 @@ private:
     bool streamStarted_ = false;
     QElapsedTimer restingSince_;
     std::optional<SeekMachine::Request> seekAfterPreroll_;
-    std::optional<quint64> stopTicket_;
-    quint64 epoch_ = 0;
+    std::optional<quint64> stopMove_;
+    // The last stop or seek taken: an end read from the bus after it is stale.
+    quint64 lastMove_ = 0;
     std::shared_ptr<std::atomic<bool>> countCancelled_;
 };

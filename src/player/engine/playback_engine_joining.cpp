@@ -110,8 +110,8 @@ void PlaybackEngine::nextHeard(quint64 serial)
     format_ = next.inspected.format;
     reopened_ = false;
     const TrackLength length = measureLength();
-    reports_->joined({previousSerial, serial_, localPath_, length.duration, length.counting,
-                      audioStreamTags(pipeline_->playbin())});
+    report_(engine_report::Joined{previousSerial, serial_, localPath_, length.duration, length.counting,
+                           audioStreamTags(pipeline_->playbin())});
 }
 
 // A seek after the hand-over would land in the next track: the open one
@@ -128,5 +128,5 @@ void PlaybackEngine::endAtJoin()
 {
     cancelHandedOverJoin();
     next_.reset();
-    reports_->endOfStream(serial_, epoch_);
+    report_(engine_report::Ended{serial_, lastMove_});
 }

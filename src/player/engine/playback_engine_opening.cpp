@@ -10,9 +10,9 @@
 
 namespace {
 
-EngineReports::Opened refusedOpen(quint64 serial, const QString& shownName, const QString& reason)
+engine_report::Opened refusedOpen(quint64 serial, const QString& shownName, const QString& reason)
 {
-    EngineReports::Opened answer;
+    engine_report::Opened answer;
     answer.serial = serial;
     answer.refusal = QStringLiteral("Cannot open %1: %2").arg(shownName, reason);
     return answer;
@@ -110,7 +110,7 @@ void PlaybackEngine::forgetFile()
     answered_ = false;
     reopened_ = false;
     seekAfterPreroll_.reset();
-    stopTicket_.reset();
+    stopMove_.reset();
     seeks_.forget();
     dropNext();
 }
@@ -159,8 +159,8 @@ void PlaybackEngine::prerollDone()
     levels_.putOnNewStream();
     if (auto seek = std::exchange(seekAfterPreroll_, std::nullopt))
         settle(seeks_.request(*seek));
-    else if (const auto ticket = std::exchange(stopTicket_, std::nullopt))
-        reports_->placeSettled(serial_, *ticket, false);
+    else if (const auto move = std::exchange(stopMove_, std::nullopt))
+        report_(engine_report::PlaceSettled{serial_, *move, false});
     armJoinIfFits();
     enterWanted();
 }
@@ -170,15 +170,15 @@ void PlaybackEngine::answerOpen()
 {
     answered_ = true;
     const TrackLength length = measureLength();
-    reports_->opened({serial_, QString(), length.duration, length.counting,
-                      audioStreamTags(pipeline_->playbin())});
+    report_(engine_report::Opened{serial_, QString(), length.duration, length.counting,
+                           audioStreamTags(pipeline_->playbin())});
 }
 
 // The length shown is that of the file heard, also one put in its name's place while stopped.
 void PlaybackEngine::retellLength()
 {
     const TrackLength length = measureLength();
-    reports_->lengthCounted(serial_, length.duration);
+    report_(engine_report::LengthCounted{serial_, length.duration});
 }
 
 TrackLength PlaybackEngine::measureLength()
@@ -188,8 +188,8 @@ TrackLength PlaybackEngine::measureLength()
     if (length.counting) {
         countCancelled_ = std::make_shared<std::atomic<bool>>(false);
         countMp3Length(pool_, file_, tagLayout_, countCancelled_,
-                       [reports = reports_, serial = serial_](GstClockTime counted) {
-                           reports->lengthCounted(serial, counted);
+                       [tell = report_, serial = serial_](GstClockTime counted) {
+                           tell(engine_report::LengthCounted{serial, counted});
                        });
     }
     return length;
@@ -205,13 +205,13 @@ void PlaybackEngine::fail(const QString& reason)
     restPipeline();
     forgetFile();
     if (opening)
-        reports_->opened(refusedOpen(serial, shownName_, reason));
+        report_(refusedOpen(serial, shownName_, reason));
     else
-        reports_->failed(serial, QStringLiteral("Playing %1 failed: %2").arg(shownName_, reason));
+        report_(engine_report::Failed{serial, QStringLiteral("Playing %1 failed: %2").arg(shownName_, reason)});
 }
 
 void PlaybackEngine::refuseOpen(const QString& reason)
 {
     forgetFile();
-    reports_->opened(refusedOpen(serial_, shownName_, reason));
+    report_(refusedOpen(serial_, shownName_, reason));
 }

@@ -61,14 +61,14 @@ void PlaybackEngine::prerollAfreshToPlay()
 // Stopped, nothing of the player holds the file: it can be deleted or its
 // drive unmounted. A preroll still running may be stuck in a read: its
 // pipeline is let go for a fresh one.
-void PlaybackEngine::stop(quint64 epoch, quint64 ticket)
+void PlaybackEngine::stop(quint64 move)
 {
-    epoch_ = epoch;
+    lastMove_ = move;
     if (phase_ == Phase::Closed)
         return;
     wanted_ = GST_STATE_PAUSED;
     seekAfterPreroll_.reset();
-    stopTicket_ = ticket;
+    stopMove_ = move;
     if (phase_ == Phase::Prerolling)
         abandonPipeline();
     else
@@ -79,11 +79,11 @@ void PlaybackEngine::stop(quint64 epoch, quint64 ticket)
 }
 
 // What the bus holds from before the seek (an end reached just now) is told
-// with the epoch before it, so the player can tell it is stale.
-void PlaybackEngine::seek(quint64 serial, const SeekMachine::Request& seek, quint64 epoch)
+// with the move before it, so the player can tell it is stale.
+void PlaybackEngine::seek(quint64 serial, const SeekMachine::Request& seek)
 {
     readBus();
-    epoch_ = epoch;
+    lastMove_ = seek.ticket;
     if (phase_ == Phase::Closed || serial != serial_)
         return;
     // Once the next track is handed over, a seek would land in it.
@@ -97,7 +97,7 @@ void PlaybackEngine::seek(quint64 serial, const SeekMachine::Request& seek, quin
     }
     // A stopped pipeline prerolls paused at the new place; play() starts there.
     seekAfterPreroll_ = seek;
-    stopTicket_.reset();
+    stopMove_.reset();
     if (phase_ == Phase::Steady)
         restart();
 }
@@ -105,5 +105,5 @@ void PlaybackEngine::seek(quint64 serial, const SeekMachine::Request& seek, quin
 void PlaybackEngine::settle(const std::optional<SeekMachine::Settled>& settled)
 {
     if (settled)
-        reports_->placeSettled(serial_, settled->ticket, settled->refused);
+        report_(engine_report::PlaceSettled{serial_, settled->ticket, settled->refused});
 }
