@@ -72,7 +72,7 @@ template <typename Command> void GstMediaPlayer::post(Command command)
 void GstMediaPlayer::take(const EngineReport& told)
 {
     const std::optional<quint64> file = fileOf(told);
-    if (file && (*file != serial_ || !isOpen()))
+    if (file && (*file != file_.serial || !isOpen()))
         return;
     std::visit([this](const auto& one) { handle(one); }, told);
 }
@@ -92,14 +92,14 @@ void GstMediaPlayer::setState(State state)
 
 void GstMediaPlayer::setFileName(const QString& path)
 {
-    if (std::exchange(joinedJustNow_, false) && isOpen() && path == fileName_)
+    if (std::exchange(joinedJustNow_, false) && isOpen() && path == file_.name)
         return;
     close();
     if (path.isEmpty())
         return;
-    const quint64 serial = serial_ = ++serials_;
-    fileName_ = path;
+    file_ = OpenFile{++serials_, path, false, {}, 0, false};
     durationGiven_ = false;
+    const quint64 serial = file_.serial;
     post([serial, localPath = toLocaleBytes(path), shown = quoted(path)](PlaybackEngine& engine) {
         engine.open(serial, localPath, shown);
     });
@@ -112,14 +112,14 @@ void GstMediaPlayer::handle(const engine_report::Opened& answer)
         emit openRefused(answer.refusal);
         return;
     }
-    opened_ = true;
-    tags_ = answer.tags;
-    duration_ = answer.duration;
-    counting_ = answer.lengthCounting;
+    file_.opened = true;
+    file_.tags = answer.tags;
+    file_.duration = answer.duration;
+    file_.counting = answer.lengthCounting;
     emit fileChanged();
     // Whoever read the length meanwhile was given 0.
-    if (std::exchange(durationGiven_, false) && duration_ > 0)
-        emit durationChanged(toSeconds(duration_));
+    if (std::exchange(durationGiven_, false) && file_.duration > 0)
+        emit durationChanged(toSeconds(file_.duration));
     askForNext();
 }
 
@@ -161,37 +161,31 @@ void GstMediaPlayer::forgetNext()
 // after any end, and naming the joined file again keeps it playing.
 void GstMediaPlayer::handle(const engine_report::Joined& join)
 {
-    if (!opened_)
+    if (!file_.opened)
         return;
-    serial_ = join.serial;
-    fileName_ = fromLocaleBytes(join.localPath);
-    tags_ = join.tags;
-    duration_ = join.duration;
-    counting_ = join.lengthCounting;
-    lastPosition_ = seekFloor_ = 0;
-    seekInFlight_ = false;
-    atEnd_ = false;
+    file_ = OpenFile{join.serial, fromLocaleBytes(join.localPath), true, join.tags, join.duration, join.lengthCounting};
+    placeAt(0, false);
     forgetNext();
     joinedJustNow_ = true;
     emit fileChanged();
     emit EndOfStream(0);
     // The window may have gone on to another file.
-    if (serial_ != join.serial)
+    if (file_.serial != join.serial)
         return;
     joinedJustNow_ = false;
-    if (duration_ > 0)
-        emit durationChanged(toSeconds(duration_));
+    if (file_.duration > 0)
+        emit durationChanged(toSeconds(file_.duration));
     askForNext();
 }
 
 QString GstMediaPlayer::fileName() const
 {
-    return fileName_;
+    return file_.name;
 }
 
 MediaPlayer::Tags GstMediaPlayer::tags() const
 {
-    return opened_ ? tags_ : Tags{};
+    return file_.opened ? file_.tags : Tags{};
 }
 
 void GstMediaPlayer::close()
@@ -207,14 +201,8 @@ void GstMediaPlayer::forgetFile()
     const bool wasOpen = isOpen();
     forgetNext();
     joinedJustNow_ = false;
-    fileName_.clear();
-    opened_ = false;
-    tags_ = {};
-    duration_ = 0;
-    counting_ = false;
-    lastPosition_ = seekFloor_ = 0;
-    seekInFlight_ = false;
-    atEnd_ = false;
+    file_ = OpenFile{};
+    placeAt(0, false);
     if (wasOpen)
         emit fileChanged();
     setState(State::Stopped);
@@ -222,9 +210,9 @@ void GstMediaPlayer::forgetFile()
 
 void GstMediaPlayer::handle(const engine_report::LengthCounted& count)
 {
-    counting_ = false;
-    if (std::exchange(duration_, count.duration) != count.duration)
-        emit durationChanged(toSeconds(duration_));
+    file_.counting = false;
+    if (std::exchange(file_.duration, count.duration) != count.duration)
+        emit durationChanged(toSeconds(file_.duration));
 }
 
 void GstMediaPlayer::play()
@@ -259,16 +247,21 @@ void GstMediaPlayer::stop()
     post([move = ++moves_](PlaybackEngine& engine) { engine.stop(move); });
     // Stopped, nothing of the next file is held either; playing again asks anew.
     forgetNext();
-    lastPosition_ = seekFloor_ = 0;
-    seekInFlight_ = true;
-    atEnd_ = false;
+    placeAt(0, true);
     setState(State::Stopped);
+}
+
+void GstMediaPlayer::placeAt(GstClockTime position, bool moving)
+{
+    lastPosition_ = seekFloor_ = position;
+    seekInFlight_ = moving;
+    atEnd_ = false;
 }
 
 double GstMediaPlayer::duration() const
 {
     durationGiven_ = true;
-    return toSeconds(duration_);
+    return toSeconds(file_.duration);
 }
 
 double GstMediaPlayer::currentPosition() const
@@ -276,7 +269,7 @@ double GstMediaPlayer::currentPosition() const
     // Not started since the file opened or stopped: nothing has moved it
     // from where it was put (0 when no file is open). Paused, it holds where
     // the pause was asked for.
-    if (!opened_ || (state_ == State::Stopped && !atEnd_) || state_ == State::Paused)
+    if (!file_.opened || (state_ == State::Stopped && !atEnd_) || state_ == State::Paused)
         return toSeconds(lastPosition_);
     // While a seek runs the pipeline may still answer from before it; the
     // place asked for is what the user sees.
@@ -297,7 +290,7 @@ void GstMediaPlayer::setCurrentPosition(double seconds)
 {
     if (!isOpen())
         return;
-    const double limit = duration_ > 0 ? toSeconds(duration_) : seconds;
+    const double limit = file_.duration > 0 ? toSeconds(file_.duration) : seconds;
     seekTo(GstClockTime(std::clamp(seconds, 0.0, std::max(limit, 0.0)) * GST_SECOND));
 }
 
@@ -305,14 +298,14 @@ void GstMediaPlayer::setCurrentPosition(double seconds)
 // for is the position.
 void GstMediaPlayer::seekTo(GstClockTime position)
 {
-    const GstClockTime stop = counting_ || duration_ == 0 ? GST_CLOCK_TIME_NONE : duration_;
-    post([seek = SeekMachine::Request{position, stop, ++moves_}, serial = serial_](PlaybackEngine& engine) {
+    const GstClockTime stop = file_.counting || file_.duration == 0 ? GST_CLOCK_TIME_NONE : file_.duration;
+    post([seek = SeekMachine::Request{position, stop, ++moves_}, serial = file_.serial](PlaybackEngine& engine) {
         engine.seek(serial, seek);
     });
-    seekInFlight_ = true;
-    lastPosition_ = seekFloor_ = position;
+    const bool movedFromTheEnd = atEnd_;
+    placeAt(position, true);
     // Moved from the end, a pipeline left playing there plays on from the new place.
-    if (std::exchange(atEnd_, false) && playingAtEnd_)
+    if (movedFromTheEnd && playingAtEnd_)
         setState(State::Playing);
 }
 
@@ -329,7 +322,7 @@ void GstMediaPlayer::handle(const engine_report::PlaceSettled& settled)
 void GstMediaPlayer::handle(const engine_report::Ended& end)
 {
     // Only a pipeline that was playing reaches its end.
-    if (!opened_ || end.move != moves_ || state_ == State::Stopped)
+    if (!file_.opened || end.move != moves_ || state_ == State::Stopped)
         return;
     atEnd_ = true;
     playingAtEnd_ = state_ == State::Playing;

@@ -44,9 +44,9 @@ public:
     void stop() override;
     double duration() const override;
     // True while the open MP3's exact length is still counted.
-    bool isCountingDuration() const { return counting_; }
+    bool isCountingDuration() const { return file_.counting; }
     // True once the current file has opened, until it closes.
-    bool isOpened() const { return opened_; }
+    bool isOpened() const { return file_.opened; }
     double currentPosition() const override;
     void setCurrentPosition(double seconds) override;
     bool isClockRunning() const override;
@@ -71,10 +71,12 @@ private:
     void handle(const engine_report::NoSoundOutput& warning);
     void handle(const engine_report::PlaceSettled& settled);
     void handle(const engine_report::LevelsHeard& heard);
-    bool isOpen() const { return !fileName_.isEmpty(); }
+    bool isOpen() const { return !file_.name.isEmpty(); }
     void setState(State state);
     void close();
     void forgetFile();
+    // Where the position stands from now on; `moving` while a stop or seek is on its way.
+    void placeAt(GstClockTime position, bool moving);
     void askForNext();
     void forgetNext();
     void seekTo(GstClockTime position);
@@ -87,20 +89,25 @@ private:
     PlaybackEngine* engine_ = nullptr;
     std::unique_ptr<Mailbox<PlaybackEngine>> engineMailbox_;
 
+    // The file named, as its open or its join told it; a join makes the next one this.
+    struct OpenFile {
+        quint64 serial = 0;
+        QString name;
+        bool opened = false;
+        Tags tags;
+        GstClockTime duration = 0;
+        bool counting = false;
+    };
+
     // Every file named, open or next, has a serial of its own.
     quint64 serials_ = 0;
-    quint64 serial_ = 0;
-    QString fileName_;
-    bool opened_ = false;
-    Tags tags_;
+    OpenFile file_;
     QString nextFileName_;
     bool nextAsked_ = false;
     // Joined just now: the window's naming it after the end keeps it playing.
     bool joinedJustNow_ = false;
-    GstClockTime duration_ = 0;
     // duration() was read before the open's answer came.
     mutable bool durationGiven_ = false;
-    bool counting_ = false;
     State state_ = State::Stopped;
     // Played to its end: the pipeline idles at the last sample, and play() starts over.
     bool atEnd_ = false;

@@ -137,7 +137,7 @@ void PlaybackEngine::handleMessage(GstMessage* message)
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
         if (phase_ == Phase::Steady)
-            report_(engine_report::Ended{serial_, lastMove_});
+            report_(engine_report::Ended{track_.serial, lastMove_});
         break;
     case GST_MESSAGE_RESET_TIME:
         seeks_.flushed();
@@ -154,7 +154,7 @@ void PlaybackEngine::handleMessage(GstMessage* message)
         break;
     case GST_MESSAGE_WARNING:
         if (phase_ != Phase::Closed && isFallbackOutput(GST_MESSAGE_SRC(message)))
-            report_(engine_report::NoSoundOutput{serial_, gstErrorText(message)});
+            report_(engine_report::NoSoundOutput{track_.serial, gstErrorText(message)});
         break;
     case GST_MESSAGE_ERROR:
         // The next track, handed over, is the one that fails by now; one the

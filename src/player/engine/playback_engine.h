@@ -70,7 +70,8 @@ private:
         quint64 serial = 0;
         GstClockTime heardAt = 0;
     };
-    struct NextTrack {
+    // A track named by the player, and what its bytes told.
+    struct Track {
         quint64 serial = 0;
         QByteArray localPath;
         QString shownName;
@@ -84,7 +85,7 @@ private:
     void fileInspected(quint64 inspection, const Inspected& inspected);
     // Joining: playback_engine_joining.cpp
     void forgetNext();
-    void nextInspected(quint64 inspection, NextTrack next);
+    void nextInspected(quint64 inspection, Track next);
     void armJoinIfFits();
     void nextReachedOutput(quint64 serial, GstClockTime heardAt);
     void followJoinInOutput();
@@ -120,7 +121,7 @@ private:
     std::shared_ptr<Inbox> inbox_;
     quint64 inspection_ = 0;
     quint64 nextInspection_ = 0;
-    std::optional<NextTrack> next_;
+    std::optional<Track> next_;
     std::unique_ptr<TrackJoin> join_;
     std::optional<JoinInOutput> joinInOutput_;
     QTimer* heardTimer_;
@@ -131,13 +132,8 @@ private:
     SeekMachine seeks_{nullptr};
     StreamLevels levels_;
 
-    quint64 serial_ = 0;
-    QByteArray localPath_;
-    QString shownName_;
-    SharedTrackFile file_;
-    mp3::TagLayout tagLayout_;
-    LengthFacts lengthFacts_;
-    std::optional<TrackFormat> format_;
+    // The open track; a join makes the next one this. Its file is let go while stopped.
+    Track track_;
     Phase phase_ = Phase::Closed;
     bool answered_ = false;
     // Opened again after a stop: the name may lead to another file by now.

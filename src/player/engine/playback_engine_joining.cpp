@@ -14,7 +14,7 @@ void PlaybackEngine::prepareNext(quint64 serial, const QByteArray& localPath, co
     if (phase_ == Phase::Closed || join_->handedOver())
         return;
     join_->expect();
-    pool_.start([inbox = inbox_, next = NextTrack{serial, localPath, shownName, {}},
+    pool_.start([inbox = inbox_, next = Track{serial, localPath, shownName, {}},
                  inspection = ++nextInspection_]() mutable {
         next.inspected = inspect(next.localPath);
         inbox->post([inspection, next](PlaybackEngine& engine) { engine.nextInspected(inspection, next); });
@@ -40,7 +40,7 @@ void PlaybackEngine::forgetNext()
 
 // One that cannot be opened is left to the end of the track, where opening it
 // tells why, as for any file.
-void PlaybackEngine::nextInspected(quint64 inspection, NextTrack next)
+void PlaybackEngine::nextInspected(quint64 inspection, Track next)
 {
     if (inspection != nextInspection_)
         return;
@@ -58,8 +58,8 @@ void PlaybackEngine::armJoinIfFits()
 {
     if (isWaitingForFile())
         return;
-    const bool fits = next_ && phase_ == Phase::Steady && file_ && !join_->handedOver() && format_
-        && next_->inspected.format && *format_ == *next_->inspected.format;
+    const bool fits = next_ && phase_ == Phase::Steady && track_.inspected.file && !join_->handedOver() && track_.inspected.format
+        && next_->inspected.format && *track_.inspected.format == *next_->inspected.format;
     if (fits) {
         join_->arm(next_->serial, next_->inspected.file->uri());
     } else {
@@ -100,18 +100,12 @@ void PlaybackEngine::nextHeard(quint64 serial)
         return;
     }
     join_->forgetHandedOver();
-    NextTrack next = *std::exchange(next_, std::nullopt);
-    const quint64 previousSerial = std::exchange(serial_, next.serial);
-    localPath_ = next.localPath;
-    shownName_ = next.shownName;
-    file_ = next.inspected.file;
-    tagLayout_ = next.inspected.tags;
-    lengthFacts_ = next.inspected.length;
-    format_ = next.inspected.format;
+    const quint64 previousSerial = track_.serial;
+    track_ = *std::exchange(next_, std::nullopt);
     reopened_ = false;
     const TrackLength length = measureLength();
-    report_(engine_report::Joined{previousSerial, serial_, localPath_, length.duration, length.counting,
-                           audioStreamTags(pipeline_->playbin())});
+    report_(engine_report::Joined{previousSerial, track_.serial, track_.localPath, length.duration,
+                                  length.counting, audioStreamTags(pipeline_->playbin())});
 }
 
 // A seek after the hand-over would land in the next track: the open one
@@ -119,7 +113,7 @@ void PlaybackEngine::nextHeard(quint64 serial)
 void PlaybackEngine::cancelHandedOverJoin()
 {
     restPipeline();
-    g_object_set(pipeline_->playbin(), "uri", file_->uri().constData(), nullptr);
+    g_object_set(pipeline_->playbin(), "uri", track_.inspected.file->uri().constData(), nullptr);
 }
 
 // The window wants another track by now: the one before has played to its
@@ -128,5 +122,5 @@ void PlaybackEngine::endAtJoin()
 {
     cancelHandedOverJoin();
     next_.reset();
-    report_(engine_report::Ended{serial_, lastMove_});
+    report_(engine_report::Ended{track_.serial, lastMove_});
 }

@@ -24,9 +24,7 @@ void PlaybackEngine::open(quint64 serial, const QByteArray& localPath, const QSt
 {
     close();
     dropNext();
-    serial_ = serial;
-    localPath_ = localPath;
-    shownName_ = shownName;
+    track_ = Track{serial, localPath, shownName, {}};
     wanted_ = GST_STATE_PAUSED;
     inspectFile();
 }
@@ -36,7 +34,7 @@ void PlaybackEngine::open(quint64 serial, const QByteArray& localPath, const QSt
 void PlaybackEngine::inspectFile()
 {
     phase_ = Phase::Opening;
-    pool_.start([inbox = inbox_, localPath = localPath_, inspection = ++inspection_] {
+    pool_.start([inbox = inbox_, localPath = track_.localPath, inspection = ++inspection_] {
         const Inspected inspected = inspect(localPath);
         inbox->post([=](PlaybackEngine& engine) { engine.fileInspected(inspection, inspected); });
     });
@@ -72,18 +70,15 @@ void PlaybackEngine::fileInspected(quint64 inspection, const Inspected& inspecte
             refuseOpen(inspected.refusal);
         return;
     }
-    file_ = inspected.file;
-    tagLayout_ = inspected.tags;
-    lengthFacts_ = inspected.length;
-    format_ = inspected.format;
-    g_object_set(pipeline_->playbin(), "uri", file_->uri().constData(), nullptr);
+    track_.inspected = inspected;
+    g_object_set(pipeline_->playbin(), "uri", track_.inspected.file->uri().constData(), nullptr);
     startPreroll();
 }
 
 // Stopped, the file was let go: it is opened again, as it is now.
 void PlaybackEngine::restart()
 {
-    if (file_) {
+    if (track_.inspected.file) {
         startPreroll();
         return;
     }
@@ -105,7 +100,7 @@ void PlaybackEngine::close()
 
 void PlaybackEngine::forgetFile()
 {
-    file_.reset();
+    track_.inspected.file.reset();
     phase_ = Phase::Closed;
     answered_ = false;
     reopened_ = false;
@@ -160,7 +155,7 @@ void PlaybackEngine::prerollDone()
     if (auto seek = std::exchange(seekAfterPreroll_, std::nullopt))
         settle(seeks_.request(*seek));
     else if (const auto move = std::exchange(stopMove_, std::nullopt))
-        report_(engine_report::PlaceSettled{serial_, *move, false});
+        report_(engine_report::PlaceSettled{track_.serial, *move, false});
     armJoinIfFits();
     enterWanted();
 }
@@ -170,7 +165,7 @@ void PlaybackEngine::answerOpen()
 {
     answered_ = true;
     const TrackLength length = measureLength();
-    report_(engine_report::Opened{serial_, QString(), length.duration, length.counting,
+    report_(engine_report::Opened{track_.serial, QString(), length.duration, length.counting,
                            audioStreamTags(pipeline_->playbin())});
 }
 
@@ -178,17 +173,17 @@ void PlaybackEngine::answerOpen()
 void PlaybackEngine::retellLength()
 {
     const TrackLength length = measureLength();
-    report_(engine_report::LengthCounted{serial_, length.duration});
+    report_(engine_report::LengthCounted{track_.serial, length.duration});
 }
 
 TrackLength PlaybackEngine::measureLength()
 {
     cancelCount();
-    const TrackLength length = lengthAtPreroll(*pipeline_, lengthFacts_);
+    const TrackLength length = lengthAtPreroll(*pipeline_, track_.inspected.length);
     if (length.counting) {
         countCancelled_ = std::make_shared<std::atomic<bool>>(false);
-        countMp3Length(pool_, file_, tagLayout_, countCancelled_,
-                       [tell = report_, serial = serial_](GstClockTime counted) {
+        countMp3Length(pool_, track_.inspected.file, track_.inspected.tags, countCancelled_,
+                       [tell = report_, serial = track_.serial](GstClockTime counted) {
                            tell(engine_report::LengthCounted{serial, counted});
                        });
     }
@@ -200,18 +195,18 @@ TrackLength PlaybackEngine::measureLength()
 void PlaybackEngine::fail(const QString& reason)
 {
     const bool opening = !answered_;
-    const quint64 serial = serial_;
+    const quint64 serial = track_.serial;
     cancelCount();
     restPipeline();
     forgetFile();
     if (opening)
-        report_(refusedOpen(serial, shownName_, reason));
+        report_(refusedOpen(serial, track_.shownName, reason));
     else
-        report_(engine_report::Failed{serial, QStringLiteral("Playing %1 failed: %2").arg(shownName_, reason)});
+        report_(engine_report::Failed{serial, QStringLiteral("Playing %1 failed: %2").arg(track_.shownName, reason)});
 }
 
 void PlaybackEngine::refuseOpen(const QString& reason)
 {
     forgetFile();
-    report_(refusedOpen(serial_, shownName_, reason));
+    report_(refusedOpen(track_.serial, track_.shownName, reason));
 }

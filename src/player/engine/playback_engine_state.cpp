@@ -54,7 +54,7 @@ void PlaybackEngine::prerollAfreshToPlay()
 {
     seekAfterPreroll_ = seeks_.lastRequest();
     restPipeline();
-    g_object_set(pipeline_->playbin(), "uri", file_->uri().constData(), nullptr);
+    g_object_set(pipeline_->playbin(), "uri", track_.inspected.file->uri().constData(), nullptr);
     startPreroll();
 }
 
@@ -75,7 +75,7 @@ void PlaybackEngine::stop(quint64 move)
         restPipeline();
     dropNext();
     phase_ = Phase::Steady;
-    file_.reset();
+    track_.inspected.file.reset();
 }
 
 // What the bus holds from before the seek (an end reached just now) is told
@@ -84,7 +84,7 @@ void PlaybackEngine::seek(quint64 serial, const SeekMachine::Request& seek)
 {
     readBus();
     lastMove_ = seek.ticket;
-    if (phase_ == Phase::Closed || serial != serial_)
+    if (phase_ == Phase::Closed || serial != track_.serial)
         return;
     // Once the next track is handed over, a seek would land in it.
     if (join_->handedOver())
@@ -105,5 +105,5 @@ void PlaybackEngine::seek(quint64 serial, const SeekMachine::Request& seek)
 void PlaybackEngine::settle(const std::optional<SeekMachine::Settled>& settled)
 {
     if (settled)
-        report_(engine_report::PlaceSettled{serial_, settled->ticket, settled->refused});
+        report_(engine_report::PlaceSettled{track_.serial, settled->ticket, settled->refused});
 }
