@@ -138,13 +138,12 @@ void forget(gpointer data)
 
 } // namespace
 
-GstClockTime adpcmWaveDuration(const QByteArray& localPath)
+GstClockTime adpcmWaveDuration(const WaveHeader& header)
 {
-    const auto header = readWaveHeader(localPath);
-    if (!header || (header->formatTag != kMicrosoftAdpcm && header->formatTag != kImaAdpcm)
-        || header->sampleRate == 0 || !header->factSamples)
+    if ((header.formatTag != kMicrosoftAdpcm && header.formatTag != kImaAdpcm) || header.sampleRate == 0
+        || !header.factSamples)
         return GST_CLOCK_TIME_NONE;
-    return gst_util_uint64_scale(*header->factSamples, GST_SECOND, header->sampleRate);
+    return gst_util_uint64_scale(*header.factSamples, GST_SECOND, header.sampleRate);
 }
 
 void retimeAdpcmWave(GstElement* wavparse)

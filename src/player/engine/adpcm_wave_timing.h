@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "player/engine/wave_header.h"
+
 #include <gst/gst.h>
 
 // wavparse in GStreamer 1.22 (Debian 12) times mono IMA and Microsoft ADPCM
@@ -11,8 +12,8 @@
 // it; test_gstreamer_faults fails once wavparse times these files itself.
 
 // The length the fact chunk counts, for IMA and Microsoft ADPCM files;
-// GST_CLOCK_TIME_NONE for any other file, or when the header does not read.
-GstClockTime adpcmWaveDuration(const QByteArray& localPath);
+// GST_CLOCK_TIME_NONE for any other file.
+GstClockTime adpcmWaveDuration(const WaveHeader& header);
 
 // Rescales what passes wavparse's output: times going down, seeks coming up.
 // Other streams pass unchanged.

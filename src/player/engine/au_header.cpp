@@ -12,20 +12,6 @@ constexpr qsizetype kFirstBufferBytes = 4096;
 constexpr quint32 kLowestRate = 8000;
 constexpr quint32 kHighestRate = 192000;
 
-struct AuFields {
-    quint32 dataOffset = 0;
-    quint32 encoding = 0;
-    quint32 rate = 0;
-    quint32 channels = 0;
-};
-
-// Big-endian words: magic, data offset, data size (never read), encoding, rate, channels.
-AuFields fieldsOf(const QByteArray& header)
-{
-    const auto word = [&](int index) { return qFromBigEndian<quint32>(header.constData() + 4 * index); };
-    return {word(1), word(3), word(4), word(5)};
-}
-
 // The bytes of one sample of every channel; 0 for ADPCM and what auparse refuses.
 qsizetype frameBytes(const AuFields& fields)
 {
@@ -63,15 +49,27 @@ qsizetype playedBytes(const AuFields& fields, qsizetype fileBytes)
 
 } // namespace
 
-GstClockTime auDuration(const TrackBytes& file)
+// Big-endian words: magic, data offset, data size (never read), encoding, rate, channels.
+std::optional<AuFields> readAuFields(const TrackBytes& file)
 {
     const QByteArray header = file.read(0, kHeaderBytes);
     if (header.size() < kHeaderBytes || qFromBigEndian<quint32>(header.constData()) != kMagic)
+        return std::nullopt;
+    const auto word = [&](int index) { return qFromBigEndian<quint32>(header.constData() + 4 * index); };
+    return AuFields{word(1), word(3), word(4), word(5)};
+}
+
+GstClockTime auDuration(const AuFields& header, qsizetype fileBytes)
+{
+    const qsizetype bytesPerFrame = frameBytes(header);
+    if (!playable(header) || bytesPerFrame == 0)
         return GST_CLOCK_TIME_NONE;
-    const AuFields fields = fieldsOf(header);
-    const qsizetype bytesPerFrame = frameBytes(fields);
-    if (!playable(fields) || bytesPerFrame == 0)
-        return GST_CLOCK_TIME_NONE;
-    const quint64 frames = quint64(playedBytes(fields, file.size()) / bytesPerFrame);
-    return gst_util_uint64_scale(frames, GST_SECOND, fields.rate);
+    const quint64 frames = quint64(playedBytes(header, fileBytes) / bytesPerFrame);
+    return gst_util_uint64_scale(frames, GST_SECOND, header.rate);
+}
+
+GstClockTime auDuration(const TrackBytes& file)
+{
+    const std::optional<AuFields> header = readAuFields(file);
+    return header ? auDuration(*header, file.size()) : GST_CLOCK_TIME_NONE;
 }

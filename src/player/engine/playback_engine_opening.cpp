@@ -53,8 +53,9 @@ PlaybackEngine::Inspected PlaybackEngine::inspect(const QByteArray& localPath)
     inspected.refusal = tagRefusal(inspected.tags);
     if (!inspected.refusal.isEmpty())
         return inspected;
-    inspected.length = readLengthFacts(*inspected.file, inspected.tags);
-    inspected.format = readTrackFormat(*inspected.file, inspected.tags);
+    const TrackHeader header = readTrackHeader(*inspected.file);
+    inspected.length = readLengthFacts(*inspected.file, inspected.tags, header);
+    inspected.format = readTrackFormat(*inspected.file, inspected.tags, header);
     return inspected;
 }
 

@@ -1,32 +1,19 @@
 #include "player/engine/track_format.h"
 
 #include "player/engine/mp3/mp3_frame_header.h"
-#include "player/engine/wave_header.h"
-
-#include <QtEndian>
 
 namespace {
-// The AU header's fields, big-endian: magic, data offset, data size,
-// encoding, sample rate, channels.
-constexpr qsizetype kAuHeaderBytes = 24;
-
-std::optional<TrackFormat> auFormat(const TrackFile& file)
+TrackFormat auFormat(const AuFields& header)
 {
-    const QByteArray header = file.read(0, kAuHeaderBytes);
-    if (header.size() < kAuHeaderBytes)
-        return std::nullopt;
-    const auto field = [&](int index) { return qFromBigEndian<quint32>(header.constData() + 4 * index); };
-    return TrackFormat{QByteArrayLiteral("au ") + QByteArray::number(field(3)), int(field(4)), int(field(5))};
+    return TrackFormat{QByteArrayLiteral("au ") + QByteArray::number(header.encoding), int(header.rate),
+                       int(header.channels)};
 }
 
-std::optional<TrackFormat> waveFormat(const TrackFile& file)
+TrackFormat waveFormat(const WaveHeader& header)
 {
-    const auto header = readWaveHeader(file.procPath());
-    if (!header)
-        return std::nullopt;
-    const QByteArray kind = QByteArrayLiteral("wave ") + QByteArray::number(header->formatTag) + ' '
-        + QByteArray::number(header->bitsPerSample);
-    return TrackFormat{kind, int(header->sampleRate), int(header->channels)};
+    const QByteArray kind = QByteArrayLiteral("wave ") + QByteArray::number(header.formatTag) + ' '
+        + QByteArray::number(header.bitsPerSample);
+    return TrackFormat{kind, int(header.sampleRate), int(header.channels)};
 }
 
 // The first frame where the tags end; a stream that does not start there is
@@ -44,12 +31,16 @@ std::optional<TrackFormat> mpegFormat(const TrackFile& file, const mp3::TagLayou
 }
 } // namespace
 
-std::optional<TrackFormat> readTrackFormat(const TrackFile& file, const mp3::TagLayout& tags)
+std::optional<TrackFormat> readTrackFormat(const TrackFile& file, const mp3::TagLayout& tags,
+                                           const TrackHeader& header)
 {
-    const QByteArray magic = file.read(0, 4);
-    if (magic == ".snd")
-        return auFormat(file);
-    if (magic == "RIFF")
-        return waveFormat(file);
+    switch (header.container) {
+    case TrackHeader::Container::Au:
+        return header.au ? std::optional(auFormat(*header.au)) : std::nullopt;
+    case TrackHeader::Container::Wave:
+        return header.wave ? std::optional(waveFormat(*header.wave)) : std::nullopt;
+    case TrackHeader::Container::Mpeg:
+        break;
+    }
     return mpegFormat(file, tags);
 }

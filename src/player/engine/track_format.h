@@ -2,6 +2,7 @@
 
 #include "player/engine/mp3/mp3_tags.h"
 #include "player/engine/track_file.h"
+#include "player/engine/track_header.h"
 
 #include <QByteArray>
 #include <optional>
@@ -22,4 +23,5 @@ struct TrackFormat {
 };
 
 // Nothing when the header does not say.
-std::optional<TrackFormat> readTrackFormat(const TrackFile& file, const mp3::TagLayout& tags);
+std::optional<TrackFormat> readTrackFormat(const TrackFile& file, const mp3::TagLayout& tags,
+                                           const TrackHeader& header);

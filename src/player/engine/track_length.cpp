@@ -4,7 +4,6 @@
 #include "player/engine/au_header.h"
 #include "player/engine/mp3_duration.h"
 #include "player/engine/pipeline.h"
-#include "player/engine/wave_header.h"
 
 namespace {
 
@@ -26,19 +25,24 @@ TrackLength mp3LengthAtPreroll(GstClockTime reported, const Mp3DurationAtOnce& a
 
 } // namespace
 
-LengthFacts readLengthFacts(const TrackFile& file, const mp3::TagLayout& tags)
+LengthFacts readLengthFacts(const TrackFile& file, const mp3::TagLayout& tags, const TrackHeader& header)
 {
     LengthFacts facts;
-    const QByteArray magic = file.read(0, 4);
-    if (magic == ".snd") {
-        facts.au = auDuration(file);
-    } else if (magic == "RIFF") {
-        facts.adpcm = adpcmWaveDuration(file.procPath());
-        const auto header = readWaveHeader(file.procPath());
-        if (header && header->formatTag == kMpegLayer3Format)
-            facts.mp3 = mp3DurationAtOnce(file, tags);
-    } else {
+    switch (header.container) {
+    case TrackHeader::Container::Au:
+        if (header.au)
+            facts.au = auDuration(*header.au, file.size());
+        break;
+    case TrackHeader::Container::Wave:
+        if (header.wave) {
+            facts.adpcm = adpcmWaveDuration(*header.wave);
+            if (header.wave->formatTag == kMpegLayer3Format)
+                facts.mp3 = mp3DurationAtOnce(file, tags);
+        }
+        break;
+    case TrackHeader::Container::Mpeg:
         facts.mp3 = mp3DurationAtOnce(file, tags);
+        break;
     }
     return facts;
 }

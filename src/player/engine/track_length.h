@@ -2,6 +2,7 @@
 
 #include "player/engine/mp3/mp3_tags.h"
 #include "player/engine/track_file.h"
+#include "player/engine/track_header.h"
 
 #include <gst/gst.h>
 
@@ -24,7 +25,7 @@ struct LengthFacts {
     // An MPEG audio stream's, alone or in a WAV.
     Mp3DurationAtOnce mp3;
 };
-LengthFacts readLengthFacts(const TrackFile& file, const mp3::TagLayout& tags);
+LengthFacts readLengthFacts(const TrackFile& file, const mp3::TagLayout& tags, const TrackHeader& header);
 
 // The best length known of a file that has just prerolled. An MP3's is read
 // from its bytes: exact at once when its header's count agrees with the file
