@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gst/gst.h>
+#include "player/engine/wave_header.h"
 
 // wavparse in GStreamer 1.22 (Debian 12), reading by pulls, stops at a data
 // chunk of odd length whose pad byte ends the file: "Couldn't pull header",
@@ -11,5 +11,5 @@
 // which it pulls well. So only a file whose data ends one byte before the file
 // does is pushed. test_gstreamer_faults fails once either reading changes.
 
-// Makes this wavparse ask upstream to push when its file is such a file.
-void readOddWaveDataByPushes(GstElement* wavparse);
+// Such a file, of `fileBytes`, is to be pushed (WavePushReading).
+bool endsWithPadOfOddData(const WaveHeader& header, qsizetype fileBytes);

@@ -3,9 +3,7 @@
 #include "player/engine/adpcm_wave_timing.h"
 #include "player/engine/balance_passthrough.h"
 #include "player/engine/gst_error_text.h"
-#include "player/engine/odd_wave_data.h"
 #include "player/engine/picture_video_sink.h"
-#include "player/engine/zeroed_wave_tail.h"
 #include "player/media_player.h"
 
 #include <future>
@@ -37,13 +35,12 @@ gst::Ptr<GstElement> makeAudioSink(const QString& sinkDescription)
     return bin;
 }
 
-void setUpWaveReading(GstElement*, GstElement* element, gpointer)
+void setUpWaveReading(GstElement*, GstElement* element, gpointer reading)
 {
     if (!isMadeBy(GST_OBJECT(element), "wavparse"))
         return;
     retimeAdpcmWave(element);
-    readOddWaveDataByPushes(element);
-    readZeroedWaveTailByPushes(element);
+    pushWaveFilesThat(element, *static_cast<std::shared_ptr<const WavePushReading>*>(reading));
 }
 
 bool containsElement(GstElement* bin, const char* factoryName)
@@ -100,7 +97,11 @@ Pipeline::Pipeline(const QString& sinkDescription) : sinkDescription_(sinkDescri
             throw MediaPlayerError(QStringLiteral("GStreamer's %1 is not installed.").arg(QLatin1String(element)));
     playbin_ = std::move(playbin);
     g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, nullptr);
-    g_signal_connect(playbin_.get(), "element-setup", G_CALLBACK(setUpWaveReading), nullptr);
+    // Held by the handler: an abandoned playbin outlives this object.
+    g_signal_connect_data(playbin_.get(), "element-setup", G_CALLBACK(setUpWaveReading),
+                          new std::shared_ptr<const WavePushReading>(waveReading_),
+                          [](gpointer held, GClosure*) { delete static_cast<std::shared_ptr<const WavePushReading>*>(held); },
+                          GConnectFlags(0));
     bus_.reset(gst_element_get_bus(playbin_.get()));
     gst_bus_set_sync_handler(bus_.get(), dropUnreadUpdates, nullptr, nullptr);
 }
@@ -178,6 +179,17 @@ bool Pipeline::changeWithin(GstState target, QThreadPool& pool, std::chrono::mil
     changeDownTo(playbin, target);
     gst_object_unref(playbin);
     return true;
+}
+
+void Pipeline::decideWaveReading(const TrackFile& file, bool pushed)
+{
+    waveReading_->decide(file.procPath(), pushed);
+}
+
+void Pipeline::setTrack(const TrackFile& file, bool wavePushed)
+{
+    decideWaveReading(file, wavePushed);
+    g_object_set(playbin_.get(), "uri", file.uri().constData(), nullptr);
 }
 
 GstStateChangeReturn Pipeline::startChangeTo(GstState target)

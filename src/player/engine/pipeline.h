@@ -1,6 +1,8 @@
 #pragma once
 
 #include "player/engine/gst_ptr.h"
+#include "player/engine/track_file.h"
+#include "player/engine/wave_push_reading.h"
 
 #include <QString>
 #include <QThreadPool>
@@ -34,6 +36,11 @@ public:
     // however long a stuck streaming thread holds that up.
     GstElement* release();
 
+    // The file playbin plays, and whether its wavparse is to be pushed.
+    void setTrack(const TrackFile& file, bool wavePushed);
+    // For a file handed to playbin later, as the next track.
+    void decideWaveReading(const TrackFile& file, bool pushed);
+
     GstState target() const { return GST_STATE_TARGET(playbin_.get()); }
     // The clock's time less the base time while playing; none otherwise, as
     // the running time stands still.
@@ -64,6 +71,7 @@ private:
     gst::Ptr<GstElement> playbin_;
     gst::Ptr<GstElement> panorama_;
     gst::Ptr<GstBus> bus_;
+    std::shared_ptr<WavePushReading> waveReading_ = std::make_shared<WavePushReading>();
 };
 
 // Opening and prerolling the first file leave pages free in malloc's one

@@ -63,6 +63,8 @@ private:
         mp3::TagLayout tags;
         LengthFacts length;
         std::optional<TrackFormat> format;
+        // Its wavparse is to be pushed (odd_wave_data, zeroed_wave_tail).
+        bool wavePushed = false;
         QString refusal;
     };
     // The next track's first data in the output, not heard yet.

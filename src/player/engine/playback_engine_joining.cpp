@@ -61,6 +61,7 @@ void PlaybackEngine::armJoinIfFits()
     const bool fits = next_ && phase_ == Phase::Steady && track_.inspected.file && !join_->handedOver() && track_.inspected.format
         && next_->inspected.format && *track_.inspected.format == *next_->inspected.format;
     if (fits) {
+        pipeline_->decideWaveReading(*next_->inspected.file, next_->inspected.wavePushed);
         join_->arm(next_->serial, next_->inspected.file->uri());
     } else {
         join_->disarm();
@@ -113,7 +114,7 @@ void PlaybackEngine::nextHeard(quint64 serial)
 void PlaybackEngine::cancelHandedOverJoin()
 {
     restPipeline();
-    g_object_set(pipeline_->playbin(), "uri", track_.inspected.file->uri().constData(), nullptr);
+    pipeline_->setTrack(*track_.inspected.file, track_.inspected.wavePushed);
 }
 
 // The window wants another track by now: the one before has played to its

@@ -2,6 +2,8 @@
 #include "player/engine/playback_engine.h"
 
 #include "player/engine/ape_tag_overrun.h"
+#include "player/engine/odd_wave_data.h"
+#include "player/engine/zeroed_wave_tail.h"
 #include "player/engine/playback_engine_inbox.h"
 #include "player/engine/stream_tags.h"
 #include "player/engine/track_length.h"
@@ -56,6 +58,9 @@ PlaybackEngine::Inspected PlaybackEngine::inspect(const QByteArray& localPath)
     const TrackHeader header = readTrackHeader(*inspected.file);
     inspected.length = readLengthFacts(*inspected.file, inspected.tags, header);
     inspected.format = readTrackFormat(*inspected.file, inspected.tags, header);
+    inspected.wavePushed = header.wave
+        && (endsWithPadOfOddData(*header.wave, inspected.file->size())
+            || zeroedChunkFollowsData(*header.wave, *inspected.file));
     return inspected;
 }
 
@@ -72,7 +77,7 @@ void PlaybackEngine::fileInspected(quint64 inspection, const Inspected& inspecte
         return;
     }
     track_.inspected = inspected;
-    g_object_set(pipeline_->playbin(), "uri", track_.inspected.file->uri().constData(), nullptr);
+    pipeline_->setTrack(*inspected.file, inspected.wavePushed);
     startPreroll();
 }
 

@@ -54,7 +54,7 @@ void PlaybackEngine::prerollAfreshToPlay()
 {
     seekAfterPreroll_ = seeks_.lastRequest();
     restPipeline();
-    g_object_set(pipeline_->playbin(), "uri", track_.inspected.file->uri().constData(), nullptr);
+    pipeline_->setTrack(*track_.inspected.file, track_.inspected.wavePushed);
     startPreroll();
 }
 

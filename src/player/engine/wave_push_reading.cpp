@@ -4,8 +4,6 @@
 
 namespace {
 
-using Picker = bool (*)(const QByteArray& localPath);
-
 // The local file upstream reads from, asked of the source; empty for any other source.
 QByteArray upstreamFile(GstPad* input)
 {
@@ -20,13 +18,13 @@ QByteArray upstreamFile(GstPad* input)
 }
 
 // Told that upstream can only push, wavparse asks for that.
-GstPadProbeReturn offerPushOnly(GstPad* input, GstPadProbeInfo* info, gpointer picker)
+GstPadProbeReturn offerPushOnly(GstPad* input, GstPadProbeInfo* info, gpointer reading)
 {
     GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
     if (GST_QUERY_TYPE(query) != GST_QUERY_SCHEDULING)
         return GST_PAD_PROBE_OK;
     const QByteArray file = upstreamFile(input);
-    if (file.isEmpty() || !reinterpret_cast<Picker>(picker)(file))
+    if (file.isEmpty() || !(*static_cast<std::shared_ptr<const WavePushReading>*>(reading))->isPushed(file))
         return GST_PAD_PROBE_OK;
     gst_query_set_scheduling(query, GST_SCHEDULING_FLAG_SEEKABLE, 1, -1, 0);
     gst_query_add_scheduling_mode(query, GST_PAD_MODE_PUSH);
@@ -35,9 +33,23 @@ GstPadProbeReturn offerPushOnly(GstPad* input, GstPadProbeInfo* info, gpointer p
 
 } // namespace
 
-void pushWaveFilesThat(GstElement* wavparse, bool (*mustBePushed)(const QByteArray& localPath))
+void WavePushReading::decide(const QByteArray& localPath, bool pushed)
+{
+    const std::lock_guard lock(mutex_);
+    pushed_[localPath] = pushed;
+}
+
+bool WavePushReading::isPushed(const QByteArray& localPath) const
+{
+    const std::lock_guard lock(mutex_);
+    const auto decided = pushed_.find(localPath);
+    return decided != pushed_.end() && decided->second;
+}
+
+void pushWaveFilesThat(GstElement* wavparse, std::shared_ptr<const WavePushReading> reading)
 {
     const gst::Ptr<GstPad> input(gst_element_get_static_pad(wavparse, "sink"));
     gst_pad_add_probe(input.get(), GST_PAD_PROBE_TYPE_QUERY_UPSTREAM, offerPushOnly,
-                      reinterpret_cast<gpointer>(mustBePushed), nullptr);
+                      new std::shared_ptr<const WavePushReading>(std::move(reading)),
+                      [](gpointer held) { delete static_cast<std::shared_ptr<const WavePushReading>*>(held); });
 }

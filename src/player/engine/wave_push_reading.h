@@ -3,7 +3,23 @@
 #include <QByteArray>
 #include <gst/gst.h>
 
-// Makes this wavparse ask upstream to push, rather than be pulled from, when
-// the local file it reads (locale bytes) is one that `mustBePushed` picks.
-// The workarounds that need pushing say which files.
-void pushWaveFilesThat(GstElement* wavparse, bool (*mustBePushed)(const QByteArray& localPath));
+#include <map>
+#include <memory>
+#include <mutex>
+
+// Which local files (locale bytes) wavparse is to ask upstream to push,
+// rather than be pulled from: decided for each file, from its header read as
+// it was inspected, before playbin is given it. The workarounds that need
+// pushing say which files. Read on the streaming threads.
+class WavePushReading {
+public:
+    void decide(const QByteArray& localPath, bool pushed);
+    bool isPushed(const QByteArray& localPath) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<QByteArray, bool> pushed_;
+};
+
+// Makes this wavparse ask upstream to push when its file is one `reading` pushes.
+void pushWaveFilesThat(GstElement* wavparse, std::shared_ptr<const WavePushReading> reading);

@@ -1,9 +1,5 @@
 #include "player/engine/zeroed_wave_tail.h"
 
-#include "player/engine/track_file.h"
-#include "player/engine/wave_header.h"
-#include "player/engine/wave_push_reading.h"
-
 #include <QtEndian>
 #include <algorithm>
 
@@ -17,22 +13,13 @@ bool isChunkName(const QByteArray& name)
     return std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
-bool zeroedChunkFollowsData(const QByteArray& localPath)
+} // namespace
+
+bool zeroedChunkFollowsData(const WaveHeader& header, const TrackBytes& file)
 {
-    const auto header = readWaveHeader(localPath);
-    if (!header)
-        return false;
-    const quint64 afterData = header->dataStart + header->dataBytes + (header->dataBytes % 2);
-    const TrackFile file(localPath);
+    const quint64 afterData = header.dataStart + header.dataBytes + (header.dataBytes % 2);
     const QByteArray next = file.read(qsizetype(afterData), kChunkHeaderBytes);
     if (next.size() < kChunkHeaderBytes)
         return false;
     return !isChunkName(next.left(4)) && qFromLittleEndian<quint32>(next.constData() + 4) == 0;
-}
-
-} // namespace
-
-void readZeroedWaveTailByPushes(GstElement* wavparse)
-{
-    pushWaveFilesThat(wavparse, zeroedChunkFollowsData);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <gst/gst.h>
+#include "player/engine/mp3/mp3_bytes.h"
+#include "player/engine/wave_header.h"
 
 // wavparse in GStreamer 1.22 (Debian 12), reading by pulls, looks for more
 // chunks after the data chunk, and a run of zero bytes there reads as empty
@@ -10,6 +11,6 @@
 // and the file stays silent meanwhile. Pushed, it plays the data chunk at
 // once. test_gstreamer_faults fails once pulling stops walking such a tail.
 
-// Makes this wavparse ask upstream to push when its file's data chunk is
-// followed by an empty chunk whose name is not one (NUL bytes, say).
-void readZeroedWaveTailByPushes(GstElement* wavparse);
+// Such a file, its data chunk followed by an empty chunk whose name is not
+// one (NUL bytes, say), is to be pushed (WavePushReading).
+bool zeroedChunkFollowsData(const WaveHeader& header, const TrackBytes& file);
