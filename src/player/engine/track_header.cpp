@@ -6,6 +6,6 @@ TrackHeader readTrackHeader(const TrackFile& file)
     if (magic == ".snd")
         return {TrackHeader::Container::Au, std::nullopt, readAuFields(file)};
     if (magic == "RIFF")
-        return {TrackHeader::Container::Wave, readWaveHeader(file.procPath()), std::nullopt};
+        return {TrackHeader::Container::Wave, readWaveHeader(file), std::nullopt};
     return {};
 }

@@ -2,80 +2,58 @@
 
 #include <QtEndian>
 #include <algorithm>
-#include <array>
-#include <fstream>
 
 namespace {
 
 // Enough for any header ahead of the data; a longer walk is not a WAV we know.
 constexpr int kMostChunks = 64;
+constexpr qsizetype kChunkHeaderBytes = 8;
+// What the format and fact chunks say lies in the first bytes of their bodies.
+constexpr qsizetype kBodyBytesRead = 16;
 
-struct ChunkHeader {
-    std::array<char, 4> id;
-    quint32 size;
-};
-
-std::optional<ChunkHeader> readChunkHeader(std::ifstream& file)
+bool isWaveForm(const TrackBytes& file)
 {
-    std::array<char, 8> bytes{};
-    if (!file.read(bytes.data(), bytes.size()))
-        return std::nullopt;
-    ChunkHeader header{};
-    std::copy_n(bytes.begin(), 4, header.id.begin());
-    header.size = qFromLittleEndian<quint32>(bytes.data() + 4);
-    return header;
+    const QByteArray form = file.read(0, 12);
+    return form.size() == 12 && form.startsWith("RIFF") && form.mid(8) == "WAVE";
 }
 
-bool is(const std::array<char, 4>& id, const char (&name)[5])
+void learnFrom(const QByteArray& id, const QByteArray& start, WaveHeader& header)
 {
-    return std::equal(id.begin(), id.end(), name);
-}
-
-bool readWaveForm(std::ifstream& file)
-{
-    std::array<char, 4> form{};
-    const auto riff = readChunkHeader(file);
-    return riff && is(riff->id, "RIFF") && file.read(form.data(), form.size()) && is(form, "WAVE");
-}
-
-// Takes what the format and fact chunks say from the first bytes of the body.
-void learnFrom(const ChunkHeader& chunk, const std::array<char, 16>& start, std::streamoff read,
-               WaveHeader& header)
-{
-    if (is(chunk.id, "fmt ") && read >= 8) {
-        header.formatTag = qFromLittleEndian<quint16>(start.data());
-        header.channels = qFromLittleEndian<quint16>(start.data() + 2);
-        header.sampleRate = qFromLittleEndian<quint32>(start.data() + 4);
-        if (read >= 16)
-            header.bitsPerSample = qFromLittleEndian<quint16>(start.data() + 14);
-    } else if (is(chunk.id, "fact") && read >= 4) {
-        header.factSamples = qFromLittleEndian<quint32>(start.data());
+    if (id == "fmt " && start.size() >= 8) {
+        header.formatTag = qFromLittleEndian<quint16>(start.constData());
+        header.channels = qFromLittleEndian<quint16>(start.constData() + 2);
+        header.sampleRate = qFromLittleEndian<quint32>(start.constData() + 4);
+        if (start.size() >= 16)
+            header.bitsPerSample = qFromLittleEndian<quint16>(start.constData() + 14);
+    } else if (id == "fact" && start.size() >= 4) {
+        header.factSamples = qFromLittleEndian<quint32>(start.constData());
     }
 }
 
 } // namespace
 
-std::optional<WaveHeader> readWaveHeader(const QByteArray& localPath)
+std::optional<WaveHeader> readWaveHeader(const TrackBytes& file)
 {
-    std::ifstream file(localPath.constData(), std::ios::binary);
-    if (!readWaveForm(file))
+    if (!isWaveForm(file))
         return std::nullopt;
     WaveHeader header;
+    qint64 at = 12;
     for (int chunk = 0; chunk < kMostChunks; ++chunk) {
-        const auto chunkHeader = readChunkHeader(file);
-        if (!chunkHeader)
+        const QByteArray bytes = file.read(qsizetype(at), kChunkHeaderBytes + kBodyBytesRead);
+        if (bytes.size() < kChunkHeaderBytes)
             return std::nullopt;
-        if (is(chunkHeader->id, "data")) {
-            header.dataStart = quint64(file.tellg());
-            header.dataBytes = chunkHeader->size;
+        const QByteArray id = bytes.left(4);
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + 4);
+        if (id == "data") {
+            header.dataStart = quint64(at + kChunkHeaderBytes);
+            header.dataBytes = size;
             return header;
         }
-        std::array<char, 16> start{};
-        const std::streamoff read = std::min<quint32>(chunkHeader->size, start.size());
-        if (!file.read(start.data(), read))
+        const qsizetype read = std::min<qsizetype>(size, kBodyBytesRead);
+        if (bytes.size() < kChunkHeaderBytes + read)
             return std::nullopt;
-        learnFrom(*chunkHeader, start, read, header);
-        file.seekg(std::streamoff(chunkHeader->size) + (chunkHeader->size & 1) - read, std::ios::cur);
+        learnFrom(id, bytes.mid(kChunkHeaderBytes, read), header);
+        at += kChunkHeaderBytes + qint64(size) + (size & 1);
     }
     return std::nullopt;
 }

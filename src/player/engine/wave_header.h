@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/engine/mp3/mp3_bytes.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <optional>
@@ -19,4 +21,4 @@ struct WaveHeader {
 
 // The chunks before "data", read from the file's start; nullopt when it is
 // not a WAVE file or no data chunk is found within the first chunks.
-std::optional<WaveHeader> readWaveHeader(const QByteArray& localPath);
+std::optional<WaveHeader> readWaveHeader(const TrackBytes& file);
