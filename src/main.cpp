@@ -59,6 +59,8 @@ int main(int argc, char* argv[])
     // Streaming threads would each keep a malloc arena; audio needs no more than one.
     mallopt(M_ARENA_MAX, 1);
     gst_init(&argc, &argv);
+    if (const auto wrongOption = wrongOptionBeforeQt(argc, argv))
+        return refuseOption(*wrongOption);
     QApplication app(argc, argv);
     // What is left once Qt and GStreamer have taken their own options.
     const CommandLine line = readCommandLine(argc, argv, currentFolder());

@@ -63,6 +63,8 @@ private slots:
     void readsTheCommandLine_data();
     void readsTheCommandLine();
     void tellsAWrongOptionAsGnuProgramsDo();
+    void findsAWrongOptionBesideQtsOwn_data();
+    void findsAWrongOptionBesideQtsOwn();
     void turnsUrisIntoNames_data();
     void turnsUrisIntoNames();
     void namesGoThereAndBackAsUris_data();
@@ -130,6 +132,36 @@ void TestIncomingFiles::tellsAWrongOptionAsGnuProgramsDo()
                             "Try 'tarnwick --help' for more information.\n"));
     QCOMPARE(wrongOptionText(QStringLiteral("-xy")),
              QStringLiteral("tarnwick: invalid option -- 'x'\nTry 'tarnwick --help' for more information.\n"));
+}
+
+void TestIncomingFiles::findsAWrongOptionBesideQtsOwn_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QString>("wrong"); // empty for none
+    using Bytes = QList<QByteArray>;
+    QTest::newRow("names only") << Bytes{"a.mp3", "-"} << QString();
+    QTest::newRow("ours") << Bytes{"--he", "a.mp3"} << QString();
+    QTest::newRow("Qt's with their values, one dash or two")
+        << Bytes{"-platform", "offscreen", "--style", "fusion", "-display", ":9", "a.mp3"} << QString();
+    QTest::newRow("Qt's alone and with a joined value")
+        << Bytes{"-reverse", "-style=fusion", "--qmljsdebugger=port:1", "-sync"} << QString();
+    QTest::newRow("a value that looks like an option is Qt's")
+        << Bytes{"-qwindowtitle", "-x"} << QString();
+    QTest::newRow("a long one") << Bytes{"--bogus"} << QStringLiteral("--bogus");
+    QTest::newRow("a short one behind Qt's")
+        << Bytes{"-platform", "xcb", "a.mp3", "-x", "--bogus"} << QStringLiteral("-x");
+    QTest::newRow("Qt's name with more after it") << Bytes{"-platformx"} << QStringLiteral("-platformx");
+    QTest::newRow("none after --") << Bytes{"--", "--bogus"} << QString();
+}
+
+void TestIncomingFiles::findsAWrongOptionBesideQtsOwn()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QString, wrong);
+    std::vector<const char*> argv{"tarnwick"};
+    for (const QByteArray& argument : arguments)
+        argv.push_back(argument.constData());
+    QCOMPARE(wrongOptionBeforeQt(int(argv.size()), argv.data()).value_or(QString()), wrong);
 }
 
 void TestIncomingFiles::turnsUrisIntoNames_data()
