@@ -290,17 +290,18 @@ void TestIncomingFiles::dropAddsWithoutPlayingAndRefusesWhatIsNotLocal()
     makeTree(root, {"a.mp3", "dir/c.mp3"});
     Form1Fixture f;
     f.player.calls.clear();
-    f.form->List1_OLEDragDrop({fileUriOf(root + "/a.mp3"), "http://example.org/b.mp3",
-                               fileUriOf(root + "/dir"), fileUriOf(root + "/missing.au")});
+    f.form->List1_OLEDragDrop({fileUriOf(root + "/a.mp3"), fileUriOf(root + "/missing.au"),
+                               fileUriOf(root + "/dir"), "http://example.org/b.mp3"});
     QCOMPARE(entriesOf(*f.form), (QStringList{root + "/a.mp3", root + "/dir/c.mp3"}));
     QCOMPARE(f.form->List1->currentRow(), -1);
     QVERIFY(f.form->Text1->text().isEmpty());
     QVERIFY(f.player.calls.isEmpty());
     QCOMPARE(f.platform.messages.size(), 1);
     const QString told = f.platform.messages.constFirst().text;
-    QVERIFY2(told.contains("http://example.org/b.mp3: it is not a file on this computer")
-                 && told.contains(root + "/missing.au: No such file or directory"),
-             qPrintable(told));
+    // Told in the order dropped.
+    const QStringList lines = told.split('\n');
+    QCOMPARE(lines.mid(1), (QStringList{root + "/missing.au: No such file or directory",
+                                        "http://example.org/b.mp3: it is not a file on this computer"}));
 }
 
 void TestIncomingFiles::dropIsNeverAMove_data()

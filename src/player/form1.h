@@ -251,9 +251,8 @@ private:
 
     // Files from outside: playlist/form1_incoming_files.cpp
     struct IncomingBatch {
-        QStringList names;
+        QList<playlist::IncomingName> names;
         IncomingPlay play;
-        QList<playlist::Refusal> refused; // before anything was read
     };
     void queueIncoming(IncomingBatch batch);
     void takeWaitingIncoming();

@@ -24,19 +24,19 @@ QString notLocalReason(UriName::Kind kind)
 
 void Form1::addFromOutside(const QStringList& absoluteNames, IncomingPlay play)
 {
-    queueIncoming({absoluteNames, play, {}});
+    queueIncoming({playlist::namesToLookAt(absoluteNames), play});
 }
 
 // Added as from the command line, but not played.
 void Form1::List1_OLEDragDrop(const QStringList& uris)
 {
-    IncomingBatch batch{{}, IncomingPlay::None, {}};
+    IncomingBatch batch{{}, IncomingPlay::None};
     for (const QString& uri : uris) {
         const UriName name = nameOfUri(uri);
         if (name.kind == UriName::Kind::LocalFile)
             batch.names.append(name.name);
         else
-            batch.refused.append({uri, notLocalReason(name.kind)});
+            batch.names.append(playlist::IncomingName::refused(uri, notLocalReason(name.kind)));
     }
     queueIncoming(std::move(batch));
 }
@@ -74,9 +74,8 @@ void Form1::takeIncoming(const IncomingBatch& batch)
     const bool full = playlist::appendEntries(*List1, incoming.entries) < incoming.entries.size();
     if (batch.play == IncomingPlay::First && List1->count() > firstRow)
         playEntryAsDoubleClicked(firstRow);
-    const QList<playlist::Refusal> refusals = batch.refused + incoming.refusals;
-    if (!refusals.isEmpty())
-        tellRefused(refusals);
+    if (!incoming.refusals.isEmpty())
+        tellRefused(incoming.refusals);
     if (incoming.leftOut > 0)
         platform().messageBox(playlist::tooLongLinesMessage(incoming.leftOut), kExclamation, kErrorTitle);
     if (full)

@@ -4,7 +4,9 @@
 #include "player/media_keys/mpris_volume.h"
 #include "platform/files/file_uri.h"
 
+#include <QDBusConnection>
 #include <QDBusError>
+#include <QDBusMessage>
 #include <QFileInfo>
 #include <QtNumeric>
 #include <QUrl>
@@ -45,10 +47,16 @@ bool isOfOurTypes(const QString& name)
     return std::any_of(kSuffixes.cbegin(), kSuffixes.cend(),
                        [&](const QString& suffix) { return name.endsWith(suffix, Qt::CaseInsensitive); });
 }
+
+QString notSupportedText(const QString& uri)
+{
+    return QStringLiteral("Only local MP3, WAV, AU and .mlt files and folders can be opened: %1").arg(uri);
+}
 } // namespace
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(QObject& host, const QDBusContext& call, MediaKeys& keys)
-    : QDBusAbstractAdaptor(&host), call_(call), keys_(keys)
+    : QDBusAbstractAdaptor(&host), call_(call), keys_(keys),
+      opened_([this](const QString& name) { openLater(name); })
 {
     connect(&keys, &MediaKeys::seeked, this, [this] { emit Seeked(keys_.positionUs()); });
 }
@@ -153,8 +161,9 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
     });
 }
 
-// Anything but a local file of ours is refused at once and changes nothing; a
-// name that turns out missing is told by the window, as from the command line.
+// Anything but a local file of ours or a folder is refused and changes
+// nothing; a name that turns out missing is told by the window, as from the
+// command line. Whether a name is a folder is read from the disk, after the call.
 void MprisPlayerAdaptor::OpenUri(const QString& uri)
 {
     const UriName name = nameOfUri(uri);
@@ -162,13 +171,24 @@ void MprisPlayerAdaptor::OpenUri(const QString& uri)
         call_.sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("Not a URI: %1").arg(uri));
         return;
     }
-    if (name.kind != UriName::Kind::LocalFile || !isOfOurTypes(name.name)) {
-        call_.sendErrorReply(QDBusError::NotSupported,
-                             QStringLiteral("Only local MP3, WAV, AU and .mlt files can be opened: %1")
-                                 .arg(uri));
+    if (name.kind != UriName::Kind::LocalFile) {
+        call_.sendErrorReply(QDBusError::NotSupported, notSupportedText(uri));
         return;
     }
-    later(QStringLiteral("OpenUri %1").arg(++opensPosted_), [this, name = name.name] { keys_.open(name); });
+    if (isOfOurTypes(name.name)) {
+        opened_.addOfOurType(name.name);
+        return;
+    }
+    call_.setDelayedReply(true);
+    opened_.addIfFolder(name.name, [call = call_.message(), bus = call_.connection(), uri](bool taken) {
+        bus.send(taken ? call.createReply()
+                       : call.createErrorReply(QDBusError::NotSupported, notSupportedText(uri)));
+    });
+}
+
+void MprisPlayerAdaptor::openLater(const QString& name)
+{
+    later(QStringLiteral("OpenUri %1").arg(++opensPosted_), [this, name] { keys_.open(name); });
 }
 
 // The call is answered first: a command can open a message box, whose event
