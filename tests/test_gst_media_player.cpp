@@ -821,8 +821,8 @@ void TestGstMediaPlayer::openedFileIsThePlayedFile()
     QCOMPARE(errors.count(), 0);
 }
 
-// With no sound server and no device, the file plays on a fake output in
-// real time, and the user is told once for each file opened.
+// With no sound server and no device, nothing plays over silence: the file is
+// closed and the user told, once for each file played.
 void TestGstMediaPlayer::noSoundOutputIsToldOncePerFile()
 {
     if (QFile::exists(QStringLiteral("/dev/snd")))
@@ -830,22 +830,22 @@ void TestGstMediaPlayer::noSoundOutputIsToldOncePerFile()
     const ScopedVariable noServer("PULSE_SERVER", "unix:" + QFile::encodeName(files_->path(QStringLiteral("none"))));
     GstMediaPlayer player;
     QSignalSpy told(&player, &MediaPlayer::NoSoundOutput);
-    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
     const QString file = files_->path(QStringLiteral("one.wav"));
     player.setFileName(file);
     player.play();
     QVERIFY(told.wait(kEndTimeoutMs));
-    QVERIFY2(!told.first().first().toString().isEmpty(), "no reason given");
-    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
-    player.pause();
-    player.play();
-    QVERIFY(ends.wait(kEndTimeoutMs));
-    QCOMPARE(told.count(), 1);
+    QVERIFY2(told.first().first().toString().contains(QStringLiteral("no sound output could be opened")),
+             qPrintable(told.first().first().toString()));
+    QCOMPARE(player.state(), MediaPlayer::State::Stopped);
+    QVERIFY(!player.isClockRunning());
+    QCOMPARE(player.fileName(), QString());
 
     player.setFileName(file);
     player.play();
     QVERIFY(told.wait(kEndTimeoutMs));
     QCOMPARE(told.count(), 2);
+    QCOMPARE(errors.count(), 0);
 }
 
 void TestGstMediaPlayer::staleMessagesStayBehind_data()

@@ -39,8 +39,12 @@ void FakeMediaPlayer::setFileName(const QString& path)
 void FakeMediaPlayer::play()
 {
     record(QStringLiteral("play"));
-    if (!noSoundOutputReason.isEmpty() && !std::exchange(noSoundOutputTold_, true))
+    if (!noSoundOutputReason.isEmpty() && !noSoundOutputTold_) {
+        close();
+        noSoundOutputTold_ = true;
         emit NoSoundOutput(noSoundOutputReason);
+        return;
+    }
     if (!runningSince_)
         runningSince_ = clock.now();
     setState(State::Playing);

@@ -25,7 +25,7 @@ public:
     int balance = 0;
     // The tags of every file set, while it is open.
     Tags reportedTags;
-    // When set, play() tells NoSoundOutput with it once for each file set.
+    // When set, play() closes the file and tells NoSoundOutput with it, once for each file set.
     QString noSoundOutputReason;
     ScriptedClock clock;
 

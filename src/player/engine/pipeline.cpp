@@ -2,7 +2,6 @@
 
 #include "player/engine/adpcm_wave_timing.h"
 #include "player/engine/balance_passthrough.h"
-#include "player/engine/gst_error_text.h"
 #include "player/engine/odd_wave_data.h"
 #include "player/engine/picture_video_sink.h"
 #include "player/engine/zeroed_wave_tail.h"
@@ -190,8 +189,7 @@ void Pipeline::dropPendingMessages()
     gst_bus_set_flushing(bus_.get(), FALSE);
 }
 
-QString Pipeline::postedReason(const QString& fallback)
+gst::MessagePtr Pipeline::postedError()
 {
-    const gst::MessagePtr error(gst_bus_timed_pop_filtered(bus_.get(), GST_SECOND, GST_MESSAGE_ERROR));
-    return error ? gstErrorText(error.get()) : fallback;
+    return gst::MessagePtr(gst_bus_timed_pop_filtered(bus_.get(), GST_SECOND, GST_MESSAGE_ERROR));
 }
