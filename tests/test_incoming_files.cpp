@@ -3,7 +3,9 @@
 // window appending, playing and telling them.
 #include "platform/files/file_uri.h"
 #include "platform/files/locale_bytes.h"
+#include "platform/startup_notification_x11.h"
 #include "player/outside/command_line.h"
+#include "player/outside/startup_notice.h"
 #include "playlist/incoming_names.h"
 #include "playlist/playlist_entries.h"
 #include "support/folder_tree.h"
@@ -65,6 +67,9 @@ private slots:
     void tellsAWrongOptionAsGnuProgramsDo();
     void findsAWrongOptionBesideQtsOwn_data();
     void findsAWrongOptionBesideQtsOwn();
+    void startupNoticeGoesAsPlatformData();
+    void startupTimeIsReadFromTheId_data();
+    void startupTimeIsReadFromTheId();
     void turnsUrisIntoNames_data();
     void turnsUrisIntoNames();
     void namesGoThereAndBackAsUris_data();
@@ -162,6 +167,37 @@ void TestIncomingFiles::findsAWrongOptionBesideQtsOwn()
     for (const QByteArray& argument : arguments)
         argv.push_back(argument.constData());
     QCOMPARE(wrongOptionBeforeQt(int(argv.size()), argv.data()).value_or(QString()), wrong);
+}
+
+// Under the keys org.freedesktop.Application names, as strings; what is not a string is none.
+void TestIncomingFiles::startupNoticeGoesAsPlatformData()
+{
+    const QVariantMap data = platformDataOf({"menu-1_TIME42", "token"});
+    QCOMPARE(data, (QVariantMap{{"desktop-startup-id", QString("menu-1_TIME42")}, {"activation-token", QString("token")}}));
+    const StartupNotice back = startupNoticeIn(data);
+    QCOMPARE(back.startupId, QByteArray("menu-1_TIME42"));
+    QCOMPARE(back.activationToken, QByteArray("token"));
+    QCOMPARE(platformDataOf({}), QVariantMap());
+    const StartupNotice odd = startupNoticeIn({{"desktop-startup-id", QByteArray("bytes")}, {"activation-token", 7}});
+    QVERIFY(odd.startupId.isEmpty() && odd.activationToken.isEmpty());
+}
+
+void TestIncomingFiles::startupTimeIsReadFromTheId_data()
+{
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<quint32>("time");
+    QTest::newRow("at the end") << QByteArray("launcher-12-host-cmd-0_TIME987654") << quint32(987654);
+    QTest::newRow("the last of two") << QByteArray("a_TIME1_TIME2") << quint32(2);
+    QTest::newRow("none") << QByteArray("launcher-12") << quint32(0);
+    QTest::newRow("not a number") << QByteArray("a_TIMEsoon") << quint32(0);
+    QTest::newRow("past 32 bits") << QByteArray("a_TIME4294967296") << quint32(0);
+}
+
+void TestIncomingFiles::startupTimeIsReadFromTheId()
+{
+    QFETCH(QByteArray, id);
+    QFETCH(quint32, time);
+    QCOMPARE(startupTimeOf(id), time);
 }
 
 void TestIncomingFiles::turnsUrisIntoNames_data()
