@@ -451,11 +451,11 @@ void TestGstMediaPlayer::badFileThrowsAndNextFilePlays_data()
     QTest::addColumn<QString>("reason");
     const QString wav = files_->path(QStringLiteral("two.wav"));
     QTest::newRow("missing") << files_->path(QStringLiteral("missing.wav"))
-                             << QStringLiteral("Resource not found.");
+                             << QStringLiteral("The file is not there: it may have been moved, renamed or deleted.");
     QTest::newRow("empty") << files_->bytes(QStringLiteral("empty.mp3"), {})
-                           << QStringLiteral("Stream contains no data.");
+                           << QStringLiteral("it is empty, or not an MP3, WAV or AU file.");
     QTest::newRow("random bytes") << files_->randomBytes(QStringLiteral("noise.mp3"), 8192)
-                                  << QStringLiteral("Could not determine type of stream.");
+                                  << QStringLiteral("it is empty, or not an MP3, WAV or AU file.");
     // GStreamer words this one differently from run to run.
     QTest::newRow("truncated header") << files_->truncatedCopy(wav, QStringLiteral("cut.wav"), 30)
                                       << QString();
