@@ -92,11 +92,15 @@ Pipeline::Pipeline(const QString& sinkDescription) : sinkDescription_(sinkDescri
 {
     auto playbin = gst::adoptFloating(gst_element_factory_make("playbin", nullptr));
     if (!playbin)
-        throw MediaPlayerError(QStringLiteral("GStreamer's playbin is not installed."));
+        throw MediaPlayerError(QStringLiteral("The player cannot start: GStreamer's playbin is not installed. "
+                                              "Install GStreamer's base plugins (gstreamer1.0-plugins-base)."));
     // Found in the registry, not loaded: the balance is told missing at the start.
     for (const char* element : {"audioconvert", "audiopanorama"})
         if (!gst::Ptr<GstElementFactory>(gst_element_factory_find(element)))
-            throw MediaPlayerError(QStringLiteral("GStreamer's %1 is not installed.").arg(QLatin1String(element)));
+            throw MediaPlayerError(QStringLiteral("The player cannot start: GStreamer's %1 is not installed. "
+                                                  "Install GStreamer's base and good plugins "
+                                                  "(gstreamer1.0-plugins-base, gstreamer1.0-plugins-good).")
+                                       .arg(QLatin1String(element)));
     playbin_ = std::move(playbin);
     g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, nullptr);
     g_signal_connect(playbin_.get(), "element-setup", G_CALLBACK(setUpWaveReading), nullptr);
