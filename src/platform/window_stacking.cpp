@@ -44,9 +44,13 @@ void bringToFront(QWidget& window)
 
 void bringToFrontForStart(QWidget& window, const QByteArray& startupId, const QByteArray& activationToken)
 {
-    // Qt's Wayland platform hands the token to the compositor as it activates the window.
-    if (!activationToken.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    // Qt's Wayland platform hands the token to the compositor as it activates
+    // the window; it is not left for the programs the player starts.
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (wayland && !activationToken.isEmpty())
         qputenv("XDG_ACTIVATION_TOKEN", activationToken);
     bringToFront(window);
+    if (wayland)
+        qunsetenv("XDG_ACTIVATION_TOKEN");
     activateForStartup(window, startupId);
 }
