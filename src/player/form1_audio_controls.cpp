@@ -98,8 +98,8 @@ void Form1::Cmdvol_Click()
             return;
     platform_.messageBox(
         QStringLiteral("No volume control could be opened: neither the desktop's sound settings nor a "
-                       "mixer (%1) is installed. Install one of them; the player's own volume slider "
-                       "still works.")
+                       "mixer (%1) could be started. Install one of these mixers; the player's own volume "
+                       "slider still works.")
             .arg(desktopMixerNames().join(QStringLiteral(", "))),
         kExclamation, kErrorTitle);
 }
