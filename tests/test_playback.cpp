@@ -72,6 +72,8 @@ private slots:
     void failingSeekIsTold();
     void countedLengthMovesTheRange_data();
     void countedLengthMovesTheRange();
+    void moveBeforeTheLengthSeeksToItsShare_data();
+    void moveBeforeTheLengthSeeksToItsShare();
     void randomPlaysThePickedEntry_data();
     void randomPlaysThePickedEntry();
     void randomReseedsFromTheClockAtEveryEnd();
@@ -636,6 +638,50 @@ void TestPlayback::countedLengthMovesTheRange()
     // The user's own seek, and nothing else.
     QCOMPARE(f.player.calls.filter("setCurrentPosition"), QStringList{"setCurrentPosition(400)"});
     QVERIFY(f.platform.messages.isEmpty());
+}
+
+void TestPlayback::moveBeforeTheLengthSeeksToItsShare_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("seeks");
+    QTest::addColumn<int>("value");
+    QTest::newRow("dragged and let go before the length") << "drag" << QStringList{"setCurrentPosition(150)"} << 150;
+    QTest::newRow("the length comes during the drag") << "hold" << QStringList{"setCurrentPosition(150)"} << 150;
+    QTest::newRow("a key") << "PageUp" << QStringList{"setCurrentPosition(150)"} << 150;
+    QTest::newRow("stopped before the length") << "stop" << QStringList{} << 0;
+}
+
+// Until the length is known the range is the one before (0 to 10 here): the
+// share of it the user chose is sought once the 300 s of the track are known.
+void TestPlayback::moveBeforeTheLengthSeeksToItsShare()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, seeks);
+    QFETCH(int, value);
+    Playlist f;
+    f.player.reportedDuration = 300;
+    f.select(0);
+    runRoute(*f.form, "button:CmdPlay");
+    f.player.calls.clear();
+    FormsSlider* slider = f.form->Slider1;
+    QCOMPARE(slider->maximum(), 10);
+    if (how == "PageUp") {
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_PageUp);
+    } else {
+        slider->setSliderDown(true);
+        slider->setSliderPosition(5);
+        if (how == "hold") {
+            QTRY_VERIFY(!f.player.isAnswerPending());
+            QCOMPARE(slider->maximum(), 10);
+        }
+        slider->setSliderDown(false);
+        if (how == "stop")
+            runRoute(*f.form, "button:CmdStop");
+    }
+    QTRY_COMPARE(slider->maximum(), 300);
+    QCOMPARE(f.player.calls.filter("setCurrentPosition"), seeks);
+    QCOMPARE(slider->value(), value);
 }
 
 void TestPlayback::randomPlaysThePickedEntry_data()
