@@ -786,6 +786,7 @@ void TestMediaKeys::metadataFromTheTags()
     f.form.List1->addItem("/music/two words & more.wav");
     f.form.List1->setCurrentRow(3);
     f.form.CmdPlay_Click();
+    QTRY_VERIFY(f.player.isOpened());
     const QString metadata =
         call("org.freedesktop.DBus.Properties.Get", {"org.mpris.MediaPlayer2.Player", "Metadata"});
     for (const QString& entry : shown)
