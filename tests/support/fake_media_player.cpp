@@ -69,6 +69,8 @@ void FakeMediaPlayer::answerOpen()
 void FakeMediaPlayer::play()
 {
     record(QStringLiteral("play"));
+    if (fileName_.isEmpty())
+        return;
     if (!noSoundOutputReason.isEmpty() && !std::exchange(noSoundOutputTold_, true))
         answerLater([this] { emit NoSoundOutput(noSoundOutputReason); });
     if (!runningSince_)
@@ -79,6 +81,8 @@ void FakeMediaPlayer::play()
 void FakeMediaPlayer::pause()
 {
     record(QStringLiteral("pause"));
+    if (fileName_.isEmpty())
+        return;
     holdClock();
     setState(State::Paused);
 }
@@ -86,6 +90,8 @@ void FakeMediaPlayer::pause()
 void FakeMediaPlayer::stop()
 {
     record(QStringLiteral("stop"));
+    if (fileName_.isEmpty())
+        return;
     runningSince_.reset();
     reportedPosition = 0;
     setState(State::Stopped);

@@ -17,7 +17,8 @@
 // told to throw, as a player's own fault, and then changes nothing (but a
 // throwing setFileName leaves no file open). Its position moves with a scripted
 // clock from play() until pause(), stop(), a new file or the end; the clock
-// stands still unless a test moves it. Its state follows the calls at once.
+// stands still unless a test moves it. Its state follows the calls at once;
+// with no file named, play, pause and stop change nothing.
 class FakeMediaPlayer : public MediaPlayer {
     Q_OBJECT
 public:
