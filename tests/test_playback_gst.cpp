@@ -154,6 +154,8 @@ void TestPlaybackGst::refusedNextTrackIsTold_data()
     QTest::newRow("Resume into a missing file") << "OptRes" << "gone.mp3";
     QTest::newRow("Resume into words named .mp3") << "OptRes" << "words.mp3";
     QTest::newRow("Random picks words named .mp3") << "OptRND" << "words.mp3";
+    // Every read of the process's own memory at offset 0 fails with EIO.
+    QTest::newRow("Resume into reads that fail") << "OptRes" << "failing reads.mp3";
 }
 
 // The end of the first track goes on with a file the player will not open:
@@ -164,6 +166,7 @@ void TestPlaybackGst::refusedNextTrackIsTold()
     QFETCH(QString, mode);
     QFETCH(QString, entry);
     files_->bytes(QStringLiteral("words.mp3"), "Just some words, not a sound among them.\n");
+    QFile::link(QStringLiteral("/proc/self/mem"), files_->path(QStringLiteral("failing reads.mp3")));
     const QString next = files_->path(entry);
     RealPlayer f({tracks_[0], next});
     QSignalSpy refusals(&f.player, &MediaPlayer::openRefused);
