@@ -234,7 +234,6 @@ int countGreenish(const QImage& image)
     return count;
 }
 
-// A player that cannot open a file and says which, as GStreamer's errors do.
 class RaisingOpener : public UrlOpener {
 public:
     explicit RaisingOpener(QString description) : description_(std::move(description)) {}
