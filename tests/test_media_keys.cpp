@@ -142,8 +142,8 @@ private slots:
     void metadataFromTheTags();
     void changesAreTold_data();
     void changesAreTold();
-    void metadataToldOncePerFileOpened_data();
-    void metadataToldOncePerFileOpened();
+    void metadataToldOncePerAnswer_data();
+    void metadataToldOncePerAnswer();
     void propertiesAsDBusDefines_data();
     void propertiesAsDBusDefines();
     void introspectionNamesEachInterfaceOnce();
@@ -786,6 +786,7 @@ void TestMediaKeys::metadataFromTheTags()
     f.form.List1->addItem("/music/two words & more.wav");
     f.form.List1->setCurrentRow(3);
     f.form.CmdPlay_Click();
+    QTRY_VERIFY(f.player.isOpened());
     const QString metadata =
         call("org.freedesktop.DBus.Properties.Get", {"org.mpris.MediaPlayer2.Player", "Metadata"});
     for (const QString& entry : shown)
@@ -851,19 +852,20 @@ void TestMediaKeys::changesAreTold()
     }
 }
 
-void TestMediaKeys::metadataToldOncePerFileOpened_data()
+void TestMediaKeys::metadataToldOncePerAnswer_data()
 {
     QTest::addColumn<int>("row");
     QTest::newRow("the same file again") << 1;
     QTest::newRow("another file") << 2;
 }
 
-void TestMediaKeys::metadataToldOncePerFileOpened()
+void TestMediaKeys::metadataToldOncePerAnswer()
 {
     QFETCH(int, row);
     MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
     f.form.List1->setCurrentRow(1);
     f.form.CmdPlay_Click();
+    QTRY_VERIFY(f.player.isOpened());
     const QString before = playerctl({"metadata", "mpris:trackid"});
     changes_.clear();
     f.form.List1->setCurrentRow(row);
@@ -876,8 +878,12 @@ void TestMediaKeys::metadataToldOncePerFileOpened()
     for (const PropertyChange& change : std::as_const(changes_))
         if (change.changed.contains("Metadata"))
             told.append(qdbus_cast<QVariantMap>(change.changed.value("Metadata")));
-    QCOMPARE(told.size(), 1);
-    QCOMPARE(told[0].value("xesam:url").toString(), QString("file://" + kEntries[row]));
+    // As the player answers: the file named, with no length yet, then the file opened.
+    QCOMPARE(told.size(), 2);
+    for (const QVariantMap& metadata : std::as_const(told))
+        QCOMPARE(metadata.value("xesam:url").toString(), QString("file://" + kEntries[row]));
+    QCOMPARE(told[0].value("mpris:length").toLongLong(), 0);
+    QCOMPARE(told[1].value("mpris:length").toLongLong(), 200'000'000);
     QVERIFY(playerctl({"metadata", "mpris:trackid"}) != before);
 }
 
@@ -978,7 +984,7 @@ void TestMediaKeys::playerNoticesReachTheWindow()
     f.player.noSoundOutputReason = QStringLiteral("Failed to connect");
     f.form.List1->setCurrentRow(0);
     f.form.CmdPlay->click();
-    QCOMPARE(f.platform.messages.size(), 1);
+    QTRY_COMPARE(f.platform.messages.size(), 1);
     QCOMPARE(f.platform.messages[0].text, QString("No sound output is available: Failed to connect"));
     emit f.player.PlaybackError(QStringLiteral("Playing failed"));
     QCOMPARE(f.platform.messages.size(), 2);

@@ -133,6 +133,7 @@ public:
     // End of track and playback failures: player/form1_end_of_track.cpp
     void MediaPlayer1_EndOfStream(int Result);
     void MediaPlayer1_NextFileWanted();
+    void MediaPlayer1_OpenRefused(const QString& reason);
     void MediaPlayer1_PlaybackError(const QString& message);
     void MediaPlayer1_NoSoundOutput(const QString& reason);
     // Audio controls: player/form1_audio_controls.cpp
@@ -224,6 +225,14 @@ private:
     void showPosition(double position);
     void showElapsedTime(double position);
     void wakeWhenShownSecondsTurn(double position);
+    void seekTo(int seconds);
+    void takeLengthKnownNow();
+    void forgetAwaitedLength();
+    // The track opened last did not know its length yet: the slider's range is
+    // still the one before, so a move meanwhile waits for the length and then
+    // seeks to the same share of it.
+    bool lengthAwaited_ = false;
+    std::optional<double> shareAwaitingLength_;
 
     // Audio controls: player/form1_audio_controls.cpp
     void showPlayerVolume(int hundredthsOfDb);
@@ -243,6 +252,10 @@ private:
     std::optional<int> nextPick_;
     bool playRandomEntry();
     void playNextEntry();
+    void openNextTrack(const QString& path);
+    // The file the player opens was started by the end of a track, not by a
+    // command: a refusal of it is told. Play, Stop and every open clear it.
+    bool openedByTrackEnd_ = false;
     void selectEntry(int row);
 
     // Playlist editing: playlist/form1_playlist_editing.cpp

@@ -41,6 +41,7 @@ void Form1::routeEvents()
     // A new Max can move where the slider stands for the same position.
     connect(Slider1, &QSlider::rangeChanged, Timer1, &FormsTimer::wakeNow);
     connect(&MediaPlayer1, &MediaPlayer::EndOfStream, this, guardedSlot(this, &Form1::MediaPlayer1_EndOfStream));
+    connect(&MediaPlayer1, &MediaPlayer::openRefused, this, guardedSlot(this, &Form1::MediaPlayer1_OpenRefused));
     connect(&MediaPlayer1, &MediaPlayer::PlaybackError, this,
             guardedSlot(this, &Form1::MediaPlayer1_PlaybackError));
     connect(&MediaPlayer1, &MediaPlayer::NoSoundOutput, this,

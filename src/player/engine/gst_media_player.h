@@ -60,10 +60,6 @@ public:
     bool mute() const override;
     void setMute(bool on) override;
 
-signals:
-    // The current file turned out unplayable after setFileName returned, and has been closed.
-    void openRefused(const QString& reason);
-
 private:
     friend class PlayerReports;
 
