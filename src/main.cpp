@@ -1,5 +1,6 @@
 #include "platform/file_size_signal.h"
 #include "platform/forms/form_colours_and_fonts.h"
+#include "platform/kept_settings.h"
 #include "platform/qt_platform_services.h"
 #include "platform/qt_translations.h"
 #include "platform/table_registry.h"
@@ -42,6 +43,26 @@ int answerWithoutWindow(CommandLine::Action action)
     return std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
+// The player's levels and the dialogs' folders outlive the window: the player
+// starts with those of the last run, and what it holds is written as it changes.
+void takeKept(const KeptSettings& kept, MediaPlayer& player, PlatformServices& platform)
+{
+    if (player.volume() != kept.volume)
+        player.setVolume(kept.volume);
+    if (player.balance() != kept.balance)
+        player.setBalance(kept.balance);
+    if (player.mute() != kept.mute)
+        player.setMute(kept.mute);
+    platform.dialogFolders() = kept.folders;
+}
+
+void keepWhatChanges(KeptSettingsFile& kept, Form1& window, MediaPlayer& player, PlatformServices& platform)
+{
+    kept.follow([&] { return KeptSettings{player.volume(), player.balance(), player.mute(), platform.dialogFolders()}; });
+    QObject::connect(&window, &Form1::levelsChanged, &kept, &KeptSettingsFile::changed);
+    QObject::connect(&window, &Form1::aboutToExit, &kept, &KeptSettingsFile::writeNow);
+}
+
 constexpr int kWrongOptionStatus = 2;
 
 int refuseOption(const QString& option)
@@ -75,13 +96,17 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("example.brindlecode.Tarnwick"));
     installQtTranslations(app);
     design::useWindowFontEverywhere();
+    keepQtFileDialogHistoryOff();
     QtPlatformServices platform;
     const auto player = makePlayer(platform);
     if (!player)
         return EXIT_FAILURE;
+    KeptSettingsFile kept(keptSettingsPath());
+    takeKept(kept.atStart(), *player, platform);
     TableRegistry registry;
     addSystemInformationLocations(registry);
     Form1 window(*player, platform, registry);
+    keepWhatChanges(kept, window, *player, platform);
     RunningPlayer running({[&] { bringToFront(window); },
                            [&](const QStringList& names) {
                                window.addFromOutside(names, Form1::IncomingPlay::First);
@@ -95,5 +120,7 @@ int main(int argc, char* argv[])
     if (!line.names.isEmpty())
         QMetaObject::invokeMethod(
             &window, [&] { window.addFromOutside(line.names, Form1::IncomingPlay::First); }, Qt::QueuedConnection);
-    return app.exec();
+    const int status = app.exec();
+    kept.writeNow();
+    return status;
 }

@@ -34,7 +34,10 @@ QString userDataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-std::optional<QString> chooseFile(const QString& title, const QString& filter, const QString& playlists)
+// Opens in `folder` (where Qt's dialog opens by itself when it is empty or
+// gone) and leaves in it the folder the dialog was left in.
+std::optional<QString> chooseFile(const QString& title, const QString& filter, const QString& playlists,
+                                  QString& folder)
 {
     // Qt's own dialog (RegularFileDialog is one): the same on every desktop,
     // and its filters ignore case.
@@ -50,7 +53,11 @@ std::optional<QString> chooseFile(const QString& title, const QString& filter, c
     dialog.selectFile(QString());
     // So a saved list is found wherever Save List put it.
     dialog.setSidebarUrls(dialog.sidebarUrls() << QUrl::fromLocalFile(playlists));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (QFileInfo(folder).isDir())
+        dialog.setDirectory(folder);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    folder = dialog.directory().absolutePath();
+    if (!chosen)
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
@@ -87,14 +94,24 @@ QString QtPlatformServices::inputBox(const QString& prompt, const QString& title
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
-PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, const QString& filter)
+// Load Playlist opens first where Save List writes, so the list just saved is there.
+PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, const QString& filter,
+                                                          OpenDialog dialog)
 {
+    QString& folder = lastFolderOf(dialog);
+    if (folder.isEmpty() && dialog == OpenDialog::LoadPlaylist)
+        folder = playlistFolder();
     const std::optional<QString> path =
-        chooseFile(title, filter, playlistFolderFor(programFolder(), userDataFolder()));
+        chooseFile(title, filter, playlistFolderFor(programFolder(), userDataFolder()), folder);
     giveBackAfterDialog();
     if (!path)
         return {};
     return {*path, QFileInfo(*path).fileName()};
+}
+
+QString& QtPlatformServices::lastFolderOf(OpenDialog dialog)
+{
+    return dialog == OpenDialog::LoadPlaylist ? folders_.loadPlaylist : folders_.addFile;
 }
 
 void QtPlatformServices::showModal(QDialog& dialog)

@@ -21,10 +21,21 @@
 #include <QRadioButton>
 
 namespace {
+// A button that shows a state its handler sets: a press runs the handler and
+// never turns the state over by itself, so a press that fails shows nothing new.
+class StateButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
+template <typename Button = QPushButton>
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left,
                     double top, double width, double height)
 {
-    auto* widget = design::placed<QPushButton>(parent, name, left, top, width, height, caption);
+    auto* widget = design::placed<Button>(parent, name, left, top, width, height, caption);
     widget->setAutoDefault(false);
     return widget;
 }
@@ -160,9 +171,9 @@ void Form1::createControls()
 
 void Form1::createOptionsFrame()
 {
-    CmdMute = button(Frame1, "CmdMute", QStringLiteral("&Mute"), 120, 1500, 1470, 375);
-    // The player opens with its sound on.
-    describeMuteState(false);
+    // Pressed while the player is muted; the load handler shows the player's state.
+    CmdMute = button<StateButton>(Frame1, "CmdMute", QStringLiteral("&Mute"), 120, 1500, 1470, 375);
+    CmdMute->setCheckable(true);
     Slider3 = design::placed<FormsSlider>(Frame1, "Slider3", 60, 1080, 1515, 315, kVolumeSliderMin,
                                           kVolumeSliderMax);
     Slider2 = design::placed<FormsSlider>(Frame1, "Slider2", 60, 420, 1515, 315, kBalanceSliderMin,
