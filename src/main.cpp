@@ -7,6 +7,7 @@
 #include "platform/window_stacking.h"
 #include "player/engine/gst_media_player.h"
 #include "player/form1.h"
+#include "player/kept_levels.h"
 #include "player/media_keys/mpris_service.h"
 #include "player/outside/command_line.h"
 #include "player/outside/running_player.h"
@@ -41,26 +42,6 @@ int answerWithoutWindow(CommandLine::Action action)
     const QString text = action == CommandLine::Action::Help ? helpText() : versionText();
     std::fputs(qUtf8Printable(text), stdout);
     return std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
-}
-
-// The player's levels and the dialogs' folders outlive the window: the player
-// starts with those of the last run, and what it holds is written as it changes.
-void takeKept(const KeptSettings& kept, MediaPlayer& player, PlatformServices& platform)
-{
-    if (player.volume() != kept.volume)
-        player.setVolume(kept.volume);
-    if (player.balance() != kept.balance)
-        player.setBalance(kept.balance);
-    if (player.mute() != kept.mute)
-        player.setMute(kept.mute);
-    platform.dialogFolders() = kept.folders;
-}
-
-void keepWhatChanges(KeptSettingsFile& kept, Form1& window, MediaPlayer& player, PlatformServices& platform)
-{
-    kept.follow([&] { return KeptSettings{player.volume(), player.balance(), player.mute(), platform.dialogFolders()}; });
-    QObject::connect(&window, &Form1::levelsChanged, &kept, &KeptSettingsFile::changed);
-    QObject::connect(&window, &Form1::aboutToExit, &kept, &KeptSettingsFile::writeNow);
 }
 
 constexpr int kWrongOptionStatus = 2;
@@ -102,11 +83,11 @@ int main(int argc, char* argv[])
     if (!player)
         return EXIT_FAILURE;
     KeptSettingsFile kept(keptSettingsPath());
-    takeKept(kept.atStart(), *player, platform);
+    startAtKept(kept, *player, platform);
     TableRegistry registry;
     addSystemInformationLocations(registry);
     Form1 window(*player, platform, registry);
-    keepWhatChanges(kept, window, *player, platform);
+    keepFollowing(kept, window, *player, platform);
     RunningPlayer running({[&] { bringToFront(window); },
                            [&](const QStringList& names) {
                                window.addFromOutside(names, Form1::IncomingPlay::First);

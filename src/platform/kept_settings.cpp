@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -138,7 +139,12 @@ void KeptSettingsFile::writeNow()
     settle_.stop();
     if (!current_)
         return;
-    const KeptSettings now = current_();
+    KeptSettings now;
+    try {
+        now = current_();
+    } catch (const std::exception&) {
+        return; // what cannot be read now is written with the next change
+    }
     if (now == inFile_)
         return;
     QDir().mkpath(QFileInfo(path_).path());

@@ -38,8 +38,8 @@ void keepQtFileDialogHistoryOff();
 
 // The settings file: read once at start, written whole (a temporary renamed
 // over it) with what `current` gives. A file that is absent, unreadable or
-// damaged gives the defaults; a write that fails is not told, and the next
-// change tries again.
+// damaged gives the defaults; a write that fails, or a `current` that
+// throws, is not told, and the next change tries again.
 class KeptSettingsFile : public QObject {
     Q_OBJECT
 public:

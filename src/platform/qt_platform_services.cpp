@@ -34,8 +34,8 @@ QString userDataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-// Opens in `folder` (where Qt's dialog opens by itself when it is empty or
-// gone) and leaves in it the folder the dialog was left in.
+// Opens in `folder`, not where Qt's last dialog was left, and leaves in it
+// the folder this one was left in.
 std::optional<QString> chooseFile(const QString& title, const QString& filter, const QString& playlists,
                                   QString& folder)
 {
@@ -53,8 +53,7 @@ std::optional<QString> chooseFile(const QString& title, const QString& filter, c
     dialog.selectFile(QString());
     // So a saved list is found wherever Save List put it.
     dialog.setSidebarUrls(dialog.sidebarUrls() << QUrl::fromLocalFile(playlists));
-    if (QFileInfo(folder).isDir())
-        dialog.setDirectory(folder);
+    dialog.setDirectory(folder);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     folder = dialog.directory().absolutePath();
     if (!chosen)
@@ -94,13 +93,15 @@ QString QtPlatformServices::inputBox(const QString& prompt, const QString& title
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
-// Load Playlist opens first where Save List writes, so the list just saved is there.
+// Load Playlist opens first where Save List writes, so the list just saved
+// is there, the add-file dialog in the current folder, as the design's
+// dialog does; a dialog whose folder has gone opens as the first time.
 PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, const QString& filter,
                                                           OpenDialog dialog)
 {
     QString& folder = lastFolderOf(dialog);
-    if (folder.isEmpty() && dialog == OpenDialog::LoadPlaylist)
-        folder = playlistFolder();
+    if (!QFileInfo(folder).isDir())
+        folder = dialog == OpenDialog::LoadPlaylist ? playlistFolder() : QDir::currentPath();
     const std::optional<QString> path =
         chooseFile(title, filter, playlistFolderFor(programFolder(), userDataFolder()), folder);
     giveBackAfterDialog();
