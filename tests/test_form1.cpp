@@ -98,6 +98,11 @@ private slots:
     void screenReaderNames_data();
     void screenReaderNames();
     void muteStateIsPressed();
+    void slidersAreReadInWords_data();
+    void slidersAreReadInWords();
+    void boxesAreTheLabelsOfTheirSliders_data();
+    void boxesAreTheLabelsOfTheirSliders();
+    void screenReaderMovesASliderAsTheUser();
 };
 
 void TestForm1::designState_data()
@@ -630,6 +635,86 @@ void TestForm1::muteStateIsPressed()
     QTRY_VERIFY(f.player.muted);
     QVERIFY(f.form->CmdMute->isChecked());
     QCOMPARE(f.form->CmdMute->text(), QString("&Mute"));
+}
+
+// The value and the description are the words (the description is what
+// Qt's AT-SPI bridge passes on); the name stays the control's.
+void TestForm1::slidersAreReadInWords_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("volume") << "Slider3" << 1250 << 2500 << "Volume" << QString("50 percent, \u221212.5 dB");
+    QTest::newRow("balance") << "Slider2" << -600 << 5000 << "Balance" << "left 6 dB";
+    QTest::newRow("balance centred") << "Slider2" << 0 << 5000 << "Balance" << "center";
+    QTest::newRow("position") << "Slider1" << 65 << 252 << "Position" << "1 minute 5 seconds of 4 minutes 12";
+}
+
+void TestForm1::slidersAreReadInWords()
+{
+    QFETCH(QString, slider);
+    QFETCH(int, value);
+    QFETCH(int, maximum);
+    QFETCH(QString, name);
+    QFETCH(QString, words);
+    Form1Fixture f;
+    auto* control = f.named<FormsSlider>(slider);
+    control->setMaximum(maximum);
+    control->setValue(value);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Slider);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Value), words);
+    QCOMPARE(accessible->text(QAccessible::Description), words);
+    QCOMPARE(accessible->valueInterface()->currentValue().toInt(), value);
+    QCOMPARE(accessible->valueInterface()->maximumValue().toInt(), maximum);
+}
+
+void TestForm1::boxesAreTheLabelsOfTheirSliders_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("slider");
+    QTest::newRow("the volume's percentage") << "Label2" << "Slider3";
+    QTest::newRow("the word Volume") << "Label" << "Slider3";
+    QTest::newRow("the balance's side") << "Label4" << "Slider2";
+    QTest::newRow("the elapsed time") << "TxtTime" << "Slider1";
+}
+
+void TestForm1::boxesAreTheLabelsOfTheirSliders()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, slider);
+    Form1Fixture f;
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(f.named<QWidget>(box));
+    auto labelsOf = [&](const QString& name) {
+        QList<QAccessibleInterface*> labels;
+        for (const auto& [related, relation] :
+             QAccessible::queryAccessibleInterface(f.named<QWidget>(name))->relations(QAccessible::Label))
+            labels.append(related);
+        return labels;
+    };
+    for (const QString other : {"Slider1", "Slider2", "Slider3"})
+        QCOMPARE(labelsOf(other).contains(label), other == slider);
+}
+
+// A value a screen reader sets is the user's move: the handler runs, so the
+// player and the labels follow, as they do for a move of the mouse.
+void TestForm1::screenReaderMovesASliderAsTheUser()
+{
+    Form1Fixture f;
+    f.player.calls.clear();
+    QAccessible::queryAccessibleInterface(f.form->Slider3)->valueInterface()->setCurrentValue(1250);
+    QAccessible::queryAccessibleInterface(f.form->Slider2)->valueInterface()->setCurrentValue(-9000);
+    QCOMPARE(f.player.calls, (QStringList{"setVolume(-1250)", "setBalance(-5000)"}));
+    QCOMPARE(f.form->Label2->text(), QString("50 %"));
+    QCOMPARE(f.form->Label4->text(), QString("Left"));
+    QAccessible::queryAccessibleInterface(f.form->Slider2)->valueInterface()->setCurrentValue(-5000);
+    QCOMPARE(f.player.calls.size(), 2); // the same value moves nothing
+    f.form->Slider2->setValue(100);
+    QCOMPARE(f.player.calls.size(), 2); // nor does the code's own setting after it
 }
 
 QTEST_MAIN(TestForm1)

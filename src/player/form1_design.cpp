@@ -8,6 +8,7 @@
 #include "platform/forms/twips.h"
 #include "platform/forms/window_icon.h"
 #include "player/audio_sliders.h"
+#include "player/slider_words.h"
 
 #include <QAbstractSlider>
 #include <QAction>
@@ -74,9 +75,10 @@ void keepSystemColoursWithin(QWidget& surface)
         design::keepSystemColours(*slider);
 }
 
-// Names for screen readers where a control shows no text of its own; the
-// sliders would otherwise both take "Options" from their frame.
-void nameForScreenReaders(Form1& form)
+// Names for screen readers where a control shows no text of its own (the
+// sliders would otherwise both take "Options" from their frame); the
+// sliders' values in words, and the boxes that show them as their labels.
+void describeForScreenReaders(Form1& form)
 {
     form.Slider1->setAccessibleName(QStringLiteral("Position"));
     form.TxtTime->setAccessibleName(QStringLiteral("Elapsed time"));
@@ -85,6 +87,13 @@ void nameForScreenReaders(Form1& form)
     form.Slider3->setAccessibleName(QStringLiteral("Volume"));
     form.Slider2->setAccessibleName(QStringLiteral("Balance"));
     form.Check3->setAccessibleName(QStringLiteral("Keep on top"));
+    form.Slider1->setValueWords(positionWords);
+    form.Slider3->setValueWords([](int v, int) { return volumeWords(v); });
+    form.Slider2->setValueWords([](int b, int) { return balanceWords(b); });
+    form.Slider1->addLabel(*form.TxtTime);
+    form.Label->setBuddy(form.Slider3);
+    form.Label2->setBuddy(form.Slider3);
+    form.Label4->setBuddy(form.Slider2);
 }
 
 constexpr double kClientWidth = 6720, kClientHeight = 4644;
@@ -166,7 +175,7 @@ void Form1::createControls()
 
     createOptionsFrame();
     createPlaylistFrame();
-    nameForScreenReaders(*this);
+    describeForScreenReaders(*this);
 }
 
 void Form1::createOptionsFrame()
