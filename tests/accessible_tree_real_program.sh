@@ -26,7 +26,7 @@ expect() {
 }
 minus=$'\u2212'
 expect "slider\|Position\|[0-9]+ seconds? of 4 minutes 12\|[0-9]+\|\|Elapsed time(\+.*)?"
-expect "slider\|Volume\|100 percent, 0 dB\|2500\|\|100 %\+Volume {4}\+Options"
+expect "slider\|Volume\|100 percent, 0 dB\|2500\|\|Volume {4}\+100 %\+Options"
 expect "slider\|Balance\|center\|0\|\|Center\+Options"
 expect "check box\|Mute\|\|\|\|Options"
 
@@ -36,7 +36,7 @@ press "$window" ctrl+m
 expect "check box\|Mute\|\|\|\|Options"
 
 tree set Volume 1250
-expect "slider\|Volume\|50 percent, ${minus}12.5 dB\|1250\|\|50 %\+Volume {4}\+Options"
+expect "slider\|Volume\|50 percent, ${minus}12.5 dB\|1250\|\|Volume {4}\+50 %\+Options"
 await 100 test "$(mpris_property Volume | grep -o '0\.23[0-9]*')" != "" ||
   fail "MPRIS Volume $(mpris_property Volume) after the screen reader's move, not 0.237"
 tree set Balance -600

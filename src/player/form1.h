@@ -118,7 +118,6 @@ signals:
     void aboutToExit();
 
 public:
-
     // Files from outside the window (its command line, a second start, a drop,
     // the media keys): playlist/form1_incoming_files.cpp. Names are absolute.
     enum class IncomingPlay { None, First };

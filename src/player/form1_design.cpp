@@ -91,6 +91,10 @@ void describeForScreenReaders(Form1& form)
     form.Slider3->setValueWords([](int v, int) { return volumeWords(v); });
     form.Slider2->setValueWords([](int b, int) { return balanceWords(b); });
     form.Slider1->addLabel(*form.TxtTime);
+    form.Slider3->addLabel(*form.Label);
+    form.Slider3->addLabel(*form.Label2);
+    form.Slider2->addLabel(*form.Label4);
+    // The labels' side of it.
     form.Label->setBuddy(form.Slider3);
     form.Label2->setBuddy(form.Slider3);
     form.Label4->setBuddy(form.Slider2);

@@ -33,12 +33,16 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
+    // Its own labels first, in the order given: a reader joins them in that order.
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
-        auto related = QAccessibleWidget::relations(match);
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> related;
         if (match & QAccessible::Label)
             for (QWidget* label : slider().labels())
                 related.append({QAccessible::queryAccessibleInterface(label), QAccessible::Label});
+        for (const auto& relation : QAccessibleWidget::relations(match))
+            if (!related.contains(relation))
+                related.append(relation);
         return related;
     }
 

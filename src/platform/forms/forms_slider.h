@@ -24,6 +24,7 @@ public:
     void setValueWords(ValueWords words);
     // Empty when it has no words.
     QString valueWords() const;
+    // Read before the labels Qt finds itself (buddies, the frame).
     void addLabel(QWidget& label);
     QList<QWidget*> labels() const;
     // As the user's own move: Scroll fires when the value changes.
