@@ -41,8 +41,10 @@ expect_playing "$tone"
 await 300 player_stream_plays || fail "no stream of the player plays into the sound server"
 full=$(heard_level)
 [ "$full" != "-inf" ] || fail "the first run plays in silence"
+echo "the first run at full volume: $full dBFS"
 set_mpris_volume 0.1
 expect_heard_near "$(awk -v f="$full" 'BEGIN { print f - 20 }')"
+echo "at MPRIS Volume 0.1: $heard dBFS"
 press "$window" ctrl+x
 ends_with 0 "$player"
 grep -qx 'volume=-2000' "$settings" || { cat "$settings" 2>/dev/null; fail "Exit did not keep the volume"; }
@@ -51,6 +53,7 @@ start_player "$work/music/tone.wav"
 expect_playing "$tone"
 await 300 player_stream_plays || fail "no stream of the second run plays"
 expect_heard_near "$(awk -v f="$full" 'BEGIN { print f - 20 }')"
+echo "the second run: $heard dBFS"
 [ "$(mpris_volume)" = 0.10000000000000001 ] || [ "$(mpris_volume)" = 0.1 ] ||
   fail "MPRIS Volume $(mpris_volume) at the start of the second run"
 press "$window" ctrl+m
