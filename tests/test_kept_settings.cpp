@@ -61,7 +61,10 @@ void TestKeptSettings::whatDoesNotReadGivesTheDefault_data()
                                             << levels(0, 300, false);
     QTest::newRow("the ends of the ranges") << QByteArray("volume=-10000\nbalance=5000\n")
                                             << levels(-10000, 5000, false);
-    QTest::newRow("louder than full") << QByteArray("volume=1\nbalance=-600") << levels(0, -600, false);
+    QTest::newRow("louder than full, as a mixer sets it") << QByteArray("volume=300\nbalance=-600")
+                                                        << levels(300, -600, false);
+    QTest::newRow("louder than the player plays") << QByteArray("volume=2001\nbalance=-600")
+                                                  << levels(0, -600, false);
     QTest::newRow("below silent") << QByteArray("volume=-10001") << levels(0, 0, false);
     QTest::newRow("balance past an end") << QByteArray("balance=-5001\nmute=true") << levels(0, 0, true);
     QTest::newRow("not numbers") << QByteArray("volume=-12dB\nbalance=0x10") << levels(0, 0, false);

@@ -15,9 +15,10 @@
 
 namespace {
 constexpr int kSettleMs = 1000;
-// The player's range of levels: silent at -10000, full at 0; balance full left to full right.
+// The player's range of levels: silent at -10000, up to playbin's loudest
+// (10 times full) that a mixer may set; balance full left to full right.
 constexpr int kSilent = -10000;
-constexpr int kFull = 0;
+constexpr int kLoudest = 2000;
 constexpr int kFullLeft = -5000;
 constexpr int kFullRight = 5000;
 // Far larger than any settings file: a larger one is not ours.
@@ -61,7 +62,7 @@ std::optional<bool> switchValue(const QByteArray& value)
 void take(KeptSettings& settings, QByteArrayView key, const QByteArray& value)
 {
     if (key == kVolume)
-        settings.volume = levelIn(value, kSilent, kFull).value_or(settings.volume);
+        settings.volume = levelIn(value, kSilent, kLoudest).value_or(settings.volume);
     else if (key == kBalance)
         settings.balance = levelIn(value, kFullLeft, kFullRight).value_or(settings.balance);
     else if (key == kMute)
