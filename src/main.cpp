@@ -1,11 +1,13 @@
 #include "platform/file_size_signal.h"
 #include "platform/forms/form_colours_and_fonts.h"
+#include "platform/kept_settings.h"
 #include "platform/qt_platform_services.h"
 #include "platform/qt_translations.h"
 #include "platform/table_registry.h"
 #include "platform/window_stacking.h"
 #include "player/engine/gst_media_player.h"
 #include "player/form1.h"
+#include "player/kept_levels.h"
 #include "player/media_keys/mpris_service.h"
 #include "player/outside/command_line.h"
 #include "player/outside/running_player.h"
@@ -75,13 +77,17 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("example.brindlecode.Tarnwick"));
     installQtTranslations(app);
     design::useWindowFontEverywhere();
+    keepQtFileDialogHistoryOff();
     QtPlatformServices platform;
     const auto player = makePlayer(platform);
     if (!player)
         return EXIT_FAILURE;
+    KeptSettingsFile kept(keptSettingsPath());
+    startAtKept(kept, *player, platform);
     TableRegistry registry;
     addSystemInformationLocations(registry);
     Form1 window(*player, platform, registry);
+    keepFollowing(kept, window, *player, platform);
     RunningPlayer running({[&] { bringToFront(window); },
                            [&](const QStringList& names) {
                                window.addFromOutside(names, Form1::IncomingPlay::First);
@@ -95,5 +101,7 @@ int main(int argc, char* argv[])
     if (!line.names.isEmpty())
         QMetaObject::invokeMethod(
             &window, [&] { window.addFromOutside(line.names, Form1::IncomingPlay::First); }, Qt::QueuedConnection);
-    return app.exec();
+    const int status = app.exec();
+    kept.writeNow();
+    return status;
 }

@@ -415,7 +415,8 @@ void TestLooks::platformBoxesShowTheDefaultFace_data()
         platform.inputBox(QStringLiteral("Name of the list"), QStringLiteral("ListName"));
     }) << "QInputDialog";
     QTest::newRow("file dialog") << std::function([](QtPlatformServices& platform) {
-        platform.showOpen(QStringLiteral("Load your MP3."), QStringLiteral("MP3 files|*.mp3"));
+        platform.showOpen(QStringLiteral("Load your MP3."), QStringLiteral("MP3 files|*.mp3"),
+                          PlatformServices::OpenDialog::AddFile);
     }) << "RegularFileDialog";
 }
 

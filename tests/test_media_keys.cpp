@@ -84,7 +84,7 @@ struct MediaKeysFixture {
     {
         QStringList commands;
         for (const QString& call : player.calls)
-            if (!call.startsWith("duration") && !call.startsWith("volume"))
+            if (!call.startsWith("duration") && !call.startsWith("volume") && call != "mute" && call != "balance")
                 commands.append(call);
         return commands;
     }
@@ -135,6 +135,9 @@ private slots:
     void volumeMovesItsSlider();
     void mixerVolumeIsTold_data();
     void mixerVolumeIsTold();
+    void mutedIsSilence_data();
+    void mutedIsSilence();
+    void volumeSetWhileMutedUnmutes();
     void metadataOfTheCurrentFile();
     void urlHoldsTheNamesBytes_data();
     void urlHoldsTheNamesBytes();
@@ -594,7 +597,8 @@ void TestMediaKeys::seekedForEveryJump()
     QCOMPARE(seeks_, seeked);
 }
 
-// What the player plays at, while the slider stands at its end as at start.
+// What the player plays at, changed behind the window's back: told from the
+// player, not from the slider.
 void TestMediaKeys::volumeAtStartIsThePlayers_data()
 {
     QTest::addColumn<int>("playerVolume");
@@ -612,7 +616,7 @@ void TestMediaKeys::volumeAtStartIsThePlayers()
     QFETCH(double, volume);
     MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
     f.player.reportedVolume = playerVolume;
-    QCOMPARE(f.form.Slider3->value(), 0);
+    QCOMPARE(f.form.Slider3->value(), 2500); // the full volume the window opened with
     const QVariant read = this->volume();
     QVERIFY2(isVolumeNear(read, volume), qPrintable(read.toString()));
     QVERIFY(isVolumeNear(playerctl({"volume"}).toDouble(), volume));
@@ -710,6 +714,60 @@ void TestMediaKeys::mixerVolumeIsTold()
     QCOMPARE(f.form.Slider3->value(), slider);
     QCOMPARE(f.form.Label2->text(), caption);
     QCOMPARE(f.player.reportedVolume, playerVolume);
+}
+
+void TestMediaKeys::mutedIsSilence_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("the Mute button") << "button";
+    QTest::newRow("Ctrl+M") << "menu";
+    QTest::newRow("the mixer") << "mixer";
+}
+
+// Volume is what is heard: 0.0 while muted, the player's level once unmuted,
+// told each time.
+void TestMediaKeys::mutedIsSilence()
+{
+    QFETCH(QString, way);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    scrollTo(*f.form.Slider3, 2000);
+    const double level = 0.5623;
+    auto setMute = [&](bool on) {
+        if (way == "mixer")
+            f.player.mixerSetsMute(on);
+        else if (way == "menu")
+            f.form.mnuMute->trigger();
+        else
+            f.form.CmdMute->click();
+    };
+    for (const bool on : {true, false}) {
+        QTest::qWait(100);
+        changes_.clear();
+        setMute(on);
+        QVERIFY(QTest::qWaitFor([&] { return !changes_.isEmpty(); }, 5000));
+        const QVariant told = changes_.constLast().changed.value("Volume");
+        QVERIFY2(isVolumeNear(told, on ? 0.0 : level), qPrintable(told.toString()));
+        QVERIFY(isVolumeNear(this->volume(), on ? 0.0 : level));
+        QCOMPARE(f.form.CmdMute->isChecked(), on);
+        QCOMPARE(f.player.reportedVolume, kLevelBefore);
+    }
+}
+
+// A level set while muted is the level heard: the player unmutes, as the
+// Mute button would, and plays at it.
+void TestMediaKeys::volumeSetWhileMutedUnmutes()
+{
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    scrollTo(*f.form.Slider3, 2000);
+    f.form.CmdMute->click();
+    f.player.calls.clear();
+    QCOMPARE(setVolume(0.5).errorName(), QString());
+    QTRY_COMPARE(f.player.reportedVolume, -602);
+    QCOMPARE(f.commands(), (QStringList{"setMute(false)", "setVolume(-602)"}));
+    QVERIFY(!f.player.muted);
+    QVERIFY(!f.form.CmdMute->isChecked());
+    QCOMPARE(f.form.Slider3->value(), 1898);
+    QVERIFY(isVolumeNear(this->volume(), 0.5));
 }
 
 void TestMediaKeys::metadataOfTheCurrentFile()

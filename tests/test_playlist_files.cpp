@@ -124,6 +124,7 @@ private slots:
     void loadOfRunawayFile_data();
     void loadOfRunawayFile();
     void realLoadDialogListsNamesBeginningWithADot();
+    void realDialogsOpenWhereTheyWereLeft();
     void realLoadDialogOnAHungShareKeepsAnswering();
     void realLoadDialogsEachShowIconsInTheirLists();
     void realLoadDialogReturnsATypedMissingName_data();
@@ -809,6 +810,50 @@ void TestPlaylistFiles::realLoadDialogListsNamesBeginningWithADot()
     QCOMPARE(listed, (QStringList{".lists", ".mlt", "mix.mlt"}));
     QVERIFY(picked);
     QCOMPARE(entriesOf(*window.form.List1), QStringList{"/unnamed.mp3"});
+}
+
+// Load Playlist opens first where Save List writes, the add-file dialog where
+// Qt's opens; then each where it was last left, picked from or cancelled,
+// apart from the other. One whose folder has gone opens as the first time.
+void TestPlaylistFiles::realDialogsOpenWhereTheyWereLeft()
+{
+    QVERIFY(QDir(dir_->path()).mkdir("lists"));
+    QVERIFY(QDir(dir_->path()).mkdir("music"));
+    writeBytes(dir_->filePath("lists/mix.mlt"), "/mix.mp3\r\n");
+    RealDialogsWindow window;
+    // Opens the dialog of `command`, tells where it opened, and leaves it in `leaveIn`.
+    auto openedIn = [&](QAction* command, const QString& leaveIn, const QString& pick = {}) {
+        QString opened;
+        whenModalOpens([&](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            if (!dialog)
+                return static_cast<QDialog&>(modal).reject();
+            opened = dialog->directory().absolutePath();
+            if (pick.isEmpty()) {
+                dialog->setDirectory(leaveIn);
+                dialog->reject();
+            } else {
+                namesListed(*dialog, leaveIn, 1);
+                openListed(*dialog, pick);
+            }
+        });
+        command->trigger();
+        return opened;
+    };
+    const QString playlists = window.platform.playlistFolder();
+    QCOMPARE(openedIn(window.form.mnuLoadList, dir_->filePath("lists"), "mix.mlt"), playlists);
+    QCOMPARE(entriesOf(*window.form.List1), QStringList{"/mix.mp3"});
+    QCOMPARE(openedIn(window.form.mnuaddfile2, dir_->filePath("music")), QDir::currentPath());
+    QCOMPARE(openedIn(window.form.mnuLoadList, dir_->path()), dir_->filePath("lists"));
+    QCOMPARE(openedIn(window.form.mnuaddfile2, dir_->path()), dir_->filePath("music"));
+    QCOMPARE(openedIn(window.form.mnuLoadList, dir_->path()), dir_->path());
+    QCOMPARE(window.platform.dialogFolders().loadPlaylist, dir_->path());
+    QVERIFY(QDir(dir_->filePath("music")).removeRecursively());
+    QCOMPARE(openedIn(window.form.mnuaddfile2, dir_->path()), dir_->path());
+    window.platform.dialogFolders().addFile = dir_->filePath("music");
+    window.platform.dialogFolders().loadPlaylist = dir_->filePath("music");
+    QCOMPARE(openedIn(window.form.mnuaddfile2, dir_->path()), QDir::currentPath());
+    QCOMPARE(openedIn(window.form.mnuLoadList, dir_->path()), playlists);
 }
 
 // The dialog lists a share whose reads hang: it types what it lists by name,

@@ -110,6 +110,14 @@ public:
     // player/form1_audio_controls.cpp: a volume set from outside the window (the media keys)
     void setPlayerVolume(int hundredthsOfDb);
 
+signals:
+    // A level of the player (volume, balance, mute) was changed, through the
+    // window or outside it, and the window shows it: player/form1_audio_controls.cpp
+    void levelsChanged();
+    // Exit ends the process at once, just after this: player/form1_lifecycle.cpp
+    void aboutToExit();
+
+public:
     // Files from outside the window (its command line, a second start, a drop,
     // the media keys): playlist/form1_incoming_files.cpp. Names are absolute.
     enum class IncomingPlay { None, First };
@@ -238,7 +246,8 @@ private:
     void showPlayerVolume(int hundredthsOfDb);
     void colourVolumeLabel();
     void captionVolumeLabel();
-    void describeMuteState(bool muted);
+    void showPlayerBalance(int hundredthsOfDb);
+    void showMuteState(bool muted);
 
     // End of track: player/form1_end_of_track.cpp
     void followPlayMode();

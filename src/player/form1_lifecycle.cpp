@@ -6,16 +6,28 @@
 
 #include <cstdlib>
 
+namespace {
+// A player that cannot tell a level is taken at the one it starts with.
+template <typename Read, typename Level>
+Level levelOr(Read read, Level atStart)
+{
+    try {
+        return read();
+    } catch (const MediaPlayerError&) {
+        return atStart;
+    }
+}
+}
+
+// The audio controls show the player's levels (those kept from the last run)
+// as they would after the user had set them: the volume slider stands at
+// the player's volume shifted into its range, not at the raw number.
 void Form1::Form_Load()
 {
     offerPause();
-    // The slider takes the player's volume as it is (not shifted by kVolumeSliderMax); a value
-    // outside its range shows at the nearest end.
-    try {
-        Slider3->setValue(MediaPlayer1.volume());
-    } catch (const MediaPlayerError&) {
-        Slider3->setValue(Slider3->minimum());
-    }
+    showPlayerVolume(levelOr([this] { return MediaPlayer1.volume(); }, 0));
+    showPlayerBalance(levelOr([this] { return MediaPlayer1.balance(); }, 0));
+    showMuteState(levelOr([this] { return MediaPlayer1.mute(); }, false));
 }
 
 void Form1::Command1_Click()
@@ -25,6 +37,8 @@ void Form1::Command1_Click()
 
 void Form1::mnuExit_Click()
 {
-    // At once: no window is closed first and no closing handling runs.
+    // At once: no window is closed first and no closing handling runs; what
+    // outlives the run is written just before.
+    emit aboutToExit();
     std::_Exit(EXIT_SUCCESS);
 }

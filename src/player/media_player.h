@@ -78,6 +78,7 @@ public:
     virtual int volume() const = 0;
     virtual void setVolume(int hundredthsOfDb) = 0;
     // -5000 (left) .. 5000 (right): attenuates the opposite channel.
+    virtual int balance() const = 0;
     virtual void setBalance(int hundredthsOfDb) = 0;
     virtual bool mute() const = 0;
     virtual void setMute(bool on) = 0;

@@ -16,6 +16,7 @@ public:
     Track track() const override;
     qint64 positionUs() const override;
     int volume() const override;
+    bool muted() const override;
     bool canGoNext() const override;
     bool canGoPrevious() const override;
     bool canPlay() const override;

@@ -27,7 +27,8 @@ QString saveFailure(const QString& path, const QString& reason)
 void Form1::CmdLoadList_Click()
 {
     const PlatformServices::OpenedFile chosen =
-        platform().showOpen(QStringLiteral("Load Playlist"), QStringLiteral("PlayList Files|*.mlt"));
+        platform().showOpen(QStringLiteral("Load Playlist"), QStringLiteral("PlayList Files|*.mlt"),
+                            PlatformServices::OpenDialog::LoadPlaylist);
     if (chosen.fileName.isEmpty())
         return;
     // One entry past the room left tells whether the file held more than fits.

@@ -176,10 +176,16 @@ void FakeMediaPlayer::setVolume(int hundredthsOfDb)
     reportedVolume = hundredthsOfDb;
 }
 
+int FakeMediaPlayer::balance() const
+{
+    record(QStringLiteral("balance"));
+    return reportedBalance;
+}
+
 void FakeMediaPlayer::setBalance(int hundredthsOfDb)
 {
     record(QStringLiteral("setBalance"), QString::number(hundredthsOfDb));
-    balance = hundredthsOfDb;
+    reportedBalance = hundredthsOfDb;
 }
 
 bool FakeMediaPlayer::mute() const

@@ -29,7 +29,7 @@ public:
     double reportedPosition = 0;
     int reportedVolume = 0;
     bool muted = false;
-    int balance = 0;
+    int reportedBalance = 0;
     // The tags of every file set, once it opened.
     Tags reportedTags;
     // When set, play() tells NoSoundOutput with it once for each file set.
@@ -49,6 +49,7 @@ public:
     bool isClockRunning() const override { return runningSince_.has_value(); }
     int volume() const override;
     void setVolume(int hundredthsOfDb) override;
+    int balance() const override;
     void setBalance(int hundredthsOfDb) override;
     bool mute() const override;
     void setMute(bool on) override;

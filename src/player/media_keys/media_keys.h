@@ -24,6 +24,7 @@ public:
     virtual Track track() const = 0;
     virtual qint64 positionUs() const = 0;
     virtual int volume() const = 0;
+    virtual bool muted() const = 0;
     virtual bool canGoNext() const = 0;
     virtual bool canGoPrevious() const = 0;
     virtual bool canPlay() const = 0;
@@ -43,6 +44,7 @@ public:
     virtual void previous() = 0;
     // Past the end of the track goes on to the next one.
     virtual void seekTo(qint64 positionUs) = 0;
+    // Unmutes: the level set is the level heard.
     virtual void setVolume(int hundredthsOfDb) = 0;
     // Appends a file, folder or playlist file, as from the command line, and plays it.
     virtual void open(const QString& absoluteName) = 0;
@@ -50,6 +52,7 @@ public:
 signals:
     void stateChanged();
     void trackChanged();
+    // The volume or the mute.
     void volumeChanged();
     // The position jumped, other than by the clock running: told once where
     // it lands.

@@ -93,7 +93,8 @@ void MprisPlayerAdaptor::addTags(QVariantMap& metadata, const MediaKeys::Track& 
         metadata.insert(QStringLiteral("xesam:trackNumber"), tags.trackNumber);
 }
 
-double MprisPlayerAdaptor::volume() const { return mprisVolumeFor(keys_.volume()); }
+// What is heard: silence while muted, the player's level back once unmuted.
+double MprisPlayerAdaptor::volume() const { return keys_.muted() ? 0.0 : mprisVolumeFor(keys_.volume()); }
 
 // Not a number and the infinities say no level at all.
 void MprisPlayerAdaptor::setVolume(double volume)
