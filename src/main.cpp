@@ -3,6 +3,7 @@
 #include "platform/qt_platform_services.h"
 #include "platform/qt_translations.h"
 #include "platform/table_registry.h"
+#include "platform/way_out.h"
 #include "platform/window_stacking.h"
 #include "player/engine/gst_media_player.h"
 #include "player/form1.h"
@@ -92,6 +93,13 @@ int main(int argc, char* argv[])
     window.show();
     WindowMediaKeys mediaKeys(window);
     const MprisService mpris(mediaKeys, bus);
+    wayOut::add([&] {
+        running.withdraw(bus);
+        QDBusConnection(bus).unregisterService(mpris.serviceName());
+    });
+    wayOut::onTerminationSignals();
+    // The window's close too: the player may then wait a while for its engine.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { wayOut::withdraw(); });
     if (!line.names.isEmpty())
         QMetaObject::invokeMethod(
             &window, [&] { window.addFromOutside(line.names, Form1::IncomingPlay::First); }, Qt::QueuedConnection);

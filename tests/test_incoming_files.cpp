@@ -224,6 +224,7 @@ void TestIncomingFiles::windowAppendsPlaysTheFirstAndTellsTheRestOnce()
     f.form->List1->addItems({"/old/1.mp3", "/old/2.mp3"});
     f.form->addFromOutside({root + "/missing.wav", root + "/a.mp3", root + "/gone", root + "/b.wav"},
                            Form1::IncomingPlay::First);
+    QTRY_VERIFY(!f.form->isReadingFiles());
     QCOMPARE(entriesOf(*f.form), (QStringList{"/old/1.mp3", "/old/2.mp3", root + "/a.mp3", root + "/b.wav"}));
     QCOMPARE(f.form->List1->currentRow(), 2);
     QCOMPARE(f.form->Text1->text(), root + "/a.mp3");
@@ -245,6 +246,7 @@ void TestIncomingFiles::aFullListTakesWhatFitsAndSaysSo()
     f.player.calls.clear();
     f.form->List1->addItems(QStringList(playlist::kMaxEntries - 1, QStringLiteral("/old.mp3")));
     f.form->addFromOutside({root + "/a.mp3", root + "/b.mp3"}, Form1::IncomingPlay::None);
+    QTRY_VERIFY(!f.form->isReadingFiles());
     QCOMPARE(f.form->List1->count(), playlist::kMaxEntries);
     QCOMPARE(f.form->List1->item(playlist::kMaxEntries - 1)->text(), root + "/a.mp3");
     QCOMPARE(f.platform.messages.size(), 1);
@@ -260,6 +262,7 @@ void TestIncomingFiles::dropAddsWithoutPlayingAndRefusesWhatIsNotLocal()
     f.player.calls.clear();
     f.form->List1_OLEDragDrop({fileUriOf(root + "/a.mp3"), "http://example.org/b.mp3",
                                fileUriOf(root + "/dir"), fileUriOf(root + "/missing.au")});
+    QTRY_VERIFY(!f.form->isReadingFiles());
     QCOMPARE(entriesOf(*f.form), (QStringList{root + "/a.mp3", root + "/dir/c.mp3"}));
     QCOMPARE(f.form->List1->currentRow(), -1);
     QVERIFY(f.form->Text1->text().isEmpty());

@@ -169,6 +169,7 @@ void TestPlaylistFiles::loadFrom(const QString& path)
 {
     fixture_->platform.openAnswers = {{path, QFileInfo(path).fileName()}};
     fixture_->form->CmdLoadList->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture_->form->isReadingFiles(), 20000);
 }
 
 void TestPlaylistFiles::reader_data()
@@ -806,6 +807,8 @@ void TestPlaylistFiles::realLoadDialogListsNamesBeginningWithADot()
 
     window.form.CmdLoadList->click();
 
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.isReadingFiles(), 20000);
+
     QCOMPARE(listed, (QStringList{".lists", ".mlt", "mix.mlt"}));
     QVERIFY(picked);
     QCOMPARE(entriesOf(*window.form.List1), QStringList{"/unnamed.mp3"});
@@ -841,6 +844,8 @@ void TestPlaylistFiles::realLoadDialogOnAHungShareKeepsAnswering()
     releaseOnceLoading.start(10);
 
     window.form.CmdLoadList->click();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.isReadingFiles(), 20000);
 
     QVERIFY2(!watchdog.finish(), "the window waited for a held read");
     QCOMPARE(listed, QStringList{"shared.mlt"});
@@ -881,6 +886,8 @@ void TestPlaylistFiles::realLoadDialogsEachShowIconsInTheirLists()
 
         window.form.CmdLoadList->click();
 
+        QTRY_VERIFY_WITH_TIMEOUT(!window.form.isReadingFiles(), 20000);
+
         QCOMPARE(withIcons, (QStringList{"lists", "mix.mlt"}));
     }
 }
@@ -920,6 +927,8 @@ void TestPlaylistFiles::realLoadDialogReturnsATypedMissingName()
     });
 
     window.form.CmdLoadList->click();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.isReadingFiles(), 20000);
 
     QCOMPARE(refusal, QString());
     QCOMPARE(text, FileNotFound);

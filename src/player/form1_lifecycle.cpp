@@ -2,6 +2,7 @@
 #include "player/form1.h"
 
 #include "platform/forms/forms_slider.h"
+#include "platform/way_out.h"
 #include "player/media_player.h"
 
 #include <cstdlib>
@@ -25,6 +26,6 @@ void Form1::Command1_Click()
 
 void Form1::mnuExit_Click()
 {
-    // At once: no window is closed first and no closing handling runs.
-    std::_Exit(EXIT_SUCCESS);
+    // At once: no closing handling runs; only what others see goes first.
+    wayOut::leaveAtOnce(EXIT_SUCCESS);
 }

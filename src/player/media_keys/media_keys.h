@@ -30,7 +30,7 @@ public:
     virtual bool canPause() const = 0;
     virtual bool canSeek() const = 0;
     // False while the window would ignore a click: the commands from play()
-    // on are then dropped.
+    // on are then dropped, but for open().
     virtual bool acceptsCommands() const = 0;
 
     virtual void raise() = 0;
@@ -44,7 +44,8 @@ public:
     // Past the end of the track goes on to the next one.
     virtual void seekTo(qint64 positionUs) = 0;
     virtual void setVolume(int hundredthsOfDb) = 0;
-    // Appends a file, folder or playlist file, as from the command line, and plays it.
+    // Appends a file, folder or playlist file, as from the command line, and
+    // plays it; while a modal window is open it waits for it to close.
     virtual void open(const QString& absoluteName) = 0;
 
 signals:

@@ -39,6 +39,13 @@ bool RunningPlayer::publish(const QDBusConnection& bus)
     return connection.registerObject(kObjectPath, this) && connection.registerService(kServiceName);
 }
 
+void RunningPlayer::withdraw(const QDBusConnection& bus)
+{
+    QDBusConnection connection(bus);
+    connection.unregisterService(kServiceName);
+    connection.unregisterObject(kObjectPath);
+}
+
 // The call is answered first: the window may then read slow disks or tell
 // what it could not add, while the caller has ended.
 void RunningPlayer::activate()

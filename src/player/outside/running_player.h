@@ -24,6 +24,8 @@ public:
 
     // False when another player owns the id, or there is no bus.
     bool publish(const QDBusConnection& bus);
+    // Lets the id go, so that the next start is a player of its own at once.
+    void withdraw(const QDBusConnection& bus);
 
     // Called by the adaptor, with the call in hand.
     void activate();
