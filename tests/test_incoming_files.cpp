@@ -69,6 +69,8 @@ private slots:
     void namesGoThereAndBackAsUris();
     void gathersAsTheWindowsCommandsAdd();
     void gatheringStopsAtTheLimit();
+    void longNamesAreShortenedInTheBoxOnly_data();
+    void longNamesAreShortenedInTheBoxOnly();
     void windowAppendsPlaysTheFirstAndTellsTheRestOnce();
     void aFullListTakesWhatFitsAndSaysSo();
     void dropAddsWithoutPlayingAndRefusesWhatIsNotLocal();
@@ -213,6 +215,39 @@ void TestIncomingFiles::gatheringStopsAtTheLimit()
         playlist::gatherIncoming({root + QStringLiteral("/dir"), root + QStringLiteral("/after.wav")}, 2);
     QCOMPARE(gathered.entries, (QStringList{root + "/dir/1.mp3", root + "/dir/2.mp3"}));
     QVERIFY(gathered.refusals.isEmpty());
+}
+
+void TestIncomingFiles::longNamesAreShortenedInTheBoxOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("shortened");
+    const QString astral = QString::fromUtf8("\xF0\x9F\x8E\xB5"); // two UTF-16 halves
+    QTest::newRow("a name of 200 characters is shown whole") << "/" + QString(191, 'n') + "/end.mp3" << false;
+    QTest::newRow("one of 201 is shortened") << "/" + QString(192, 'n') + "/end.mp3" << true;
+    QTest::newRow("1 MB") << "/" + QString(1 << 20, 'n') + "/end.mp3" << true;
+    QTest::newRow("characters outside the BMP are not cut in two") << "/" + astral.repeated(150) << true;
+    QTest::newRow("nor at the end") << "/" + QString(100, 'n') + astral.repeated(100) << true;
+}
+
+// A box would lay out every character of a name handed in; standard error
+// takes it whole.
+void TestIncomingFiles::longNamesAreShortenedInTheBoxOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, shortened);
+    const QString reason = QStringLiteral("File name too long");
+    const QList<playlist::Refusal> refusals(10, playlist::Refusal{name, reason});
+    const QStringList lines = playlist::refusalsMessage(refusals).split('\n').mid(1);
+    QCOMPARE(lines.size(), 10);
+    for (const QString& line : lines) {
+        const QString shown = line.chopped(reason.size() + 2);
+        QVERIFY(shown.isValidUtf16());
+        QVERIFY(shown.size() <= 200);
+        QCOMPARE(shown == name, !shortened);
+        QVERIFY(shown.startsWith(name.left(78)));
+        QVERIFY(shown.endsWith(name.right(118)));
+    }
+    QCOMPARE(playlist::refusalsReport(refusals).count(name), 10);
 }
 
 void TestIncomingFiles::windowAppendsPlaysTheFirstAndTellsTheRestOnce()
