@@ -8,8 +8,8 @@
 #include "player/engine/gst_media_player.h"
 #include "player/form1.h"
 #include "player/media_keys/mpris_service.h"
-#include "player/outside/command_line.h"
-#include "player/outside/running_player.h"
+#include "outside/command_line.h"
+#include "outside/running_player.h"
 #include "player/window_media_keys.h"
 #include "utilities/system_info_locations.h"
 

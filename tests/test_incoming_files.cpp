@@ -3,7 +3,7 @@
 // window appending, playing and telling them.
 #include "platform/files/file_uri.h"
 #include "platform/files/locale_bytes.h"
-#include "player/outside/command_line.h"
+#include "outside/command_line.h"
 #include "playlist/incoming_names.h"
 #include "playlist/playlist_entries.h"
 #include "support/folder_tree.h"

@@ -1,7 +1,7 @@
-#include "player/outside/running_player.h"
+#include "outside/running_player.h"
 
 #include "platform/files/file_uri.h"
-#include "player/outside/application_adaptor.h"
+#include "outside/application_adaptor.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
