@@ -491,6 +491,8 @@ void TestPlaylistEditing::realFileDialogRefusesATypedSpecialFile()
         });
         answer.start(20);
         dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+        // Once the name has been looked up, away from the window.
+        (void)QTest::qWaitFor([&] { return !warning.isEmpty(); });
         stayedOpen = dialog->isVisible();
         dialog->reject();
     });

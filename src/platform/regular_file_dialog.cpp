@@ -1,5 +1,6 @@
 #include "platform/regular_file_dialog.h"
 
+#include "platform/away_from_window.h"
 #include "platform/files/locale_bytes.h"
 #include "platform/name_only_icon_provider.h"
 
@@ -67,19 +68,52 @@ void RegularFileDialog::forgetListIcons()
     sharedIconProvider().forgetIcons();
 }
 
+// What the disk says of a typed name.
+struct RegularFileDialog::TypedName {
+    bool pattern = false;
+    bool patternInAFolder = false;
+    bool special = false;
+};
+
+RegularFileDialog::TypedName RegularFileDialog::lookUp(const QString& chosen)
+{
+    TypedName typed;
+    typed.pattern = isTypedPattern(chosen);
+    if (typed.pattern)
+        typed.patternInAFolder = QFileInfo(QFileInfo(chosen).path()).isDir();
+    else
+        typed.special = isSpecialFile(chosen);
+    return typed;
+}
+
 // In AnyFile mode Qt returns the first of several typed names and a pattern
 // as a path; neither is a file to open.
 void RegularFileDialog::accept()
 {
+    if (lookingUp_)
+        return;
     if (typedNameCount(nameField().text()) > 1) {
         refuse(QStringLiteral("Several names were typed, but only one file can be chosen at a time. "
                               "Type or pick one name."));
         return;
     }
     const QString chosen = selectedFiles().value(0);
-    if (isTypedPattern(chosen))
-        listMatching(chosen);
-    else if (isSpecialFile(chosen))
+    lookingUp_ = true;
+    awayFromWindow(
+        *this, [chosen] { return lookUp(chosen); },
+        [this, chosen, text = nameField().text()](const TypedName& typed) {
+            lookingUp_ = false;
+            // Closed meanwhile, or another name typed: that one is pressed anew.
+            if (isVisible() && nameField().text() == text)
+                takeTyped(chosen, typed);
+        });
+}
+
+void RegularFileDialog::takeTyped(const QString& chosen, const TypedName& typed)
+{
+    if (typed.pattern)
+        listMatching(chosen, typed.patternInAFolder);
+    else if (typed.special)
         refuse(QStringLiteral("%1\nis not a regular file (it is a pipe, a device or a socket) "
                               "and cannot be opened. Choose another file.")
                    .arg(chosen));
@@ -90,10 +124,10 @@ void RegularFileDialog::accept()
 // Shows the pattern's folder with only what matches it listed (";" between
 // several patterns, as in the given filters); picking a filter of the list
 // of types lists by that again.
-void RegularFileDialog::listMatching(const QString& pattern)
+void RegularFileDialog::listMatching(const QString& pattern, bool inAFolder)
 {
     const QFileInfo typed(pattern);
-    if (!QFileInfo(typed.path()).isDir()) {
+    if (!inAFolder) {
         refuse(QStringLiteral("%1\nis not a folder. Check the name and try again.").arg(typed.path()));
         return;
     }
