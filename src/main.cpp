@@ -95,7 +95,8 @@ int main(int argc, char* argv[])
     const MprisService mpris(mediaKeys, bus);
     wayOut::add([&] {
         running.withdraw(bus);
-        QDBusConnection(bus).unregisterService(mpris.serviceName());
+        if (!mpris.serviceName().isEmpty())
+            QDBusConnection(bus).unregisterService(mpris.serviceName());
     });
     wayOut::onTerminationSignals();
     // The window's close too: the player may then wait a while for its engine.

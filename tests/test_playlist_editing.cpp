@@ -573,6 +573,7 @@ void TestPlaylistEditing::realFileDialogListsByATypedPattern_data()
     QTest::newRow("several, as in a filter") << "*.au;*.txt" << "" << QStringList{"d.au", "notes.txt", "sub"};
     QTest::newRow("quoted") << "\"*.txt\"" << "" << QStringList{"notes.txt", "sub"};
     QTest::newRow("in a folder below") << "sub/*.wav" << "sub" << QStringList{"e.wav"};
+    QTest::newRow("a folder's name opens it, listed by the filter") << "sub" << "sub" << QStringList{"f.mp3"};
 }
 
 void TestPlaylistEditing::realFileDialogListsByATypedPattern()
@@ -581,7 +582,7 @@ void TestPlaylistEditing::realFileDialogListsByATypedPattern()
     QFETCH(QString, folder);
     QFETCH(QStringList, shown);
     QTemporaryDir scratch;
-    makeTree(scratch.path(), {"a.mp3", "b.wav", "C.WAV", "d.au", "notes.txt", "sub/e.wav"});
+    makeTree(scratch.path(), {"a.mp3", "b.wav", "C.WAV", "d.au", "notes.txt", "sub/e.wav", "sub/f.mp3"});
     const QString shownFolder = folder.isEmpty() ? scratch.path() : scratch.filePath(folder);
     RealDialogsWindow f;
     QString refusal, opened;

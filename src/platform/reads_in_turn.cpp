@@ -10,7 +10,16 @@
 #include <utility>
 
 namespace {
-// A failure of the read is told where its result would have been taken.
+// A failure to start or of the read is told where its result would have been taken.
+ReadsInTurn::Read startOrFailure(const ReadsInTurn::Start& start)
+{
+    try {
+        return start();
+    } catch (...) {
+        return [failure = std::current_exception()]() -> ReadsInTurn::Take { std::rethrow_exception(failure); };
+    }
+}
+
 ReadsInTurn::Take readOrFailure(const ReadsInTurn::Read& read)
 {
     try {
@@ -43,14 +52,8 @@ void ReadsInTurn::startNext()
     if (reading_ || waiting_.empty())
         return;
     reading_ = true;
-    const Start start = std::move(waiting_.front());
+    Read read = startOrFailure(waiting_.front());
     waiting_.pop_front();
-    Read read;
-    try {
-        read = start();
-    } catch (...) {
-        read = [failure = std::current_exception()]() -> Take { std::rethrow_exception(failure); };
-    }
     awayFromWindow(
         *this, [read = std::move(read)] { return readOrFailure(read); },
         [this](Take found) {
