@@ -8,12 +8,16 @@
 #include "playlist/playlist_entries.h"
 #include "support/folder_tree.h"
 #include "support/form1_fixture.h"
+#include "support/modal_driver.h"
+#include "support/real_dialogs_window.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +75,7 @@ private slots:
     void gatheringStopsAtTheLimit();
     void longNamesAreShortenedInTheBoxOnly_data();
     void longNamesAreShortenedInTheBoxOnly();
+    void aNameOfAMegabyteIsToldInARealBoxOfItsOwnSize();
     void windowAppendsPlaysTheFirstAndTellsTheRestOnce();
     void aFullListTakesWhatFitsAndSaysSo();
     void dropAddsWithoutPlayingAndRefusesWhatIsNotLocal();
@@ -248,6 +253,26 @@ void TestIncomingFiles::longNamesAreShortenedInTheBoxOnly()
         QVERIFY(shown.endsWith(name.right(118)));
     }
     QCOMPARE(playlist::refusalsReport(refusals).count(name), 10);
+}
+
+// Qt's box lays out every character it is given: a name handed in whole would
+// hold the window for seconds.
+void TestIncomingFiles::aNameOfAMegabyteIsToldInARealBoxOfItsOwnSize()
+{
+    const QString name = "/" + QString(1 << 20, 'n') + "/end.mp3";
+    RealDialogsWindow window;
+    QString told;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+            told = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    window.form.addFromOutside({name}, Form1::IncomingPlay::First);
+    QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 20000);
+    QVERIFY2(told.size() < 400, qPrintable(told.left(400)));
+    QVERIFY(told.contains("n/end.mp3: File name too long"));
+    QCOMPARE(window.form.List1->count(), 0);
 }
 
 void TestIncomingFiles::windowAppendsPlaysTheFirstAndTellsTheRestOnce()
