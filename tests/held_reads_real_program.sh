@@ -4,7 +4,8 @@
 # behind the playlist's entries, and the window's close, Exit (Ctrl+X) and
 # SIGTERM each take the window and the names on the session bus away at once,
 # even while the held read ignores the signal that ends the process (a thread
-# in it keeps the process from ending until the read returns); then it ends.
+# in it keeps the process from ending until the read returns), so that the
+# next start is a player of its own at once; then it ends.
 # Usage: held_reads_real_program.sh PLAYER STALL_FS CLOSE_WINDOW
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/real_player_session.sh"
@@ -81,8 +82,14 @@ while read -r way status; do
     sigterm) kill -TERM "$player" ;;
   esac
   expect_withdrawn "$way during a held Play"
+  # The next start, while the process is still held, is a player of its own with its file.
+  held=$player
+  start_player "$music/b.wav"
+  expect_playing "$(file_uri "$music/b.wav")"
+  press "$window" ctrl+x
+  ends_with 0 "$player"
   mount_command go
-  ends_with "$status" "$player"
+  ends_with "$status" "$held"
 done <<WAYS
 exit 0
 sigterm 143
