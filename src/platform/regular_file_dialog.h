@@ -9,9 +9,10 @@ class QLineEdit;
 // dialog stays open, since opening such a file can block or fail; so are
 // several quoted names. A typed wildcard pattern that names no file lists what
 // matches it instead, as the platforms' dialogs do. What it lists is typed by
-// name, never by reading the file. A typed name is looked up away from the
-// window's thread (a share that hangs can hold a stat for as long as it likes);
-// the dialog answers meanwhile, and a second press waits for the first.
+// name, never by reading the file. Open on a typed name looks it up away from
+// the window's thread (a share that hangs can hold a stat for as long as it
+// likes): the dialog answers meanwhile, a second press does nothing, and a
+// name typed anew meanwhile drops the first one's answer.
 class RegularFileDialog : public QFileDialog {
     Q_OBJECT
 public:
