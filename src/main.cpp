@@ -95,8 +95,7 @@ int main(int argc, char* argv[])
     const MprisService mpris(mediaKeys, bus);
     wayOut::add([&] {
         running.withdraw(bus);
-        if (!mpris.serviceName().isEmpty())
-            QDBusConnection(bus).unregisterService(mpris.serviceName());
+        releaseBusName(bus, mpris.serviceName());
     });
     wayOut::onTerminationSignals();
     // The window's close too: the player may then wait a while for its engine.

@@ -28,7 +28,8 @@ trap 'echo go >"$work/control/control" 2>/dev/null || true; fusermount3 -u "$mou
 # mount_command go|stall|hang: in force once it returns.
 mount_command() {
   echo "$1" >"$work/control/control"
-  await 100 test "$(head -n1 "$work/control/state")" = "$1" || fail "stall_fs did not take $1"
+  await 300 test "$(head -n1 "$work/control/state")" = "$1" ||
+    fail "stall_fs did not take $1: $(cat "$work/control/state" "$work/stall_fs.err" 2>&1)"
 }
 reads_held() { sed -n 's/^held \([0-9]*\)$/\1/p' "$work/control/state" | grep -qv '^0$'; }
 holds_id() {

@@ -41,9 +41,8 @@ bool RunningPlayer::publish(const QDBusConnection& bus)
 
 void RunningPlayer::withdraw(const QDBusConnection& bus)
 {
-    QDBusConnection connection(bus);
-    connection.unregisterService(kServiceName);
-    connection.unregisterObject(kObjectPath);
+    QDBusConnection(bus).unregisterObject(kObjectPath);
+    releaseBusName(bus, kServiceName);
 }
 
 // The call is answered first: the window may then read slow disks or tell
@@ -73,6 +72,18 @@ void RunningPlayer::open(const QStringList& uris)
             window_.open(names);
         },
         Qt::QueuedConnection);
+}
+
+void releaseBusName(const QDBusConnection& bus, const QString& name)
+{
+    if (!bus.isConnected() || name.isEmpty())
+        return;
+    QDBusMessage release = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
+    release.setArguments({name});
+    constexpr int kReleaseTimeoutMs = 1000;
+    QDBusConnection(bus).call(release, QDBus::Block, kReleaseTimeoutMs);
 }
 
 bool handToRunningPlayer(const QDBusConnection& bus, const QStringList& absoluteNames)

@@ -35,6 +35,10 @@ private:
     Window window_;
 };
 
+// Lets a name owned on the bus go, waiting a second at most for the bus: it
+// is done on the way out, which must stay quick.
+void releaseBusName(const QDBusConnection& bus, const QString& name);
+
 // Hands the names to the player that runs on the bus; with none, asks it to
 // show its window. False when no player took them.
 bool handToRunningPlayer(const QDBusConnection& bus, const QStringList& absoluteNames);
