@@ -2,7 +2,8 @@
 # MPRIS OpenUri on the real player, called with gdbus as a desktop would: a
 # local audio file or playlist file is appended and played; another scheme, a
 # host of its own or another type of file is not supported, what is not a URI
-# is an invalid argument, and neither changes the playlist or what plays.
+# is an invalid argument, and neither changes the playlist or what plays. A
+# file opened while a dialog is open waits for it to close, then comes in.
 # Usage: open_uri_real_program.sh PLAYER
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/real_player_session.sh"
@@ -48,4 +49,13 @@ expect_playing "$(file_uri "$music/c.wav")"
 open_uri "$(file_uri "$music/list.mlt")" >/dev/null || fail "OpenUri of a playlist file failed"
 expect_playing "$(file_uri "$music/d.wav")"
 expect_list "$music/b.mp3" "$music/c.wav" "$music/d.wav" /music/gone.mp3
-echo "ok: OpenUri appended and played local files, and refused the rest with nothing changed"
+press "$window" ctrl+o
+await 300 shows "$player" '^Load Playlist$' || fail "Ctrl+O showed no Load Playlist dialog"
+open_uri "$(file_uri "$music/b.mp3")" >/dev/null || fail "OpenUri while a dialog is open failed"
+sleep 1
+expect_playing "$(file_uri "$music/d.wav")"
+press "$(window_of "$player" '^Load Playlist$')" Escape
+await 300 shows_none "$player" '^Load Playlist$' || fail "the Load Playlist dialog did not close"
+expect_playing "$(file_uri "$music/b.mp3")"
+expect_list "$music/b.mp3" "$music/c.wav" "$music/d.wav" /music/gone.mp3 "$music/b.mp3"
+echo "ok: OpenUri appended and played local files, also those opened under a dialog, and refused the rest with nothing changed"

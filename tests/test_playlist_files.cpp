@@ -170,6 +170,7 @@ void TestPlaylistFiles::loadFrom(const QString& path)
 {
     fixture_->platform.openAnswers = {{path, QFileInfo(path).fileName()}};
     fixture_->form->CmdLoadList->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture_->form->isReadingFiles(), 20000);
 }
 
 void TestPlaylistFiles::reader_data()
@@ -807,6 +808,8 @@ void TestPlaylistFiles::realLoadDialogListsNamesBeginningWithADot()
 
     window.form.CmdLoadList->click();
 
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.isReadingFiles(), 20000);
+
     QCOMPARE(listed, (QStringList{".lists", ".mlt", "mix.mlt"}));
     QVERIFY(picked);
     QCOMPARE(entriesOf(*window.form.List1), QStringList{"/unnamed.mp3"});
@@ -887,6 +890,8 @@ void TestPlaylistFiles::realLoadDialogOnAHungShareKeepsAnswering()
 
     window.form.CmdLoadList->click();
 
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.isReadingFiles(), 20000);
+
     QVERIFY2(!watchdog.finish(), "the window waited for a held read");
     QCOMPARE(listed, QStringList{"shared.mlt"});
     QVERIFY(picked);
@@ -925,6 +930,8 @@ void TestPlaylistFiles::realLoadDialogsEachShowIconsInTheirLists()
         });
 
         window.form.CmdLoadList->click();
+
+        QTRY_VERIFY_WITH_TIMEOUT(!window.form.isReadingFiles(), 20000);
 
         QCOMPARE(withIcons, (QStringList{"lists", "mix.mlt"}));
     }
@@ -965,6 +972,8 @@ void TestPlaylistFiles::realLoadDialogReturnsATypedMissingName()
     });
 
     window.form.CmdLoadList->click();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.isReadingFiles(), 20000);
 
     QCOMPARE(refusal, QString());
     QCOMPARE(text, FileNotFound);

@@ -3,11 +3,10 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "platform/reads_in_turn.h"
 #include "platform/registry.h"
 #include "player/media_player.h"
-#include "playlist/incoming_names.h"
 
-#include <deque>
 #include <optional>
 #include <exception>
 
@@ -122,6 +121,8 @@ public:
     // the media keys): playlist/form1_incoming_files.cpp. Names are absolute.
     enum class IncomingPlay { None, First };
     void addFromOutside(const QStringList& absoluteNames, IncomingPlay play);
+    // Files handed in, or a playlist file chosen, are still read or wait their turn.
+    bool isReadingFiles() const;
 
     // Handlers, named after the control and the event.
     // The window itself: player/form1_lifecycle.cpp
@@ -272,16 +273,8 @@ private:
     void showAddFolderDialog();
 
     // Files from outside: playlist/form1_incoming_files.cpp
-    struct IncomingBatch {
-        QStringList names;
-        IncomingPlay play;
-        QList<playlist::Refusal> refused; // before anything was read
-    };
-    void queueIncoming(IncomingBatch batch);
-    void takeWaitingIncoming();
-    void takeIncoming(const IncomingBatch& batch);
-    void playEntryAsDoubleClicked(int row);
-    void tellRefused(const QList<playlist::Refusal>& refusals);
-    std::deque<IncomingBatch> incomingWaiting_;
-    bool takingIncoming_ = false;
+    void routeDrops();
+    // Reads of files for the playlist, taken in the order they were asked for:
+    // playlist/form1_incoming_files.cpp and form1_playlist_files.cpp queue them.
+    ReadsInTurn reads_{*this, [this](const ReadsInTurn::Take& take) { guarded(take); }};
 };

@@ -2,6 +2,7 @@
 #include "player/form1.h"
 
 #include "platform/forms/forms_slider.h"
+#include "platform/way_out.h"
 #include "player/media_player.h"
 
 #include <cstdlib>
@@ -37,8 +38,8 @@ void Form1::Command1_Click()
 
 void Form1::mnuExit_Click()
 {
-    // At once: no window is closed first and no closing handling runs; what
-    // outlives the run is written just before.
+    // At once: no closing handling runs; what outlives the run is written,
+    // and only what others see goes, first.
     emit aboutToExit();
-    std::_Exit(EXIT_SUCCESS);
+    wayOut::leaveAtOnce(EXIT_SUCCESS);
 }

@@ -24,9 +24,10 @@ struct IncomingEntries {
 // Stops once `limit` entries are in.
 IncomingEntries gatherIncoming(const QStringList& absoluteNames, int limit);
 
-// One text for all refused names, the first few named.
+// One text for all refused names, the first few named, a long name shortened
+// in its middle.
 QString refusalsMessage(const QList<Refusal>& refusals);
-// Every refused name, one a line, for standard error.
+// Every refused name, whole, one a line, for standard error.
 QString refusalsReport(const QList<Refusal>& refusals);
 
 }

@@ -169,7 +169,9 @@ void MprisPlayerAdaptor::OpenUri(const QString& uri)
                                  .arg(uri));
         return;
     }
-    later(QStringLiteral("OpenUri %1").arg(++opensPosted_), [this, name = name.name] { keys_.open(name); });
+    // Not dropped while a modal window is open: the window keeps what it is
+    // handed until the modal window closes, as for a second start.
+    commands_.post(QStringLiteral("OpenUri %1").arg(++opensPosted_), [this, name = name.name] { keys_.open(name); });
 }
 
 // The call is answered first: a command can open a message box, whose event

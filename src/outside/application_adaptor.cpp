@@ -1,6 +1,6 @@
-#include "player/outside/application_adaptor.h"
+#include "outside/application_adaptor.h"
 
-#include "player/outside/running_player.h"
+#include "outside/running_player.h"
 
 ApplicationAdaptor::ApplicationAdaptor(RunningPlayer& host) : QDBusAbstractAdaptor(&host), host_(host) {}
 

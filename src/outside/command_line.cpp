@@ -1,4 +1,4 @@
-#include "player/outside/command_line.h"
+#include "outside/command_line.h"
 
 #include "platform/files/folder_path.h"
 #include "platform/files/locale_bytes.h"
