@@ -845,7 +845,7 @@ void TestPlaylistFiles::realDialogsOpenWhereTheyWereLeft()
     };
     const QString playlists = window.platform.playlistFolder();
     QCOMPARE(openedIn(window.form.mnuLoadList, dir_->filePath("lists"), "mix.mlt"), playlists);
-    QCOMPARE(entriesOf(*window.form.List1), QStringList{"/mix.mp3"});
+    QTRY_COMPARE(entriesOf(*window.form.List1), QStringList{"/mix.mp3"});
     QCOMPARE(openedIn(window.form.mnuaddfile2, dir_->filePath("music")), QDir::currentPath());
     QCOMPARE(openedIn(window.form.mnuLoadList, dir_->path()), dir_->filePath("lists"));
     QCOMPARE(openedIn(window.form.mnuaddfile2, dir_->path()), dir_->filePath("music"));
