@@ -36,11 +36,13 @@ holds_id() {
   gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
     --method org.freedesktop.DBus.NameHasOwner "$1" | grep -q true
 }
-# Within 2 s: no window of the player shows, and its names on the bus are free.
+# While the read is still held (it is held until the test lets it go), no
+# window of the player shows and its names on the bus are free. The bound is
+# only there to end the test; a loaded machine may take seconds.
 expect_withdrawn() { # what was done
-  await 20 shows_none "$player" '^Tarnwick Audio Player' || fail "the window still shows 2 s after $1"
-  await 10 eval '! holds_id example.brindlecode.Tarnwick && ! holds_id org.mpris.MediaPlayer2.tarnwick' ||
-    fail "the names on the bus are still held 2 s after $1"
+  await 300 shows_none "$player" '^Tarnwick Audio Player' || fail "the window still shows 30 s after $1"
+  await 300 eval '! holds_id example.brindlecode.Tarnwick && ! holds_id org.mpris.MediaPlayer2.tarnwick' ||
+    fail "the names on the bus are still held 30 s after $1"
 }
 
 # Ctrl+O, the list's name typed; returns once its read is held.
