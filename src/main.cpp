@@ -1,15 +1,18 @@
 #include "platform/file_size_signal.h"
 #include "platform/forms/form_colours_and_fonts.h"
+#include "platform/kept_settings.h"
 #include "platform/qt_platform_services.h"
 #include "platform/qt_translations.h"
 #include "platform/table_registry.h"
+#include "platform/way_out.h"
 #include "platform/window_stacking.h"
 #include "player/engine/gst_media_player.h"
 #include "player/form1.h"
+#include "player/kept_levels.h"
 #include "player/media_keys/mpris_service.h"
-#include "player/outside/command_line.h"
-#include "player/outside/running_player.h"
-#include "player/outside/startup_notice.h"
+#include "outside/command_line.h"
+#include "outside/running_player.h"
+#include "outside/startup_notice.h"
 #include "player/window_media_keys.h"
 #include "utilities/system_info_locations.h"
 
@@ -79,13 +82,17 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("example.brindlecode.Tarnwick"));
     installQtTranslations(app);
     design::useWindowFontEverywhere();
+    keepQtFileDialogHistoryOff();
     QtPlatformServices platform;
     const auto player = makePlayer(platform);
     if (!player)
         return EXIT_FAILURE;
+    KeptSettingsFile kept(keptSettingsPath());
+    startAtKept(kept, *player, platform);
     TableRegistry registry;
     addSystemInformationLocations(registry);
     Form1 window(*player, platform, registry);
+    keepFollowing(kept, window, *player, platform);
     RunningPlayer running({[&](const StartupNotice& start) {
                                bringToFrontForStart(window, start.startupId, start.activationToken);
                            },
@@ -98,8 +105,17 @@ int main(int argc, char* argv[])
     window.show();
     WindowMediaKeys mediaKeys(window);
     const MprisService mpris(mediaKeys, bus);
+    wayOut::add([&] {
+        running.withdraw(bus);
+        releaseBusName(bus, mpris.serviceName());
+    });
+    wayOut::onTerminationSignals();
+    // The window's close too: the player may then wait a while for its engine.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { wayOut::withdraw(); });
     if (!line.names.isEmpty())
         QMetaObject::invokeMethod(
             &window, [&] { window.addFromOutside(line.names, Form1::IncomingPlay::First); }, Qt::QueuedConnection);
-    return app.exec();
+    const int status = app.exec();
+    kept.writeNow();
+    return status;
 }

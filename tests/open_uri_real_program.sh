@@ -3,7 +3,8 @@
 # local audio file, playlist file or folder is appended and played, in the
 # order the calls came; another scheme, a
 # host of its own or another type of file is not supported, what is not a URI
-# is an invalid argument, and neither changes the playlist or what plays.
+# is an invalid argument, and neither changes the playlist or what plays. A
+# file or folder opened while a dialog is open waits for it to close, then comes in.
 # Usage: open_uri_real_program.sh PLAYER
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/real_player_session.sh"
@@ -59,4 +60,18 @@ open_uri "$(file_uri "$music/album.2001")" >/dev/null || fail "OpenUri of a fold
 open_uri "$(file_uri "$music/c.wav")" >/dev/null || fail "OpenUri of a local WAV file failed"
 expect_list "$music/b.mp3" "$music/c.wav" "$music/d.wav" /music/gone.mp3 "$music/album.2001/e.mp3" "$music/c.wav"
 expect_playing "$(file_uri "$music/c.wav")"
-echo "ok: OpenUri appended and played local files and folders in order, and refused the rest with nothing changed"
+
+# Under a dialog a folder is answered at once, and waits with what came
+# after it for the dialog to close.
+press "$window" ctrl+o
+await 300 shows "$player" '^Load Playlist$' || fail "Ctrl+O showed no Load Playlist dialog"
+open_uri "$(file_uri "$music/album.2001")" >/dev/null || fail "OpenUri of a folder while a dialog is open failed"
+open_uri "$(file_uri "$music/b.mp3")" >/dev/null || fail "OpenUri while a dialog is open failed"
+sleep 1
+expect_playing "$(file_uri "$music/c.wav")"
+press "$(window_of "$player" '^Load Playlist$')" Escape
+await 300 shows_none "$player" '^Load Playlist$' || fail "the Load Playlist dialog did not close"
+expect_playing "$(file_uri "$music/b.mp3")"
+expect_list "$music/b.mp3" "$music/c.wav" "$music/d.wav" /music/gone.mp3 "$music/album.2001/e.mp3" "$music/c.wav" \
+    "$music/album.2001/e.mp3" "$music/b.mp3"
+echo "ok: OpenUri appended and played local files and folders in order, also those opened under a dialog, and refused the rest with nothing changed"

@@ -28,9 +28,13 @@ struct IncomingEntries {
 struct IncomingName {
     IncomingName(QString absoluteName) : name(std::move(absoluteName)) {}
     static IncomingName refused(QString given, QString reason);
+    // Taken only when it is a folder, and else left out unsaid: whoever gave
+    // it has been told already whether it was one.
+    static IncomingName ifFolder(QString absoluteName);
 
     QString name;
     QString refusal; // empty for a name to look at
+    bool onlyIfFolder = false;
 };
 
 QList<IncomingName> namesToLookAt(const QStringList& absoluteNames);
@@ -38,9 +42,10 @@ QList<IncomingName> namesToLookAt(const QStringList& absoluteNames);
 // Refusals in the order given. Stops once `limit` entries are in.
 IncomingEntries gatherIncoming(const QList<IncomingName>& given, int limit);
 
-// One text for all refused names, the first few named.
+// One text for all refused names, the first few named, a long name shortened
+// in its middle.
 QString refusalsMessage(const QList<Refusal>& refusals);
-// Every refused name, one a line, for standard error.
+// Every refused name, whole, one a line, for standard error.
 QString refusalsReport(const QList<Refusal>& refusals);
 
 }

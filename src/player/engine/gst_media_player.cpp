@@ -363,8 +363,14 @@ void GstMediaPlayer::setVolume(int hundredthsOfDb)
     });
 }
 
+int GstMediaPlayer::balance() const
+{
+    return balance_;
+}
+
 void GstMediaPlayer::setBalance(int hundredthsOfDb)
 {
+    balance_ = hundredthsOfDb;
     post([hundredthsOfDb](PlaybackEngine& engine) { engine.setBalance(hundredthsOfDb); });
 }
 

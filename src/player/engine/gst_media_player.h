@@ -56,13 +56,10 @@ public:
     bool isClockRunning() const override;
     int volume() const override;
     void setVolume(int hundredthsOfDb) override;
+    int balance() const override;
     void setBalance(int hundredthsOfDb) override;
     bool mute() const override;
     void setMute(bool on) override;
-
-signals:
-    // The current file turned out unplayable after setFileName returned, and has been closed.
-    void openRefused(const QString& reason);
 
 private:
     friend class PlayerReports;
@@ -113,6 +110,7 @@ private:
     quint64 seekTicket_ = 0;
     bool seekInFlight_ = false;
     int volume_ = 0;
+    int balance_ = 0;
     bool mute_ = false;
     quint64 volumeTicket_ = 0;
     quint64 muteTicket_ = 0;

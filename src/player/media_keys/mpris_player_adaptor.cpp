@@ -2,7 +2,10 @@
 
 #include "player/media_keys/media_keys.h"
 #include "player/media_keys/mpris_volume.h"
+#include "platform/away_from_window.h"
+#include "platform/files/file_kind.h"
 #include "platform/files/file_uri.h"
+#include "platform/files/locale_bytes.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
@@ -55,8 +58,7 @@ QString notSupportedText(const QString& uri)
 } // namespace
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(QObject& host, const QDBusContext& call, MediaKeys& keys)
-    : QDBusAbstractAdaptor(&host), call_(call), keys_(keys),
-      opened_([this](const QString& name) { openLater(name); })
+    : QDBusAbstractAdaptor(&host), call_(call), keys_(keys)
 {
     connect(&keys, &MediaKeys::seeked, this, [this] { emit Seeked(keys_.positionUs()); });
 }
@@ -101,7 +103,8 @@ void MprisPlayerAdaptor::addTags(QVariantMap& metadata, const MediaKeys::Track& 
         metadata.insert(QStringLiteral("xesam:trackNumber"), tags.trackNumber);
 }
 
-double MprisPlayerAdaptor::volume() const { return mprisVolumeFor(keys_.volume()); }
+// What is heard: silence while muted, the player's level back once unmuted.
+double MprisPlayerAdaptor::volume() const { return keys_.muted() ? 0.0 : mprisVolumeFor(keys_.volume()); }
 
 // Not a number and the infinities say no level at all.
 void MprisPlayerAdaptor::setVolume(double volume)
@@ -175,20 +178,29 @@ void MprisPlayerAdaptor::OpenUri(const QString& uri)
         call_.sendErrorReply(QDBusError::NotSupported, notSupportedText(uri));
         return;
     }
+    // Not dropped while a modal window is open: the window keeps what it is
+    // handed until the modal window closes, as for a second start. The
+    // window takes them in the order the calls came.
+    const QString command = QStringLiteral("OpenUri %1").arg(++opensPosted_);
     if (isOfOurTypes(name.name)) {
-        opened_.addOfOurType(name.name);
+        commands_.post(command, [this, name = name.name] { keys_.open(name); });
         return;
     }
-    call_.setDelayedReply(true);
-    opened_.addIfFolder(name.name, [call = call_.message(), bus = call_.connection(), uri](bool taken) {
-        bus.send(taken ? call.createReply()
-                       : call.createErrorReply(QDBusError::NotSupported, notSupportedText(uri)));
-    });
+    commands_.post(command, [this, name = name.name] { keys_.openFolder(name); });
+    answerWhetherFolder(name.name, uri);
 }
 
-void MprisPlayerAdaptor::openLater(const QString& name)
+// The window looks at the name again when its turn comes, a modal window
+// perhaps closed: the caller is not held for that.
+void MprisPlayerAdaptor::answerWhetherFolder(const QString& name, const QString& uri)
 {
-    later(QStringLiteral("OpenUri %1").arg(++opensPosted_), [this, name] { keys_.open(name); });
+    call_.setDelayedReply(true);
+    awayFromWindow(
+        *this, [name] { return fileKindOf(toLocaleBytes(name)) == FileKind::Folder; },
+        [call = call_.message(), bus = call_.connection(), uri](bool isFolder) {
+            bus.send(isFolder ? call.createReply()
+                              : call.createErrorReply(QDBusError::NotSupported, notSupportedText(uri)));
+        });
 }
 
 // The call is answered first: a command can open a message box, whose event

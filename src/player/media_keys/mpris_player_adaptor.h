@@ -2,7 +2,6 @@
 
 #include "player/media_keys/command_queue.h"
 #include "player/media_keys/media_keys.h"
-#include "player/media_keys/names_in_order.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusContext>
@@ -64,14 +63,13 @@ private:
     QDBusObjectPath trackId() const;
     static void addTags(QVariantMap& metadata, const MediaKeys::Track& track);
     void later(const QString& name, std::function<void()> command);
-    void openLater(const QString& name);
+    void answerWhetherFolder(const QString& name, const QString& uri);
 
     const QDBusContext& call_;
     MediaKeys& keys_;
     CommandQueue commands_;
     // Each OpenUri is a command of its own: none replaces another.
     quint64 opensPosted_ = 0;
-    NamesInOrder opened_;
     // The offsets of the Seeks merged into the one waiting.
     qlonglong waitingSeekUs_ = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/outside/startup_notice.h"
+#include "outside/startup_notice.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -27,6 +27,8 @@ public:
 
     // False when another player owns the id, or there is no bus.
     bool publish(const QDBusConnection& bus);
+    // Lets the id go, so that the next start is a player of its own at once.
+    void withdraw(const QDBusConnection& bus);
 
     // Called by the adaptor, with the call in hand.
     void activate(const StartupNotice& notice);
@@ -35,6 +37,10 @@ public:
 private:
     Window window_;
 };
+
+// Lets a name owned on the bus go, waiting a second at most for the bus: it
+// is done on the way out, which must stay quick.
+void releaseBusName(const QDBusConnection& bus, const QString& name);
 
 // Hands the names to the player that runs on the bus; with none, asks it to
 // show its window, with this start's notice. False when no player took them.

@@ -1,7 +1,7 @@
-#include "player/outside/running_player.h"
+#include "outside/running_player.h"
 
 #include "platform/files/file_uri.h"
-#include "player/outside/application_adaptor.h"
+#include "outside/application_adaptor.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -39,6 +39,12 @@ bool RunningPlayer::publish(const QDBusConnection& bus)
     return connection.registerObject(kObjectPath, this) && connection.registerService(kServiceName);
 }
 
+void RunningPlayer::withdraw(const QDBusConnection& bus)
+{
+    QDBusConnection(bus).unregisterObject(kObjectPath);
+    releaseBusName(bus, kServiceName);
+}
+
 // The call is answered first: the window may then read slow disks or tell
 // what it could not add, while the caller has ended.
 void RunningPlayer::activate(const StartupNotice& notice)
@@ -66,6 +72,18 @@ void RunningPlayer::open(const QStringList& uris, const StartupNotice& notice)
             window_.open(names);
         },
         Qt::QueuedConnection);
+}
+
+void releaseBusName(const QDBusConnection& bus, const QString& name)
+{
+    if (!bus.isConnected() || name.isEmpty())
+        return;
+    QDBusMessage release = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
+    release.setArguments({name});
+    constexpr int kReleaseTimeoutMs = 1000;
+    QDBusConnection(bus).call(release, QDBus::Block, kReleaseTimeoutMs);
 }
 
 bool handToRunningPlayer(const QDBusConnection& bus, const QStringList& absoluteNames,

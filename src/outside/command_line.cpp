@@ -1,8 +1,8 @@
-#include "player/outside/command_line.h"
+#include "outside/command_line.h"
 
 #include "platform/files/folder_path.h"
 #include "platform/files/locale_bytes.h"
-#include "player/outside/qt_options.h"
+#include "outside/qt_options.h"
 
 #include <climits>
 #include <unistd.h>

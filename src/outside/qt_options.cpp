@@ -1,4 +1,4 @@
-#include "player/outside/qt_options.h"
+#include "outside/qt_options.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "player/outside/startup_notice.h"
+#include "outside/startup_notice.h"
 
 #include <QString>
 

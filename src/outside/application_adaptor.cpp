@@ -1,7 +1,7 @@
-#include "player/outside/application_adaptor.h"
+#include "outside/application_adaptor.h"
 
-#include "player/outside/running_player.h"
-#include "player/outside/startup_notice.h"
+#include "outside/running_player.h"
+#include "outside/startup_notice.h"
 
 ApplicationAdaptor::ApplicationAdaptor(RunningPlayer& host) : QDBusAbstractAdaptor(&host), host_(host) {}
 
