@@ -12,6 +12,7 @@
 #include "player/media_keys/mpris_service.h"
 #include "outside/command_line.h"
 #include "outside/running_player.h"
+#include "outside/startup_notice.h"
 #include "player/window_media_keys.h"
 #include "utilities/system_info_locations.h"
 
@@ -58,10 +59,13 @@ int main(int argc, char* argv[])
 {
     if (const auto action = earlyAction(argc, argv))
         return answerWithoutWindow(*action);
+    const StartupNotice notice = startupNoticeOfThisStart();
     ignoreFileSizeSignal();
     // Streaming threads would each keep a malloc arena; audio needs no more than one.
     mallopt(M_ARENA_MAX, 1);
     gst_init(&argc, &argv);
+    if (const auto wrongOption = wrongOptionBeforeQt(argc, argv))
+        return refuseOption(*wrongOption);
     QApplication app(argc, argv);
     // What is left once Qt and GStreamer have taken their own options.
     const CommandLine line = readCommandLine(argc, argv, currentFolder());
@@ -70,7 +74,7 @@ int main(int argc, char* argv[])
     if (line.action != CommandLine::Action::Run)
         return answerWithoutWindow(line.action);
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (handToRunningPlayer(bus, line.names))
+    if (handToRunningPlayer(bus, line.names, notice))
         return EXIT_SUCCESS;
     // The title of message boxes that have none of their own.
     QApplication::setApplicationName(QStringLiteral("Tarnwick Audio Player"));
@@ -89,12 +93,14 @@ int main(int argc, char* argv[])
     addSystemInformationLocations(registry);
     Form1 window(*player, platform, registry);
     keepFollowing(kept, window, *player, platform);
-    RunningPlayer running({[&] { bringToFront(window); },
+    RunningPlayer running({[&](const StartupNotice& start) {
+                               bringToFrontForStart(window, start.startupId, start.activationToken);
+                           },
                            [&](const QStringList& names) {
                                window.addFromOutside(names, Form1::IncomingPlay::First);
                            }});
     // Another start may have taken the name since it was asked for.
-    if (!running.publish(bus) && handToRunningPlayer(bus, line.names))
+    if (!running.publish(bus) && handToRunningPlayer(bus, line.names, notice))
         return EXIT_SUCCESS;
     window.show();
     WindowMediaKeys mediaKeys(window);

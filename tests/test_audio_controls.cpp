@@ -347,6 +347,8 @@ void TestAudioControls::volumeProgram()
     QCOMPARE(f.platform.messages.size(), toldUser ? 1 : 0);
     if (toldUser) {
         QVERIFY(f.platform.messages[0].text.contains("volume control"));
+        // In the user's words: none of the Windows programs looked for is named.
+        QVERIFY(!f.platform.messages[0].text.contains(".exe", Qt::CaseInsensitive));
         QCOMPARE(f.platform.messages[0].title, QString("Error"));
     }
 }

@@ -3,7 +3,9 @@
 // window appending, playing and telling them.
 #include "platform/files/file_uri.h"
 #include "platform/files/locale_bytes.h"
+#include "platform/startup_notification_x11.h"
 #include "outside/command_line.h"
+#include "outside/startup_notice.h"
 #include "playlist/incoming_names.h"
 #include "playlist/playlist_entries.h"
 #include "support/folder_tree.h"
@@ -67,6 +69,11 @@ private slots:
     void readsTheCommandLine_data();
     void readsTheCommandLine();
     void tellsAWrongOptionAsGnuProgramsDo();
+    void findsAWrongOptionBesideQtsOwn_data();
+    void findsAWrongOptionBesideQtsOwn();
+    void startupNoticeGoesAsPlatformData();
+    void startupTimeIsReadFromTheId_data();
+    void startupTimeIsReadFromTheId();
     void turnsUrisIntoNames_data();
     void turnsUrisIntoNames();
     void namesGoThereAndBackAsUris_data();
@@ -139,6 +146,67 @@ void TestIncomingFiles::tellsAWrongOptionAsGnuProgramsDo()
              QStringLiteral("tarnwick: invalid option -- 'x'\nTry 'tarnwick --help' for more information.\n"));
 }
 
+void TestIncomingFiles::findsAWrongOptionBesideQtsOwn_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QString>("wrong"); // empty for none
+    using Bytes = QList<QByteArray>;
+    QTest::newRow("names only") << Bytes{"a.mp3", "-"} << QString();
+    QTest::newRow("ours") << Bytes{"--he", "a.mp3"} << QString();
+    QTest::newRow("Qt's with their values, one dash or two")
+        << Bytes{"-platform", "offscreen", "--style", "fusion", "-display", ":9", "a.mp3"} << QString();
+    QTest::newRow("Qt's alone and with a joined value")
+        << Bytes{"-reverse", "-style=fusion", "--qmljsdebugger=port:1", "-sync"} << QString();
+    QTest::newRow("a value that looks like an option is Qt's")
+        << Bytes{"-qwindowtitle", "-x"} << QString();
+    QTest::newRow("a long one") << Bytes{"--bogus"} << QStringLiteral("--bogus");
+    QTest::newRow("a short one behind Qt's")
+        << Bytes{"-platform", "xcb", "a.mp3", "-x", "--bogus"} << QStringLiteral("-x");
+    QTest::newRow("Qt's name with more after it") << Bytes{"-platformx"} << QStringLiteral("-platformx");
+    QTest::newRow("none after --") << Bytes{"--", "--bogus"} << QString();
+}
+
+void TestIncomingFiles::findsAWrongOptionBesideQtsOwn()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QString, wrong);
+    std::vector<const char*> argv{"tarnwick"};
+    for (const QByteArray& argument : arguments)
+        argv.push_back(argument.constData());
+    QCOMPARE(wrongOptionBeforeQt(int(argv.size()), argv.data()).value_or(QString()), wrong);
+}
+
+// Under the keys org.freedesktop.Application names, as strings; what is not a string is none.
+void TestIncomingFiles::startupNoticeGoesAsPlatformData()
+{
+    const QVariantMap data = platformDataOf({"menu-1_TIME42", "token"});
+    QCOMPARE(data, (QVariantMap{{"desktop-startup-id", QString("menu-1_TIME42")}, {"activation-token", QString("token")}}));
+    const StartupNotice back = startupNoticeIn(data);
+    QCOMPARE(back.startupId, QByteArray("menu-1_TIME42"));
+    QCOMPARE(back.activationToken, QByteArray("token"));
+    QCOMPARE(platformDataOf({}), QVariantMap());
+    const StartupNotice odd = startupNoticeIn({{"desktop-startup-id", QByteArray("bytes")}, {"activation-token", 7}});
+    QVERIFY(odd.startupId.isEmpty() && odd.activationToken.isEmpty());
+}
+
+void TestIncomingFiles::startupTimeIsReadFromTheId_data()
+{
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<quint32>("time");
+    QTest::newRow("at the end") << QByteArray("launcher-12-host-cmd-0_TIME987654") << quint32(987654);
+    QTest::newRow("the last of two") << QByteArray("a_TIME1_TIME2") << quint32(2);
+    QTest::newRow("none") << QByteArray("launcher-12") << quint32(0);
+    QTest::newRow("not a number") << QByteArray("a_TIMEsoon") << quint32(0);
+    QTest::newRow("past 32 bits") << QByteArray("a_TIME4294967296") << quint32(0);
+}
+
+void TestIncomingFiles::startupTimeIsReadFromTheId()
+{
+    QFETCH(QByteArray, id);
+    QFETCH(quint32, time);
+    QCOMPARE(startupTimeOf(id), time);
+}
+
 void TestIncomingFiles::turnsUrisIntoNames_data()
 {
     QTest::addColumn<QString>("uri");
@@ -199,10 +267,15 @@ void TestIncomingFiles::gathersAsTheWindowsCommandsAdd()
     list.write("/elsewhere/1.mp3\r\n/elsewhere/2.wav\r\n");
     list.close();
     const auto in = [&](const QString& name) { return root + QLatin1Char('/') + name; };
+    // A name taken only as a folder is left out unsaid when it is none.
+    using playlist::IncomingName;
     const playlist::IncomingEntries gathered = playlist::gatherIncoming(
-        {in("a.wav"), in("missing.mp3"), in("dir"), in("none"), in("list.mlt"), in("pipe"), in("x.txt")}, 100);
+        {in("a.wav"), in("missing.mp3"), in("dir"), in("none"), in("list.mlt"), in("pipe"), in("x.txt"),
+         IncomingName::ifFolder(in("x.txt")), IncomingName::ifFolder(in("gone")),
+         IncomingName::ifFolder(in("dir/sub"))},
+        100);
     QCOMPARE(gathered.entries, (QStringList{in("a.wav"), in("dir/A.MP3"), in("dir/b.mp3"), "/elsewhere/1.mp3",
-                                            "/elsewhere/2.wav", in("x.txt")}));
+                                            "/elsewhere/2.wav", in("x.txt"), in("dir/sub/d.mp3")}));
     QStringList refused;
     for (const playlist::Refusal& refusal : gathered.refusals)
         refused.append(refusal.name + QStringLiteral(": ") + refusal.reason);
@@ -320,8 +393,8 @@ void TestIncomingFiles::dropAddsWithoutPlayingAndRefusesWhatIsNotLocal()
     makeTree(root, {"a.mp3", "dir/c.mp3"});
     Form1Fixture f;
     f.player.calls.clear();
-    f.form->List1_OLEDragDrop({fileUriOf(root + "/a.mp3"), "http://example.org/b.mp3",
-                               fileUriOf(root + "/dir"), fileUriOf(root + "/missing.au")});
+    f.form->List1_OLEDragDrop({fileUriOf(root + "/a.mp3"), fileUriOf(root + "/missing.au"),
+                               fileUriOf(root + "/dir"), "http://example.org/b.mp3"});
     QTRY_VERIFY(!f.form->isReadingFiles());
     QCOMPARE(entriesOf(*f.form), (QStringList{root + "/a.mp3", root + "/dir/c.mp3"}));
     QCOMPARE(f.form->List1->currentRow(), -1);
@@ -329,9 +402,10 @@ void TestIncomingFiles::dropAddsWithoutPlayingAndRefusesWhatIsNotLocal()
     QVERIFY(f.player.calls.isEmpty());
     QCOMPARE(f.platform.messages.size(), 1);
     const QString told = f.platform.messages.constFirst().text;
-    QVERIFY2(told.contains("http://example.org/b.mp3: it is not a file on this computer")
-                 && told.contains(root + "/missing.au: No such file or directory"),
-             qPrintable(told));
+    // Told in the order dropped.
+    const QStringList lines = told.split('\n');
+    QCOMPARE(lines.mid(1), (QStringList{root + "/missing.au: No such file or directory",
+                                        "http://example.org/b.mp3: it is not a file on this computer"}));
 }
 
 void TestIncomingFiles::dropIsNeverAMove_data()

@@ -1043,7 +1043,7 @@ void TestMediaKeys::playerNoticesReachTheWindow()
     f.form.List1->setCurrentRow(0);
     f.form.CmdPlay->click();
     QTRY_COMPARE(f.platform.messages.size(), 1);
-    QCOMPARE(f.platform.messages[0].text, QString("No sound output is available: Failed to connect"));
+    QCOMPARE(f.platform.messages[0].text, QString("Failed to connect"));
     emit f.player.PlaybackError(QStringLiteral("Playing failed"));
     QCOMPARE(f.platform.messages.size(), 2);
     QCOMPARE(f.platform.messages[1].text, QString("Playing failed"));

@@ -54,7 +54,7 @@ private slots:
     void playRoundsTheDurationIntoSliderMax();
     void playSkipsEachFailingStep_data();
     void playSkipsEachFailingStep();
-    void noSoundOutputIsToldOnceAndPlayGoesOn();
+    void noSoundOutputIsToldAndPlayTriesAgain();
     void pauseButtonSequences_data();
     void pauseButtonSequences();
     void pauseDoesNothingWithoutACurrentFile_data();
@@ -318,28 +318,26 @@ void TestPlayback::playSkipsEachFailingStep()
     QVERIFY(f.platform.messages.isEmpty());
 }
 
-// The reason is the player's, shown as it came; the command completes as
-// with sound, and Resume does not tell again.
-void TestPlayback::noSoundOutputIsToldOnceAndPlayGoesOn()
+// The player has stopped and closed the file; its text is shown as it came,
+// and the next Play tries again.
+void TestPlayback::noSoundOutputIsToldAndPlayTriesAgain()
 {
     Playlist f;
     f.player.reportedDuration = 216;
-    f.player.noSoundOutputReason = QStringLiteral("Failed to connect: <b>Connection refused</b>");
+    f.player.noSoundOutputReason = QStringLiteral("No sound: <b>none</b>");
     f.select(0);
     runRoute(*f.form, "button:CmdPlay");
     QCOMPARE(f.player.calls, (QStringList{"setFileName(/music/one.mp3)", "play", "duration"}));
     QTRY_COMPARE(f.platform.messages.size(), 1);
-    QCOMPARE(f.platform.messages[0].text,
-             QStringLiteral("No sound output is available: Failed to connect: <b>Connection refused</b>"));
+    QCOMPARE(f.platform.messages[0].text, QStringLiteral("No sound: <b>none</b>"));
     QCOMPARE(f.platform.messages[0].style, 48);
     QCOMPARE(f.platform.messages[0].title, QString("Error"));
-    QTRY_COMPARE(f.form->Slider1->maximum(), 216);
-    QCOMPARE(f.pauseState(), QString("enabled Pause"));
-    runRoute(*f.form, "button:CmdPause");
-    runRoute(*f.form, "button:CmdPause");
-    QTRY_VERIFY(!f.player.isAnswerPending());
-    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.player.state(), MediaPlayer::State::Stopped);
+    QVERIFY(!f.player.isClockRunning());
+    QCOMPARE(f.form->List1->count(), 3);
+    f.player.calls.clear();
     runRoute(*f.form, "button:CmdPlay");
+    QCOMPARE(f.player.calls.mid(0, 2), (QStringList{"setFileName(/music/one.mp3)", "play"}));
     QTRY_COMPARE(f.platform.messages.size(), 2);
 }
 

@@ -113,7 +113,7 @@ private slots:
     void noneStopsAfterTheFirst();
     void refusalIsToldAndTheWindowStaysSound_data();
     void refusalIsToldAndTheWindowStaysSound();
-    void noSoundOutputIsToldAndTheClockRuns();
+    void noSoundOutputIsToldAndNothingRuns();
     void trackOnAHungShareWaitsForNothing();
 
 private:
@@ -358,8 +358,8 @@ void TestPlaybackGst::trackOnAHungShareWaitsForNothing()
     QVERIFY(f.platform.messages.isEmpty());
 }
 
-// No sound server and no device: the system's output falls back to a fake one.
-void TestPlaybackGst::noSoundOutputIsToldAndTheClockRuns()
+// No sound server and no device: nothing plays over silence, and the window says so.
+void TestPlaybackGst::noSoundOutputIsToldAndNothingRuns()
 {
     if (QFile::exists(QStringLiteral("/dev/snd")))
         QSKIP("this machine has a sound device");
@@ -367,14 +367,13 @@ void TestPlaybackGst::noSoundOutputIsToldAndTheClockRuns()
     RealPlayer f(tracks_, QStringLiteral("autoaudiosink"));
     f.playFirst();
     QTRY_COMPARE_WITH_TIMEOUT(f.platform.messages.size(), 1, EndTimeoutMs);
-    QVERIFY2(f.platform.messages[0].text.startsWith(QLatin1String("No sound output is available: ")),
+    QVERIFY2(f.platform.messages[0].text.contains(QLatin1String("no sound output could be opened")),
              qPrintable(f.platform.messages[0].text));
-    QVERIFY(f.platform.messages[0].text.size() > 32);
     QCOMPARE(f.platform.messages[0].style, 48);
     QCOMPARE(f.platform.messages[0].title, QString("Error"));
-    QTRY_COMPARE_WITH_TIMEOUT(f.form.TxtTime->text(), QString("0:1"), EndTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(f.ends.count(), 1, EndTimeoutMs);
-    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.player.state(), MediaPlayer::State::Stopped);
+    QVERIFY(!f.player.isClockRunning());
+    QCOMPARE(f.ends.count(), 0);
 }
 
 int main(int argc, char* argv[])

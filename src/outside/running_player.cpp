@@ -47,13 +47,13 @@ void RunningPlayer::withdraw(const QDBusConnection& bus)
 
 // The call is answered first: the window may then read slow disks or tell
 // what it could not add, while the caller has ended.
-void RunningPlayer::activate()
+void RunningPlayer::activate(const StartupNotice& notice)
 {
-    QMetaObject::invokeMethod(this, [this] { window_.raise(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, notice] { window_.raise(notice); }, Qt::QueuedConnection);
 }
 
 // Anything but local files changes nothing and is told to the caller.
-void RunningPlayer::open(const QStringList& uris)
+void RunningPlayer::open(const QStringList& uris, const StartupNotice& notice)
 {
     QStringList names;
     for (const QString& uri : uris) {
@@ -67,8 +67,8 @@ void RunningPlayer::open(const QStringList& uris)
     }
     QMetaObject::invokeMethod(
         this,
-        [this, names] {
-            window_.raise();
+        [this, names, notice] {
+            window_.raise(notice);
             window_.open(names);
         },
         Qt::QueuedConnection);
@@ -86,15 +86,17 @@ void releaseBusName(const QDBusConnection& bus, const QString& name)
     QDBusConnection(bus).call(release, QDBus::Block, kReleaseTimeoutMs);
 }
 
-bool handToRunningPlayer(const QDBusConnection& bus, const QStringList& absoluteNames)
+bool handToRunningPlayer(const QDBusConnection& bus, const QStringList& absoluteNames,
+                         const StartupNotice& notice)
 {
     if (!bus.isConnected())
         return false;
     QStringList uris;
     for (const QString& name : absoluteNames)
         uris.append(fileUriOf(name));
-    const QDBusMessage call = uris.isEmpty() ? callOnRunning(QStringLiteral("Activate"), {QVariantMap()})
-                                             : callOnRunning(QStringLiteral("Open"), {uris, QVariantMap()});
+    const QVariantMap platformData = platformDataOf(notice);
+    const QDBusMessage call = uris.isEmpty() ? callOnRunning(QStringLiteral("Activate"), {platformData})
+                                             : callOnRunning(QStringLiteral("Open"), {uris, platformData});
     QDBusConnection connection(bus);
     return connection.call(call, QDBus::Block, kAnswerTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }

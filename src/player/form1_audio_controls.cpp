@@ -111,8 +111,9 @@ void Form1::Cmdvol_Click()
         if (platform_.startProgram(call.program, call.arguments))
             return;
     platform_.messageBox(
-        QStringLiteral("Could not start a volume control: neither Sndvol32.exe nor a desktop "
-                       "mixer (%1) could be started. The volume is unchanged.")
+        QStringLiteral("No volume control could be opened: neither the desktop's sound settings nor a "
+                       "mixer (%1) could be started. Install one of these mixers; the player's own volume "
+                       "slider still works.")
             .arg(desktopMixerNames().join(QStringLiteral(", "))),
         kExclamation, kErrorTitle);
 }

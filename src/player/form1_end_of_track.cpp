@@ -160,9 +160,9 @@ void Form1::MediaPlayer1_PlaybackError(const QString& message)
     platform_.messageBox(message, kExclamation, kErrorTitle);
 }
 
-// The file plays on in silence with its clock running; nothing else changes.
+// The player has stopped and closed the file: the clock stops with it.
 void Form1::MediaPlayer1_NoSoundOutput(const QString& reason)
 {
-    platform_.messageBox(QStringLiteral("No sound output is available: %1").arg(reason), kExclamation,
-                         kErrorTitle);
+    Timer1->wakeNow();
+    platform_.messageBox(reason, kExclamation, kErrorTitle);
 }

@@ -106,8 +106,9 @@ signals:
     void nextFileWanted();
     // The open file failed while playing and has been closed.
     void PlaybackError(const QString& message);
-    // No audio output could be opened for the open file, which plays on in
-    // silence with its clock running; reason is meant for the user.
+    // The sound output was lost under the open file, or none could be opened
+    // for it: the file has been closed, and a later play() looks for an output
+    // again. reason is meant for the user.
     void NoSoundOutput(const QString& reason);
     // A level was changed outside the window (the desktop's mixer on our
     // stream); volume() and mute() give it from now on. Delivered on the GUI thread.

@@ -195,6 +195,11 @@ void WindowMediaKeys::open(const QString& absoluteName)
     window_.addFromOutside({absoluteName}, Form1::IncomingPlay::First);
 }
 
+void WindowMediaKeys::openFolder(const QString& absoluteName)
+{
+    window_.addFolderFromOutside(absoluteName);
+}
+
 // Nothing lies past either end of the list.
 void WindowMediaKeys::playRow(int row)
 {

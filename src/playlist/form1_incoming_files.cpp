@@ -33,17 +33,16 @@ void playEntryAsDoubleClicked(Form1& window, int row)
     window.List1_DblClick();
 }
 
-// What can be added is added, and played first; what cannot is told after.
-void takeIncoming(Form1& window, const playlist::IncomingEntries& incoming, Form1::IncomingPlay play,
-                  const QList<playlist::Refusal>& refusedBefore)
+// What can be added is added, and played first; what cannot is told after,
+// in the order it was given.
+void takeIncoming(Form1& window, const playlist::IncomingEntries& incoming, Form1::IncomingPlay play)
 {
     const int firstRow = window.List1->count();
     const bool full = playlist::appendEntries(*window.List1, incoming.entries) < incoming.entries.size();
     if (play == Form1::IncomingPlay::First && window.List1->count() > firstRow)
         playEntryAsDoubleClicked(window, firstRow);
-    const QList<playlist::Refusal> refusals = refusedBefore + incoming.refusals;
-    if (!refusals.isEmpty())
-        tellRefused(window, refusals);
+    if (!incoming.refusals.isEmpty())
+        tellRefused(window, incoming.refusals);
     if (incoming.leftOut > 0)
         window.platform().messageBox(playlist::tooLongLinesMessage(incoming.leftOut), kExclamation, kErrorTitle);
     if (full)
@@ -53,14 +52,13 @@ void takeIncoming(Form1& window, const playlist::IncomingEntries& incoming, Form
 // Each batch is read whole, away from the window, and taken before the next,
 // in the order they came. One entry past the room left when its turn comes
 // tells whether the names held more than fits.
-ReadsInTurn::Start readIncoming(Form1& window, const QStringList& names, Form1::IncomingPlay play,
-                                const QList<playlist::Refusal>& refusedBefore)
+ReadsInTurn::Start readIncoming(Form1& window, const QList<playlist::IncomingName>& names, Form1::IncomingPlay play)
 {
-    return [&window, names, play, refusedBefore] {
+    return [&window, names, play] {
         const int limit = playlist::roomLeft(*window.List1) + 1;
-        return [&window, names, limit, play, refusedBefore]() -> ReadsInTurn::Take {
+        return [&window, names, limit, play]() -> ReadsInTurn::Take {
             const playlist::IncomingEntries incoming = playlist::gatherIncoming(names, limit);
-            return [&window, incoming, play, refusedBefore] { takeIncoming(window, incoming, play, refusedBefore); };
+            return [&window, incoming, play] { takeIncoming(window, incoming, play); };
         };
     };
 }
@@ -68,22 +66,26 @@ ReadsInTurn::Start readIncoming(Form1& window, const QStringList& names, Form1::
 
 void Form1::addFromOutside(const QStringList& absoluteNames, IncomingPlay play)
 {
-    reads_.queue(readIncoming(*this, absoluteNames, play, {}));
+    reads_.queue(readIncoming(*this, playlist::namesToLookAt(absoluteNames), play));
+}
+
+void Form1::addFolderFromOutside(const QString& absoluteName)
+{
+    reads_.queue(readIncoming(*this, {playlist::IncomingName::ifFolder(absoluteName)}, IncomingPlay::First));
 }
 
 // Added as from the command line, but not played.
 void Form1::List1_OLEDragDrop(const QStringList& uris)
 {
-    QStringList names;
-    QList<playlist::Refusal> refused;
+    QList<playlist::IncomingName> names;
     for (const QString& uri : uris) {
         const UriName name = nameOfUri(uri);
         if (name.kind == UriName::Kind::LocalFile)
             names.append(name.name);
         else
-            refused.append({uri, notLocalReason(name.kind)});
+            names.append(playlist::IncomingName::refused(uri, notLocalReason(name.kind)));
     }
-    reads_.queue(readIncoming(*this, names, IncomingPlay::None, refused));
+    reads_.queue(readIncoming(*this, names, IncomingPlay::None));
 }
 
 bool Form1::isReadingFiles() const

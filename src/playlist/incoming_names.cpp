@@ -33,7 +33,7 @@ class Gathering {
 public:
     explicit Gathering(int limit) : limit_(limit) {}
 
-    void take(const QString& name);
+    void take(const IncomingName& given);
     bool isFull() const { return gathered_.entries.size() >= limit_; }
     IncomingEntries result() && { return std::move(gathered_); }
 
@@ -47,10 +47,18 @@ private:
     IncomingEntries gathered_;
 };
 
-void Gathering::take(const QString& name)
+void Gathering::take(const IncomingName& given)
 {
+    if (!given.refusal.isEmpty()) {
+        refuse(given.name, given.refusal);
+        return;
+    }
+    const QString& name = given.name;
     errno = 0;
-    switch (fileKindOf(toLocaleBytes(name))) {
+    const FileKind kind = fileKindOf(toLocaleBytes(name));
+    if (given.onlyIfFolder && kind != FileKind::Folder)
+        return;
+    switch (kind) {
     case FileKind::NulInName:
         refuse(name, QStringLiteral("its name holds a NUL byte, which no file name can"));
         return;
@@ -123,10 +131,29 @@ QString shortenedName(const QString& name)
 }
 }
 
-IncomingEntries gatherIncoming(const QStringList& absoluteNames, int limit)
+IncomingName IncomingName::refused(QString given, QString reason)
+{
+    IncomingName refused(std::move(given));
+    refused.refusal = std::move(reason);
+    return refused;
+}
+
+IncomingName IncomingName::ifFolder(QString absoluteName)
+{
+    IncomingName folder(std::move(absoluteName));
+    folder.onlyIfFolder = true;
+    return folder;
+}
+
+QList<IncomingName> namesToLookAt(const QStringList& absoluteNames)
+{
+    return {absoluteNames.cbegin(), absoluteNames.cend()};
+}
+
+IncomingEntries gatherIncoming(const QList<IncomingName>& given, int limit)
 {
     Gathering gathering(limit);
-    for (const QString& name : absoluteNames) {
+    for (const IncomingName& name : given) {
         if (gathering.isFull())
             break;
         gathering.take(name);

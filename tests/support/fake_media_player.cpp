@@ -71,8 +71,12 @@ void FakeMediaPlayer::play()
     record(QStringLiteral("play"));
     if (fileName_.isEmpty())
         return;
+    // As the real one: the output is found missing later, and the file closed then.
     if (!noSoundOutputReason.isEmpty() && !std::exchange(noSoundOutputTold_, true))
-        answerLater([this] { emit NoSoundOutput(noSoundOutputReason); });
+        answerLater([this] {
+            close();
+            emit NoSoundOutput(noSoundOutputReason);
+        });
     if (!runningSince_)
         runningSince_ = clock.now();
     setState(State::Playing);

@@ -32,7 +32,7 @@ public:
     int reportedBalance = 0;
     // The tags of every file set, once it opened.
     Tags reportedTags;
-    // When set, play() tells NoSoundOutput with it once for each file set.
+    // When set, play() closes the file and tells NoSoundOutput with it, once for each file set.
     QString noSoundOutputReason;
     ScriptedClock clock;
 

@@ -37,6 +37,7 @@ public:
     virtual void endOfStream(quint64 serial, quint64 epoch) = 0;
     // The file failed while open and has been closed.
     virtual void failed(quint64 serial, const QString& text) = 0;
+    // The sound output was lost, or none could be opened: the file has been closed.
     virtual void noSoundOutput(quint64 serial, const QString& reason) = 0;
     virtual void seeksSettled(quint64 serial, quint64 ticket, bool refused) = 0;
     virtual void levelsHeard(int volume, bool mute, quint64 volumeTicket, quint64 muteTicket) = 0;

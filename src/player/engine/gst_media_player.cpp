@@ -339,8 +339,10 @@ void GstMediaPlayer::failed(quint64 serial, const QString& text)
 
 void GstMediaPlayer::noSoundOutput(quint64 serial, const QString& reason)
 {
-    if (serial == serial_ && isOpen())
-        emit NoSoundOutput(reason);
+    if (serial != serial_ || !isOpen())
+        return;
+    forgetFile();
+    emit NoSoundOutput(reason);
 }
 
 bool GstMediaPlayer::isClockRunning() const

@@ -6,7 +6,7 @@
 void PlaybackEngine::enterWanted()
 {
     if (pipeline_->changeTo(wanted_) == GST_STATE_CHANGE_FAILURE)
-        fail(pipeline_->postedReason(QStringLiteral("The audio output refused to change its state.")));
+        failAsPosted(QStringLiteral("The audio output refused to change its state."));
 }
 
 void PlaybackEngine::play()

@@ -31,7 +31,7 @@ public:
     virtual bool canPause() const = 0;
     virtual bool canSeek() const = 0;
     // False while the window would ignore a click: the commands from play()
-    // on are then dropped, but for open().
+    // on are then dropped, but for open() and openFolder().
     virtual bool acceptsCommands() const = 0;
 
     virtual void raise() = 0;
@@ -49,6 +49,9 @@ public:
     // Appends a file, folder or playlist file, as from the command line, and
     // plays it; while a modal window is open it waits for it to close.
     virtual void open(const QString& absoluteName) = 0;
+    // As open(), for a name that is taken only when it is a folder, and else
+    // left out unsaid: the caller is told apart whether it was one.
+    virtual void openFolder(const QString& absoluteName) = 0;
 
 signals:
     void stateChanged();
