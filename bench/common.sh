@@ -8,6 +8,8 @@ bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # media keys starts a bus of its own.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus
 bench_work=$(mktemp -d)
+# Each starts at the player's defaults, whatever the user's runs kept.
+export XDG_CONFIG_HOME="$bench_work/config"
 bench_pids=()
 trap 'bench_cleanup' EXIT
 

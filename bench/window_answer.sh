@@ -40,6 +40,8 @@ bus=$(head -n1 "$bench_work/bus")
 media="$bench_work/media"
 mkdir -p "$media" "$bench_work/control" "$bench_work/mount"
 make_sine_mp3 "$media/sine.mp3" 120
+mkdir -p "$media/hung"
+cp "$media/sine.mp3" "$media/hung/sine.mp3"
 sox -n -r 44100 -c 2 -b 16 "$media/sine.wav" synth 120 sine 440
 bench_background "$build/tests/support/stall_fs/stall_fs" "$media" "$bench_work/control" "$bench_work/mount"
 mount_state="$bench_work/control/state"
@@ -173,6 +175,81 @@ second_start_held() { # label
   stop_player
 }
 
+# The window's close during a Load Playlist whose read is held: the figure is
+# how long the window stays on the screen after the close was asked for, in
+# ms (a window that still shows after the cause ends counts the cause).
+close_during_held_list() { # label
+  start_player "$media/sine.mp3"
+  mount_command stall
+  xdotool key --clearmodifiers ctrl+o
+  local dialog; dialog=$(xdotool search --sync --name "Load Playlist")
+  sleep 0.5
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 2 "$bench_work/mount/list.mlt"
+  xdotool key Return
+  until grep -qv '^held 0$' <(sed -n 2p "$mount_state"); do sleep 0.01; done
+  local asked; asked=$(date +%s%N)
+  "$build/tests/close_window" "$window"
+  local limit=$(( asked + seconds * 1000000000 ))
+  while [ "$(date +%s%N)" -lt "$limit" ] && xdotool search --onlyvisible --pid "$player" --name "Tarnwick" >/dev/null; do
+    sleep 0.01
+  done
+  local shown=$(( ($(date +%s%N) - asked) / 1000000 ))
+  mount_command go
+  echo "pings not measured" >"$bench_work/probe.txt"
+  row "$1" "$shown"
+  stop_player
+}
+
+# A second start hands ten names of 128 kB (the longest an argument may be)
+# that name no file: the window tells them in one box.
+second_start_long_names() { # label
+  local -x DBUS_SESSION_BUS_ADDRESS=$bus
+  start_player "$media/sine.mp3"
+  start_probe "$window"
+  local names=() i
+  for i in $(seq 10); do names+=("/$(head -c 130000 /dev/zero | tr '\0' n)$i.mp3"); done
+  "${players[column]}" "${names[@]}" 2>/dev/null & local second=$!
+  sleep "$seconds"
+  row "$1" "$(probe_result)"
+  kill "$second" 2>/dev/null || true
+  wait "$second" 2>/dev/null || true
+  stop_player
+}
+
+# One file:// URI of 1 MB handed over on the session bus (org.freedesktop.Application.Open).
+long_uri_handed_over() { # label
+  local -x DBUS_SESSION_BUS_ADDRESS=$bus
+  start_player "$media/sine.mp3"
+  start_probe "$window"
+  "$build/bench/long_uri_handed_over" $(( 1 << 20 )) || echo "the URI was not taken" >&2
+  sleep "$seconds"
+  row "$1" "$(probe_result)"
+  stop_player
+}
+
+# A name typed into the add-file dialog, on stall_fs in a folder named "hung"
+# whose stats are held: from Open pressed on it (typed while they passed), or
+# from the typing on (Qt's dialog looks each text typed up).
+typed_name_held() { # label pressed|typed
+  start_player "$media/sine.mp3"
+  start_probe "$window"
+  xdotool key --clearmodifiers ctrl+f
+  local dialog; dialog=$(xdotool search --sync --name "Load your MP3.")
+  sleep 0.5
+  xdotool windowfocus --sync "$dialog"
+  if [ "$2" = typed ]; then mount_command stall; fi
+  xdotool type --delay 2 "$bench_work/mount/hung/sine.mp3"
+  sleep 0.5
+  if [ "$2" = pressed ]; then mount_command stall; fi
+  xdotool key Return
+  sleep "$seconds"
+  mount_command go
+  sleep 1
+  row "$1" "$(probe_result)"
+  stop_player
+}
+
 # Ctrl+P on a file made to wear a reader out; measured for a fixed time.
 play_hostile_file() { # label file
   start_player "$2"
@@ -287,6 +364,11 @@ each_player play_held_file "Play, 400 ms a read for ${seconds} s (WAV)" "$bench_
 each_player load_held_list "Load Playlist, reads stalled ${seconds} s from the list chosen" "$bench_work/mount/list.mlt" chosen
 each_player load_held_list "Load Playlist, reads stalled ${seconds} s from the dialog on" "$bench_work/mount/list.mlt" dialog
 each_player second_start_held "a second start hands over a WAV and a list, reads stalled ${seconds} s"
+each_player close_during_held_list "the window's close during a Load Playlist stalled ${seconds} s: the window shows for"
+each_player second_start_long_names "a second start hands over ten names of 128 kB, ${seconds} s"
+each_player long_uri_handed_over "a URI of 1 MB handed over on the session bus, ${seconds} s"
+each_player typed_name_held "add file: Open on a typed name whose stat is held ${seconds} s" pressed
+each_player typed_name_held "add file: a name typed while its stats are held ${seconds} s" typed
 each_player sound_server_stopped "sound server stopped ${seconds} s: Mute, Pause, Play"
 each_player media_key_volume "sound server stopped ${seconds} s: volume from the media keys"
 each_player play_hostile_file "Play, 10 M empty ID3v2 headers before the audio, ${hostile_seconds} s" "$media/id3v2_headers.mp3"

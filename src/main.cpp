@@ -1,14 +1,18 @@
 #include "platform/file_size_signal.h"
 #include "platform/forms/form_colours_and_fonts.h"
+#include "platform/kept_settings.h"
 #include "platform/qt_platform_services.h"
 #include "platform/qt_translations.h"
 #include "platform/table_registry.h"
+#include "platform/way_out.h"
 #include "platform/window_stacking.h"
 #include "player/engine/gst_media_player.h"
 #include "player/form1.h"
+#include "player/kept_levels.h"
 #include "player/media_keys/mpris_service.h"
-#include "player/outside/command_line.h"
-#include "player/outside/running_player.h"
+#include "outside/command_line.h"
+#include "outside/running_player.h"
+#include "outside/startup_notice.h"
 #include "player/window_media_keys.h"
 #include "utilities/system_info_locations.h"
 
@@ -55,10 +59,13 @@ int main(int argc, char* argv[])
 {
     if (const auto action = earlyAction(argc, argv))
         return answerWithoutWindow(*action);
+    const StartupNotice notice = startupNoticeOfThisStart();
     ignoreFileSizeSignal();
     // Streaming threads would each keep a malloc arena; audio needs no more than one.
     mallopt(M_ARENA_MAX, 1);
     gst_init(&argc, &argv);
+    if (const auto wrongOption = wrongOptionBeforeQt(argc, argv))
+        return refuseOption(*wrongOption);
     QApplication app(argc, argv);
     // What is left once Qt and GStreamer have taken their own options.
     const CommandLine line = readCommandLine(argc, argv, currentFolder());
@@ -67,7 +74,7 @@ int main(int argc, char* argv[])
     if (line.action != CommandLine::Action::Run)
         return answerWithoutWindow(line.action);
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (handToRunningPlayer(bus, line.names))
+    if (handToRunningPlayer(bus, line.names, notice))
         return EXIT_SUCCESS;
     // The title of message boxes that have none of their own.
     QApplication::setApplicationName(QStringLiteral("Tarnwick Audio Player"));
@@ -75,25 +82,40 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("example.brindlecode.Tarnwick"));
     installQtTranslations(app);
     design::useWindowFontEverywhere();
+    keepQtFileDialogHistoryOff();
     QtPlatformServices platform;
     const auto player = makePlayer(platform);
     if (!player)
         return EXIT_FAILURE;
+    KeptSettingsFile kept(keptSettingsPath());
+    startAtKept(kept, *player, platform);
     TableRegistry registry;
     addSystemInformationLocations(registry);
     Form1 window(*player, platform, registry);
-    RunningPlayer running({[&] { bringToFront(window); },
+    keepFollowing(kept, window, *player, platform);
+    RunningPlayer running({[&](const StartupNotice& start) {
+                               bringToFrontForStart(window, start.startupId, start.activationToken);
+                           },
                            [&](const QStringList& names) {
                                window.addFromOutside(names, Form1::IncomingPlay::First);
                            }});
     // Another start may have taken the name since it was asked for.
-    if (!running.publish(bus) && handToRunningPlayer(bus, line.names))
+    if (!running.publish(bus) && handToRunningPlayer(bus, line.names, notice))
         return EXIT_SUCCESS;
     window.show();
     WindowMediaKeys mediaKeys(window);
     const MprisService mpris(mediaKeys, bus);
+    wayOut::add([&] {
+        running.withdraw(bus);
+        releaseBusName(bus, mpris.serviceName());
+    });
+    wayOut::onTerminationSignals();
+    // The window's close too: the player may then wait a while for its engine.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { wayOut::withdraw(); });
     if (!line.names.isEmpty())
         QMetaObject::invokeMethod(
             &window, [&] { window.addFromOutside(line.names, Form1::IncomingPlay::First); }, Qt::QueuedConnection);
-    return app.exec();
+    const int status = app.exec();
+    kept.writeNow();
+    return status;
 }

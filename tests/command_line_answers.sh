@@ -2,7 +2,7 @@
 # What the real player answers without opening a window: --help and --version
 # (shortened too, after names too) on standard output with status 0, with no
 # display at all; a wrong option on standard error with status 2, also behind
-# Qt's own options. Usage: command_line_answers.sh PLAYER VERSION
+# Qt's own options, and also with no display. Usage: command_line_answers.sh PLAYER VERSION
 set -euo pipefail
 binary=$(realpath "$1") version=$2
 work=$(mktemp -d)
@@ -30,9 +30,11 @@ done <<CASES
 song.mp3 --help;0;Usage: tarnwick [OPTION]... [FILE | FOLDER | LIST.mlt]...;
 --version;0;tarnwick (Tarnwick Audio Player) $version;
 --vers;0;tarnwick (Tarnwick Audio Player) $version;
+--bogus;2;;tarnwick: unrecognized option '--bogus'\nTry 'tarnwick --help' for more information.
+song.mp3 -style fusion -x;2;;tarnwick: invalid option -- 'x'\nTry 'tarnwick --help' for more information.
 -platform offscreen --x;2;;tarnwick: unrecognized option '--x'\nTry 'tarnwick --help' for more information.
 -platform offscreen -x;2;;tarnwick: invalid option -- 'x'\nTry 'tarnwick --help' for more information.
 -platform offscreen song.mp3 --helpful;2;;tarnwick: unrecognized option '--helpful'\nTry 'tarnwick --help' for more information.
 CASES
 [ "$failed" = 0 ] || exit 1
-echo "ok: --help and --version answered without a display; wrong options refused with status 2"
+echo "ok: --help, --version and wrong options answered without a display"

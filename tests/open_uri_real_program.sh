@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # MPRIS OpenUri on the real player, called with gdbus as a desktop would: a
-# local audio file or playlist file is appended and played; another scheme, a
+# local audio file, playlist file or folder is appended and played, in the
+# order the calls came; another scheme, a
 # host of its own or another type of file is not supported, what is not a URI
-# is an invalid argument, and neither changes the playlist or what plays.
+# is an invalid argument, and neither changes the playlist or what plays. A
+# file or folder opened while a dialog is open waits for it to close, then comes in.
 # Usage: open_uri_real_program.sh PLAYER
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/real_player_session.sh"
@@ -13,6 +15,8 @@ cd "$music"
 sine_mp3 b.mp3 660 120
 sine_wav c.wav 1000 120
 sine_wav d.wav 440 120
+mkdir album.2001
+sine_mp3 album.2001/e.mp3 880 120
 echo notes >notes.txt
 printf '%s\r\n' "$music/d.wav" /music/gone.mp3 >list.mlt
 start_player b.mp3
@@ -39,6 +43,7 @@ done <<CASES
 http://example.org/c.wav|NotSupported
 file://elsewhere$music/c.wav|NotSupported
 $(file_uri "$music/notes.txt")|NotSupported
+$(file_uri "$music/gone")|NotSupported
 c.wav|InvalidArgs
 file:///%zz.wav|InvalidArgs
 CASES
@@ -48,4 +53,25 @@ expect_playing "$(file_uri "$music/c.wav")"
 open_uri "$(file_uri "$music/list.mlt")" >/dev/null || fail "OpenUri of a playlist file failed"
 expect_playing "$(file_uri "$music/d.wav")"
 expect_list "$music/b.mp3" "$music/c.wav" "$music/d.wav" /music/gone.mp3
-echo "ok: OpenUri appended and played local files, and refused the rest with nothing changed"
+
+# A folder adds its MP3 files, as from the command line; a file opened right
+# after it comes after them.
+open_uri "$(file_uri "$music/album.2001")" >/dev/null || fail "OpenUri of a folder failed"
+open_uri "$(file_uri "$music/c.wav")" >/dev/null || fail "OpenUri of a local WAV file failed"
+expect_list "$music/b.mp3" "$music/c.wav" "$music/d.wav" /music/gone.mp3 "$music/album.2001/e.mp3" "$music/c.wav"
+expect_playing "$(file_uri "$music/c.wav")"
+
+# Under a dialog a folder is answered at once, and waits with what came
+# after it for the dialog to close.
+press "$window" ctrl+o
+await 300 shows "$player" '^Load Playlist$' || fail "Ctrl+O showed no Load Playlist dialog"
+open_uri "$(file_uri "$music/album.2001")" >/dev/null || fail "OpenUri of a folder while a dialog is open failed"
+open_uri "$(file_uri "$music/b.mp3")" >/dev/null || fail "OpenUri while a dialog is open failed"
+sleep 1
+expect_playing "$(file_uri "$music/c.wav")"
+press "$(window_of "$player" '^Load Playlist$')" Escape
+await 300 shows_none "$player" '^Load Playlist$' || fail "the Load Playlist dialog did not close"
+expect_playing "$(file_uri "$music/b.mp3")"
+expect_list "$music/b.mp3" "$music/c.wav" "$music/d.wav" /music/gone.mp3 "$music/album.2001/e.mp3" "$music/c.wav" \
+    "$music/album.2001/e.mp3" "$music/b.mp3"
+echo "ok: OpenUri appended and played local files and folders in order, also those opened under a dialog, and refused the rest with nothing changed"

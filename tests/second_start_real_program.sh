@@ -2,10 +2,13 @@
 # A second start of the real player on the same session bus hands its names to
 # the first and ends with 0: the first appends them after its own and plays the
 # first of them, a name's bytes kept; with no names the second start just ends
-# and the first goes on. Players on different buses, or on none, each run.
-# Usage: second_start_real_program.sh PLAYER
+# and the first goes on. A start the desktop gave a startup notification id
+# hands it over: the first window takes it and ends that start's notification.
+# Players on different buses, or on none, each run.
+# Usage: second_start_real_program.sh PLAYER STARTUP_MESSAGES
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/real_player_session.sh"
+startup_messages=$2
 start_bus first-bus
 
 music=$work/music other=$work/other
@@ -34,6 +37,17 @@ runs "$first" || fail "the first player ended on a second start with no names"
 [ "$(player_windows)" = 1 ] || fail "the second start with no names showed a window of its own"
 expect_playing "$(file_uri "$other/$latin1")"
 expect_list "$music/a.wav" "$other/$latin1" "$other/c.mp3"
+
+"$startup_messages" >"$work/startup.txt" &
+started+=($!)
+await 300 grep -q '^ready$' "$work/startup.txt" || fail "the startup messages are not listened to"
+DESKTOP_STARTUP_ID='menu-1 "x"_TIME4242' "$work/bin/tarnwick" 2>>"$work/player.err" &
+ends_with 0 $!
+await 300 grep -qxF 'remove: ID="menu-1 \"x\"_TIME4242"' "$work/startup.txt" ||
+  fail "the start's notification was not ended: $(cat "$work/startup.txt")"
+xprop -id "$first_window" _NET_STARTUP_ID | grep -qF '"menu-1 \"x\"_TIME4242"' ||
+  fail "the window does not carry the start's id: $(xprop -id "$first_window" _NET_STARTUP_ID)"
+[ "$(player_windows)" = 1 ] || fail "the second start with an id showed a window of its own"
 
 # Another bus, as another desktop session: a player of its own, beside the first.
 start_bus second-bus

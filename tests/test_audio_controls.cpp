@@ -85,8 +85,9 @@ private slots:
     void balanceFailureSaysErrAndKeepsCaption();
     void muteTwiceRestoresAndTouchesNothingElse_data();
     void muteTwiceRestoresAndTouchesNothingElse();
-    void mixerMuteIsDescribed_data();
-    void mixerMuteIsDescribed();
+    void mixerMuteIsShown_data();
+    void mixerMuteIsShown();
+    void muteFailureLeavesTheButton();
     void volumeProgram_data();
     void volumeProgram();
     void windowsPathsAreNeverLookedUpOnThePath();
@@ -111,7 +112,6 @@ void TestAudioControls::volume()
     QFETCH(int, playerVolume);
     QFETCH(QString, caption);
     Form1Fixture f;
-    QCOMPARE(f.form->Label2->text(), QString("0%"));
     f.player.calls.clear();
     // From the other end, so every row really changes the slider.
     scrollTo(*f.form->Slider3, v == 0 ? 2500 : 0);
@@ -129,7 +129,7 @@ void TestAudioControls::volumeFailureKeepsColourAndCaptionIsReported()
     f.player.failing.insert("setVolume");
     scrollTo(*f.form->Slider3, 1250);
     QCOMPARE(textColourOf(*f.form->Label2), QColor(125, 0, 0));
-    QCOMPARE(f.form->Label2->text(), QString("0%"));
+    QCOMPARE(f.form->Label2->text(), QString("100 %")); // as the window opened
     QCOMPARE(f.platform.messages.size(), 1);
     QVERIFY(f.platform.messages[0].text.contains("setVolume failed"));
     QVERIFY(f.form->isVisible());
@@ -240,7 +240,7 @@ void TestAudioControls::muteTwiceRestoresAndTouchesNothingElse()
     QCOMPARE(f.form->CmdMute->text(), QString("&Mute"));
 }
 
-void TestAudioControls::mixerMuteIsDescribed_data()
+void TestAudioControls::mixerMuteIsShown_data()
 {
     QTest::addColumn<bool>("mutedBefore"); // by the Mute button
     QTest::addColumn<bool>("mixerMutes");
@@ -248,8 +248,8 @@ void TestAudioControls::mixerMuteIsDescribed_data()
     QTest::newRow("the mixer unmutes") << true << false;
 }
 
-// The button tells the player's state, and its next press turns it over.
-void TestAudioControls::mixerMuteIsDescribed()
+// The button shows the player's state, and its next press turns it over.
+void TestAudioControls::mixerMuteIsShown()
 {
     QFETCH(bool, mutedBefore);
     QFETCH(bool, mixerMutes);
@@ -257,11 +257,23 @@ void TestAudioControls::mixerMuteIsDescribed()
     if (mutedBefore)
         f.form->CmdMute->click();
     f.player.mixerSetsMute(mixerMutes);
-    QCOMPARE(f.form->CmdMute->accessibleDescription(), QString(mixerMutes ? "Muted" : "Not muted"));
+    QCOMPARE(f.form->CmdMute->isChecked(), mixerMutes);
     f.player.calls.clear();
     f.form->CmdMute->click();
     QCOMPARE(f.player.calls, (QStringList{"mute", QString("setMute(%1)").arg(mixerMutes ? "false" : "true")}));
-    QCOMPARE(f.form->CmdMute->accessibleDescription(), QString(mixerMutes ? "Not muted" : "Muted"));
+    QCOMPARE(f.form->CmdMute->isChecked(), !mixerMutes);
+}
+
+// A press the player refuses is told, and the button goes on showing what plays.
+void TestAudioControls::muteFailureLeavesTheButton()
+{
+    Form1Fixture f;
+    f.player.failing.insert("setMute");
+    f.form->CmdMute->click();
+    QVERIFY(!f.form->CmdMute->isChecked());
+    QVERIFY(!f.player.muted);
+    QCOMPARE(f.platform.messages.size(), 1);
+    QVERIFY(f.platform.messages[0].text.contains("setMute failed"));
 }
 
 void TestAudioControls::volumeProgram_data()
@@ -335,6 +347,8 @@ void TestAudioControls::volumeProgram()
     QCOMPARE(f.platform.messages.size(), toldUser ? 1 : 0);
     if (toldUser) {
         QVERIFY(f.platform.messages[0].text.contains("volume control"));
+        // In the user's words: none of the Windows programs looked for is named.
+        QVERIFY(!f.platform.messages[0].text.contains(".exe", Qt::CaseInsensitive));
         QCOMPARE(f.platform.messages[0].title, QString("Error"));
     }
 }

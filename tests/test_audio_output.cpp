@@ -8,9 +8,11 @@
 #include "support/pulse_null_sink.h"
 #include "support/real_player_window.h"
 #include "support/recorded_playback.h"
+#include "support/scoped_variable.h"
 #include "support/watchdog.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +78,8 @@ private slots:
     void playerLevelsOnEveryStream();
     void mixerLevelsBecomeThePlayers();
     void stoppedSoundServerHoldsNoCall();
+    void soundServerGoneStopsPlayback_data();
+    void soundServerGoneStopsPlayback();
 
 private:
     ChannelLevels recordWithSliderAt(int v, bool muteClicked);
@@ -93,6 +97,7 @@ void TestAudioOutput::initTestCase()
     files_->sineWav(QStringLiteral("one.wav"), 1);
     files_->sineWav(QStringLiteral("other.wav"), 1);
     files_->sineWav(QStringLiteral("two.wav"), 2);
+    files_->sineWav(QStringLiteral("three.wav"), 3);
     files_->sineWav(QStringLiteral("long.wav"), 30);
     pulse_ = std::make_unique<PulseNullSink>();
     const QString failure = pulse_->start();
@@ -305,6 +310,68 @@ void TestAudioOutput::stoppedSoundServerHoldsNoCall()
     QCOMPARE(player.state(), MediaPlayer::State::Playing);
     QCOMPARE(player.volume(), -2000);
     verifyHeard(recordPlayback(player, *pulse_, files_->path(QStringLiteral("one.wav"))), -20.0);
+}
+
+// Whether the server goes before the file starts or while it plays, and
+// whether the sink is named or the desktop's choice: what plays stops, the
+// user is told once in plain words, and Play is heard once the server is back.
+void TestAudioOutput::soundServerGoneStopsPlayback_data()
+{
+    QTest::addColumn<bool>("whilePlaying");
+    QTest::addColumn<bool>("desktopsChoice");
+    QTest::addColumn<QString>("told");
+    const QString lost = QStringLiteral("stopped: the sound output was lost");
+    const QString none = QStringLiteral("cannot be heard: no sound output could be opened");
+    QTest::newRow("lost while playing") << true << false << lost;
+    QTest::newRow("lost while playing, the desktop's choice") << true << true << lost;
+    QTest::newRow("none at the start") << false << false << none;
+    QTest::newRow("none at the start, the desktop's choice") << false << true << none;
+}
+
+void TestAudioOutput::soundServerGoneStopsPlayback()
+{
+    QFETCH(bool, whilePlaying);
+    QFETCH(bool, desktopsChoice);
+    QFETCH(QString, told);
+    if (desktopsChoice && QFile::exists(QStringLiteral("/dev/snd")))
+        QSKIP("this machine has a sound device for the desktop's choice to fall back to");
+    // autoaudiosink finds the server the way the desktop's programs do.
+    const ScopedVariable server("PULSE_SERVER", pulse_->server().toUtf8());
+    bool stopped = false;
+    const auto startOnTheWayOut = qScopeGuard([&] {
+        if (stopped)
+            pulse_->start();
+    });
+    const QString file = files_->path(QStringLiteral("three.wav"));
+    RealPlayerWindow window(desktopsChoice ? QStringLiteral("autoaudiosink") : pulse_->pulsesinkDescription(), {file});
+    window.form.List1->setCurrentRow(0);
+    if (!whilePlaying) {
+        pulse_->stop();
+        stopped = true;
+    }
+    window.form.CmdPlay->click();
+    if (whilePlaying) {
+        QTRY_VERIFY_WITH_TIMEOUT(window.player.currentPosition() >= 0.2, kEndTimeoutMs);
+        pulse_->stop();
+        stopped = true;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(window.platform.messages.size(), 1, kEndTimeoutMs);
+    const QString text = window.platform.messages.constFirst().text;
+    QVERIFY2(text.contains(told) && text.contains(QStringLiteral("\"%1\"").arg(file))
+                 && text.endsWith(QStringLiteral("then press Play.")),
+             qPrintable(text));
+    QCOMPARE(window.player.state(), MediaPlayer::State::Stopped);
+    QVERIFY(!window.player.isClockRunning());
+    QCOMPARE(window.form.List1->count(), 1);
+
+    QCOMPARE(pulse_->start(), QString());
+    stopped = false;
+    const ChannelLevels heard = recordWhile(*pulse_, [&] {
+        window.form.CmdPlay->click();
+        QTRY_COMPARE_WITH_TIMEOUT(int(window.ends.count()), 1, kEndTimeoutMs);
+    });
+    verifyHeard(heard, 0.0);
+    QCOMPARE(window.platform.messages.size(), 1);
 }
 
 int main(int argc, char* argv[])

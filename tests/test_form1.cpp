@@ -85,8 +85,8 @@ private slots:
     void addButtonIgnoresTheKeyboard();
     void addPopupOpensOnLeftReleaseOnly_data();
     void addPopupOpensOnLeftReleaseOnly();
-    void loadHandlerPutsPlayerVolumeOnSlider_data();
-    void loadHandlerPutsPlayerVolumeOnSlider();
+    void loadHandlerShowsThePlayersLevels_data();
+    void loadHandlerShowsThePlayersLevels();
     void slidersScrollOnlyWhenTheUserMovesThem();
     void minimizeLeavesPlaybackAlone();
     void handlerFailureIsShownAndProgramGoesOn();
@@ -97,7 +97,12 @@ private slots:
     void altWithAnotherKeyLeavesTheMenuBar();
     void screenReaderNames_data();
     void screenReaderNames();
-    void muteStateIsDescribed();
+    void muteStateIsPressed();
+    void slidersAreReadInWords_data();
+    void slidersAreReadInWords();
+    void boxesAreTheLabelsOfTheirSliders_data();
+    void boxesAreTheLabelsOfTheirSliders();
+    void screenReaderMovesASliderAsTheUser();
 };
 
 void TestForm1::designState_data()
@@ -137,7 +142,8 @@ void TestForm1::designState_data()
     row("Slider2", "FormsSlider", "", {4, 28, 101, 21});
     row("Label4", "QLabel", "Center", {40, 12, 33, 13}, DarkGrey, Green);
     row("Label", "QLabel", "Volume    ", {4, 52, 41, 13}, DarkGrey, Green);
-    row("Label2", "QLabel", "0%", {72, 52, 29, 13}, DarkGrey, Green);
+    // The player's level, full here, as after a move of the slider: not the design's "0%".
+    row("Label2", "QLabel", "100 %", {72, 52, 29, 13}, DarkGrey, QColor(250, 0, 0));
     row("CmdSaveList", "QPushButton", "Save List", {160, 40, 101, 25});
     row("CmdLoadList", "QPushButton", "Load Playlist", {56, 40, 101, 25});
     row("CmdClear", "QPushButton", "Rem A&ll", {200, 16, 101, 25});
@@ -407,34 +413,61 @@ void TestForm1::addPopupOpensOnLeftReleaseOnly()
     }
 }
 
-void TestForm1::loadHandlerPutsPlayerVolumeOnSlider_data()
+// The controls show what the player plays at (kept from the last run), as
+// after the user's own moves; a level the player cannot tell is the one it
+// starts with. Nothing is set back on the player.
+void TestForm1::loadHandlerShowsThePlayersLevels_data()
 {
     QTest::addColumn<int>("playerVolume");
-    QTest::addColumn<bool>("fails");
-    QTest::addColumn<int>("sliderValue");
-    QTest::newRow("full volume stays at the left end") << 0 << false << 0;
-    QTest::newRow("in range, taken as it is") << 1200 << false << 1200;
-    QTest::newRow("below range") << -1200 << false << 0;
-    QTest::newRow("above range") << 4000 << false << 2500;
-    QTest::newRow("unreadable") << 0 << true << 0;
+    QTest::addColumn<int>("playerBalance");
+    QTest::addColumn<bool>("muted");
+    QTest::addColumn<QString>("failing"); // the read that fails, if any
+    QTest::addColumn<int>("v");
+    QTest::addColumn<QString>("volumeCaption");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<QString>("balanceCaption");
+    QTest::newRow("full, centred: the right end")
+        << 0 << 0 << false << "" << 2500 << "100 %" << 0 << "Center";
+    QTest::newRow("half, left, muted") << -1250 << -600 << true << "" << 1250 << "50 %" << -600 << "Left";
+    QTest::newRow("below the slider, right")
+        << -6000 << 5000 << false << "" << 0 << "0 %" << 5000 << "Right";
+    QTest::newRow("above full, balance at the centre's edge")
+        << 300 << 500 << false << "" << 2500 << "100 %" << 500 << "Center";
+    QTest::newRow("volume unreadable") << -1250 << 0 << false << "volume" << 2500 << "100 %" << 0 << "Center";
+    QTest::newRow("balance unreadable") << -1250 << 700 << false << "balance" << 1250 << "50 %" << 0 << "Center";
+    QTest::newRow("mute unreadable") << 0 << 0 << true << "mute" << 2500 << "100 %" << 0 << "Center";
 }
 
-void TestForm1::loadHandlerPutsPlayerVolumeOnSlider()
+void TestForm1::loadHandlerShowsThePlayersLevels()
 {
     QFETCH(int, playerVolume);
-    QFETCH(bool, fails);
-    QFETCH(int, sliderValue);
+    QFETCH(int, playerBalance);
+    QFETCH(bool, muted);
+    QFETCH(QString, failing);
+    QFETCH(int, v);
+    QFETCH(QString, volumeCaption);
+    QFETCH(int, b);
+    QFETCH(QString, balanceCaption);
     FakeMediaPlayer player;
     RecordingPlatform platform;
     TableRegistry registry;
     player.reportedVolume = playerVolume;
-    if (fails)
-        player.failing.insert("volume");
+    player.reportedBalance = playerBalance;
+    player.muted = muted;
+    if (!failing.isEmpty())
+        player.failing.insert(failing);
     Form1 form(player, platform, registry);
-    QCOMPARE(form.Slider3->value(), sliderValue);
-    QCOMPARE(form.Label2->text(), QString("0%"));
+    QCOMPARE(form.Slider3->value(), v);
+    QCOMPARE(form.Label2->text(), volumeCaption);
+    QCOMPARE(form.Label2->palette().color(QPalette::WindowText), QColor(v / 10, 0, 0));
+    QCOMPARE(form.Slider2->value(), b);
+    QCOMPARE(form.Label4->text(), balanceCaption);
+    QCOMPARE(form.CmdMute->isChecked(), muted && failing != "mute");
+    QCOMPARE(form.CmdMute->text(), QString("&Mute"));
     QCOMPARE(form.CmdPause->text(), QString("Pause"));
-    QVERIFY(!player.calls.contains("setVolume"));
+    for (const QString set : {"setVolume", "setBalance", "setMute"})
+        QVERIFY2(!player.calls.join(' ').contains(set), qPrintable(player.calls.join(' ')));
+    QVERIFY(platform.messages.isEmpty());
 }
 
 void TestForm1::slidersScrollOnlyWhenTheUserMovesThem()
@@ -581,19 +614,107 @@ void TestForm1::screenReaderNames()
     QCOMPARE(accessible->text(QAccessible::Name), name);
 }
 
-void TestForm1::muteStateIsDescribed()
+// The button is pressed while the player is muted, however the mute came;
+// a screen reader hears it as the button's state.
+void TestForm1::muteStateIsPressed()
 {
     Form1Fixture f;
     QAccessibleInterface* mute = QAccessible::queryAccessibleInterface(f.form->CmdMute);
     QVERIFY(mute);
-    QCOMPARE(mute->text(QAccessible::Description), QString("Not muted"));
-    for (const QString expected : {"Muted", "Not muted", "Muted"}) {
+    QVERIFY(mute->state().checkable);
+    QVERIFY(!mute->state().checked);
+    for (const bool expected : {true, false, true}) {
         QTest::mouseClick(f.form->CmdMute, Qt::LeftButton);
-        QCOMPARE(mute->text(QAccessible::Description), expected);
+        QCOMPARE(f.player.muted, expected);
+        QCOMPARE(f.form->CmdMute->isChecked(), expected);
+        QCOMPARE(bool(mute->state().checked), expected);
     }
     f.form->mnuMute->trigger();
-    QCOMPARE(mute->text(QAccessible::Description), QString("Not muted"));
+    QVERIFY(!f.form->CmdMute->isChecked());
+    QTest::keyClick(f.form->List1, Qt::Key_M, Qt::AltModifier);
+    QTRY_VERIFY(f.player.muted);
+    QVERIFY(f.form->CmdMute->isChecked());
     QCOMPARE(f.form->CmdMute->text(), QString("&Mute"));
+}
+
+// The value and the description are the words (the description is what
+// Qt's AT-SPI bridge passes on); the name stays the control's.
+void TestForm1::slidersAreReadInWords_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("volume") << "Slider3" << 1250 << 2500 << "Volume" << QString("50 percent, \u221212.5 dB");
+    QTest::newRow("balance") << "Slider2" << -600 << 5000 << "Balance" << "left 6 dB";
+    QTest::newRow("balance centred") << "Slider2" << 0 << 5000 << "Balance" << "center";
+    QTest::newRow("position") << "Slider1" << 65 << 252 << "Position" << "1 minute 5 seconds of 4 minutes 12";
+}
+
+void TestForm1::slidersAreReadInWords()
+{
+    QFETCH(QString, slider);
+    QFETCH(int, value);
+    QFETCH(int, maximum);
+    QFETCH(QString, name);
+    QFETCH(QString, words);
+    Form1Fixture f;
+    auto* control = f.named<FormsSlider>(slider);
+    control->setMaximum(maximum);
+    control->setValue(value);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Slider);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Value), words);
+    QCOMPARE(accessible->text(QAccessible::Description), words);
+    QCOMPARE(accessible->valueInterface()->currentValue().toInt(), value);
+    QCOMPARE(accessible->valueInterface()->maximumValue().toInt(), maximum);
+}
+
+void TestForm1::boxesAreTheLabelsOfTheirSliders_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("slider");
+    QTest::newRow("the volume's percentage") << "Label2" << "Slider3";
+    QTest::newRow("the word Volume") << "Label" << "Slider3";
+    QTest::newRow("the balance's side") << "Label4" << "Slider2";
+    QTest::newRow("the elapsed time") << "TxtTime" << "Slider1";
+}
+
+void TestForm1::boxesAreTheLabelsOfTheirSliders()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, slider);
+    Form1Fixture f;
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(f.named<QWidget>(box));
+    auto labelsOf = [&](const QString& name) {
+        QList<QAccessibleInterface*> labels;
+        for (const auto& [related, relation] :
+             QAccessible::queryAccessibleInterface(f.named<QWidget>(name))->relations(QAccessible::Label))
+            labels.append(related);
+        return labels;
+    };
+    for (const QString other : {"Slider1", "Slider2", "Slider3"})
+        QCOMPARE(labelsOf(other).contains(label), other == slider);
+}
+
+// A value a screen reader sets is the user's move: the handler runs, so the
+// player and the labels follow, as they do for a move of the mouse.
+void TestForm1::screenReaderMovesASliderAsTheUser()
+{
+    Form1Fixture f;
+    f.player.calls.clear();
+    QAccessible::queryAccessibleInterface(f.form->Slider3)->valueInterface()->setCurrentValue(1250);
+    QAccessible::queryAccessibleInterface(f.form->Slider2)->valueInterface()->setCurrentValue(-9000);
+    QCOMPARE(f.player.calls, (QStringList{"setVolume(-1250)", "setBalance(-5000)"}));
+    QCOMPARE(f.form->Label2->text(), QString("50 %"));
+    QCOMPARE(f.form->Label4->text(), QString("Left"));
+    QAccessible::queryAccessibleInterface(f.form->Slider2)->valueInterface()->setCurrentValue(-5000);
+    QCOMPARE(f.player.calls.size(), 2); // the same value moves nothing
+    f.form->Slider2->setValue(100);
+    QCOMPARE(f.player.calls.size(), 2); // nor does the code's own setting after it
 }
 
 QTEST_MAIN(TestForm1)

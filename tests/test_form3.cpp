@@ -84,6 +84,9 @@ private slots:
     void windowSettings();
     void opensOnCurrentFolderAndItsVolume();
     void opensOnARemovedCurrentFolderAndTellsIt();
+    void opensWhereTheLastWasLeft_data();
+    void opensWhereTheLastWasLeft();
+    void keptFolderGoneOpensOnTheCurrentOne();
     void folderPathForm_data();
     void folderPathForm();
     void okAppendsMp3FilesOfOpenFolder_data();
@@ -254,6 +257,49 @@ void TestForm3::opensOnARemovedCurrentFolderAndTellsIt()
     QCOMPARE(fixture_->platform.messages[1].text, why + "Nothing was added to the playlist.");
     QCOMPARE(fixture_->form->List1->count(), 0);
     QVERIFY(!dialog_->isVisible());
+}
+
+void TestForm3::opensWhereTheLastWasLeft_data()
+{
+    QTest::addColumn<QString>("way"); // how the first opening closed
+    QTest::newRow("Ok") << "ok";
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("closed from its title bar") << "close";
+}
+
+void TestForm3::opensWhereTheLastWasLeft()
+{
+    QFETCH(QString, way);
+    openDialogOn(music());
+    doubleClick(*dialog_->Dir1, folderItem(*dialog_->Dir1, music("sub")));
+    QCOMPARE(dialog_->Dir1->path(), music("sub"));
+    if (way == "ok")
+        dialog_->CmdOk->click();
+    else if (way == "cancel")
+        dialog_->CmdCancel->click();
+    else
+        dialog_->close();
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(fixture_->platform.folders.addFolder, music("sub"));
+
+    dialog_ = std::make_unique<Form3>(*fixture_->form);
+    QCOMPARE(dialog_->Dir1->path(), music("sub"));
+    QCOMPARE(dialog_->Drive1->currentData().toString(), volumeRootOf(music("sub")));
+    QVERIFY(folderItem(*dialog_->Dir1, music()));
+}
+
+// A folder kept from before that has gone since is not told: the dialog
+// opens as the first time, on the process's current folder.
+void TestForm3::keptFolderGoneOpensOnTheCurrentOne()
+{
+    fixture_->platform.folders.addFolder = tree_.filePath("gone");
+    dialog_ = std::make_unique<Form3>(*fixture_->form);
+    dialog_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
+    QCOMPARE(dialog_->Dir1->path(), music());
+    QCOMPARE(dialog_->Drive1->currentData().toString(), volumeRootOf(music()));
+    QTest::qWait(50);
+    QVERIFY(fixture_->platform.messages.isEmpty());
 }
 
 void TestForm3::folderPathForm_data()

@@ -457,11 +457,11 @@ void TestGstMediaPlayer::badFileThrowsAndNextFilePlays_data()
     QTest::addColumn<QString>("reason");
     const QString wav = files_->path(QStringLiteral("two.wav"));
     QTest::newRow("missing") << files_->path(QStringLiteral("missing.wav"))
-                             << QStringLiteral("Resource not found.");
+                             << QStringLiteral("The file is not there: it may have been moved, renamed or deleted.");
     QTest::newRow("empty") << files_->bytes(QStringLiteral("empty.mp3"), {})
-                           << QStringLiteral("Stream contains no data.");
+                           << QStringLiteral("it is empty, or not an MP3, WAV or AU file.");
     QTest::newRow("random bytes") << files_->randomBytes(QStringLiteral("noise.mp3"), 8192)
-                                  << QStringLiteral("Could not determine type of stream.");
+                                  << QStringLiteral("it is empty, or not an MP3, WAV or AU file.");
     // GStreamer words this one differently from run to run.
     QTest::newRow("truncated header") << files_->truncatedCopy(wav, QStringLiteral("cut.wav"), 30)
                                       << QString();
@@ -865,8 +865,8 @@ void TestGstMediaPlayer::openedFileIsThePlayedFile()
     QCOMPARE(errors.count(), 0);
 }
 
-// With no sound server and no device, the file plays on a fake output in
-// real time, and the user is told once for each file opened.
+// With no sound server and no device, nothing plays over silence: the file is
+// closed and the user told, once for each file played.
 void TestGstMediaPlayer::noSoundOutputIsToldOncePerFile()
 {
     if (QFile::exists(QStringLiteral("/dev/snd")))
@@ -874,22 +874,22 @@ void TestGstMediaPlayer::noSoundOutputIsToldOncePerFile()
     const ScopedVariable noServer("PULSE_SERVER", "unix:" + QFile::encodeName(files_->path(QStringLiteral("none"))));
     GstMediaPlayer player;
     QSignalSpy told(&player, &MediaPlayer::NoSoundOutput);
-    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    QSignalSpy errors(&player, &MediaPlayer::PlaybackError);
     const QString file = files_->path(QStringLiteral("one.wav"));
     player.setFileName(file);
     player.play();
     QVERIFY(told.wait(kEndTimeoutMs));
-    QVERIFY2(!told.first().first().toString().isEmpty(), "no reason given");
-    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() >= 0.2, kEndTimeoutMs);
-    player.pause();
-    player.play();
-    QVERIFY(ends.wait(kEndTimeoutMs));
-    QCOMPARE(told.count(), 1);
+    QVERIFY2(told.first().first().toString().contains(QStringLiteral("no sound output could be opened")),
+             qPrintable(told.first().first().toString()));
+    QCOMPARE(player.state(), MediaPlayer::State::Stopped);
+    QVERIFY(!player.isClockRunning());
+    QCOMPARE(player.fileName(), QString());
 
     player.setFileName(file);
     player.play();
     QVERIFY(told.wait(kEndTimeoutMs));
     QCOMPARE(told.count(), 2);
+    QCOMPARE(errors.count(), 0);
 }
 
 void TestGstMediaPlayer::staleMessagesStayBehind_data()

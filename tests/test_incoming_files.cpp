@@ -3,17 +3,23 @@
 // window appending, playing and telling them.
 #include "platform/files/file_uri.h"
 #include "platform/files/locale_bytes.h"
-#include "player/outside/command_line.h"
+#include "platform/startup_notification_x11.h"
+#include "outside/command_line.h"
+#include "outside/startup_notice.h"
 #include "playlist/incoming_names.h"
 #include "playlist/playlist_entries.h"
 #include "support/folder_tree.h"
 #include "support/form1_fixture.h"
+#include "support/modal_driver.h"
+#include "support/real_dialogs_window.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,12 +69,20 @@ private slots:
     void readsTheCommandLine_data();
     void readsTheCommandLine();
     void tellsAWrongOptionAsGnuProgramsDo();
+    void findsAWrongOptionBesideQtsOwn_data();
+    void findsAWrongOptionBesideQtsOwn();
+    void startupNoticeGoesAsPlatformData();
+    void startupTimeIsReadFromTheId_data();
+    void startupTimeIsReadFromTheId();
     void turnsUrisIntoNames_data();
     void turnsUrisIntoNames();
     void namesGoThereAndBackAsUris_data();
     void namesGoThereAndBackAsUris();
     void gathersAsTheWindowsCommandsAdd();
     void gatheringStopsAtTheLimit();
+    void longNamesAreShortenedInTheBoxOnly_data();
+    void longNamesAreShortenedInTheBoxOnly();
+    void aNameOfAMegabyteIsToldInARealBoxOfItsOwnSize();
     void windowAppendsPlaysTheFirstAndTellsTheRestOnce();
     void aFullListTakesWhatFitsAndSaysSo();
     void dropAddsWithoutPlayingAndRefusesWhatIsNotLocal();
@@ -132,6 +146,67 @@ void TestIncomingFiles::tellsAWrongOptionAsGnuProgramsDo()
              QStringLiteral("tarnwick: invalid option -- 'x'\nTry 'tarnwick --help' for more information.\n"));
 }
 
+void TestIncomingFiles::findsAWrongOptionBesideQtsOwn_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QString>("wrong"); // empty for none
+    using Bytes = QList<QByteArray>;
+    QTest::newRow("names only") << Bytes{"a.mp3", "-"} << QString();
+    QTest::newRow("ours") << Bytes{"--he", "a.mp3"} << QString();
+    QTest::newRow("Qt's with their values, one dash or two")
+        << Bytes{"-platform", "offscreen", "--style", "fusion", "-display", ":9", "a.mp3"} << QString();
+    QTest::newRow("Qt's alone and with a joined value")
+        << Bytes{"-reverse", "-style=fusion", "--qmljsdebugger=port:1", "-sync"} << QString();
+    QTest::newRow("a value that looks like an option is Qt's")
+        << Bytes{"-qwindowtitle", "-x"} << QString();
+    QTest::newRow("a long one") << Bytes{"--bogus"} << QStringLiteral("--bogus");
+    QTest::newRow("a short one behind Qt's")
+        << Bytes{"-platform", "xcb", "a.mp3", "-x", "--bogus"} << QStringLiteral("-x");
+    QTest::newRow("Qt's name with more after it") << Bytes{"-platformx"} << QStringLiteral("-platformx");
+    QTest::newRow("none after --") << Bytes{"--", "--bogus"} << QString();
+}
+
+void TestIncomingFiles::findsAWrongOptionBesideQtsOwn()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QString, wrong);
+    std::vector<const char*> argv{"tarnwick"};
+    for (const QByteArray& argument : arguments)
+        argv.push_back(argument.constData());
+    QCOMPARE(wrongOptionBeforeQt(int(argv.size()), argv.data()).value_or(QString()), wrong);
+}
+
+// Under the keys org.freedesktop.Application names, as strings; what is not a string is none.
+void TestIncomingFiles::startupNoticeGoesAsPlatformData()
+{
+    const QVariantMap data = platformDataOf({"menu-1_TIME42", "token"});
+    QCOMPARE(data, (QVariantMap{{"desktop-startup-id", QString("menu-1_TIME42")}, {"activation-token", QString("token")}}));
+    const StartupNotice back = startupNoticeIn(data);
+    QCOMPARE(back.startupId, QByteArray("menu-1_TIME42"));
+    QCOMPARE(back.activationToken, QByteArray("token"));
+    QCOMPARE(platformDataOf({}), QVariantMap());
+    const StartupNotice odd = startupNoticeIn({{"desktop-startup-id", QByteArray("bytes")}, {"activation-token", 7}});
+    QVERIFY(odd.startupId.isEmpty() && odd.activationToken.isEmpty());
+}
+
+void TestIncomingFiles::startupTimeIsReadFromTheId_data()
+{
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<quint32>("time");
+    QTest::newRow("at the end") << QByteArray("launcher-12-host-cmd-0_TIME987654") << quint32(987654);
+    QTest::newRow("the last of two") << QByteArray("a_TIME1_TIME2") << quint32(2);
+    QTest::newRow("none") << QByteArray("launcher-12") << quint32(0);
+    QTest::newRow("not a number") << QByteArray("a_TIMEsoon") << quint32(0);
+    QTest::newRow("past 32 bits") << QByteArray("a_TIME4294967296") << quint32(0);
+}
+
+void TestIncomingFiles::startupTimeIsReadFromTheId()
+{
+    QFETCH(QByteArray, id);
+    QFETCH(quint32, time);
+    QCOMPARE(startupTimeOf(id), time);
+}
+
 void TestIncomingFiles::turnsUrisIntoNames_data()
 {
     QTest::addColumn<QString>("uri");
@@ -192,10 +267,15 @@ void TestIncomingFiles::gathersAsTheWindowsCommandsAdd()
     list.write("/elsewhere/1.mp3\r\n/elsewhere/2.wav\r\n");
     list.close();
     const auto in = [&](const QString& name) { return root + QLatin1Char('/') + name; };
+    // A name taken only as a folder is left out unsaid when it is none.
+    using playlist::IncomingName;
     const playlist::IncomingEntries gathered = playlist::gatherIncoming(
-        {in("a.wav"), in("missing.mp3"), in("dir"), in("none"), in("list.mlt"), in("pipe"), in("x.txt")}, 100);
+        {in("a.wav"), in("missing.mp3"), in("dir"), in("none"), in("list.mlt"), in("pipe"), in("x.txt"),
+         IncomingName::ifFolder(in("x.txt")), IncomingName::ifFolder(in("gone")),
+         IncomingName::ifFolder(in("dir/sub"))},
+        100);
     QCOMPARE(gathered.entries, (QStringList{in("a.wav"), in("dir/A.MP3"), in("dir/b.mp3"), "/elsewhere/1.mp3",
-                                            "/elsewhere/2.wav", in("x.txt")}));
+                                            "/elsewhere/2.wav", in("x.txt"), in("dir/sub/d.mp3")}));
     QStringList refused;
     for (const playlist::Refusal& refusal : gathered.refusals)
         refused.append(refusal.name + QStringLiteral(": ") + refusal.reason);
@@ -215,6 +295,59 @@ void TestIncomingFiles::gatheringStopsAtTheLimit()
     QVERIFY(gathered.refusals.isEmpty());
 }
 
+void TestIncomingFiles::longNamesAreShortenedInTheBoxOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("shortened");
+    const QString astral = QString::fromUtf8("\xF0\x9F\x8E\xB5"); // two UTF-16 halves
+    QTest::newRow("a name of 200 characters is shown whole") << "/" + QString(191, 'n') + "/end.mp3" << false;
+    QTest::newRow("one of 201 is shortened") << "/" + QString(192, 'n') + "/end.mp3" << true;
+    QTest::newRow("1 MB") << "/" + QString(1 << 20, 'n') + "/end.mp3" << true;
+    QTest::newRow("characters outside the BMP are not cut in two") << "/" + astral.repeated(150) << true;
+    QTest::newRow("nor at the end") << "/" + QString(100, 'n') + astral.repeated(100) << true;
+}
+
+// A box would lay out every character of a name handed in; standard error
+// takes it whole.
+void TestIncomingFiles::longNamesAreShortenedInTheBoxOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, shortened);
+    const QString reason = QStringLiteral("File name too long");
+    const QList<playlist::Refusal> refusals(10, playlist::Refusal{name, reason});
+    const QStringList lines = playlist::refusalsMessage(refusals).split('\n').mid(1);
+    QCOMPARE(lines.size(), 10);
+    for (const QString& line : lines) {
+        const QString shown = line.chopped(reason.size() + 2);
+        QVERIFY(shown.isValidUtf16());
+        QVERIFY(shown.size() <= 200);
+        QCOMPARE(shown == name, !shortened);
+        QVERIFY(shown.startsWith(name.left(78)));
+        QVERIFY(shown.endsWith(name.right(118)));
+    }
+    QCOMPARE(playlist::refusalsReport(refusals).count(name), 10);
+}
+
+// Qt's box lays out every character it is given: a name handed in whole would
+// hold the window for seconds.
+void TestIncomingFiles::aNameOfAMegabyteIsToldInARealBoxOfItsOwnSize()
+{
+    const QString name = "/" + QString(1 << 20, 'n') + "/end.mp3";
+    RealDialogsWindow window;
+    QString told;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+            told = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    window.form.addFromOutside({name}, Form1::IncomingPlay::First);
+    QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 20000);
+    QVERIFY2(told.size() < 400, qPrintable(told.left(400)));
+    QVERIFY(told.contains("n/end.mp3: File name too long"));
+    QCOMPARE(window.form.List1->count(), 0);
+}
+
 void TestIncomingFiles::windowAppendsPlaysTheFirstAndTellsTheRestOnce()
 {
     const QString root = scratch_.path() + QStringLiteral("/window");
@@ -224,6 +357,7 @@ void TestIncomingFiles::windowAppendsPlaysTheFirstAndTellsTheRestOnce()
     f.form->List1->addItems({"/old/1.mp3", "/old/2.mp3"});
     f.form->addFromOutside({root + "/missing.wav", root + "/a.mp3", root + "/gone", root + "/b.wav"},
                            Form1::IncomingPlay::First);
+    QTRY_VERIFY(!f.form->isReadingFiles());
     QCOMPARE(entriesOf(*f.form), (QStringList{"/old/1.mp3", "/old/2.mp3", root + "/a.mp3", root + "/b.wav"}));
     QCOMPARE(f.form->List1->currentRow(), 2);
     QCOMPARE(f.form->Text1->text(), root + "/a.mp3");
@@ -245,6 +379,7 @@ void TestIncomingFiles::aFullListTakesWhatFitsAndSaysSo()
     f.player.calls.clear();
     f.form->List1->addItems(QStringList(playlist::kMaxEntries - 1, QStringLiteral("/old.mp3")));
     f.form->addFromOutside({root + "/a.mp3", root + "/b.mp3"}, Form1::IncomingPlay::None);
+    QTRY_VERIFY(!f.form->isReadingFiles());
     QCOMPARE(f.form->List1->count(), playlist::kMaxEntries);
     QCOMPARE(f.form->List1->item(playlist::kMaxEntries - 1)->text(), root + "/a.mp3");
     QCOMPARE(f.platform.messages.size(), 1);
@@ -258,17 +393,19 @@ void TestIncomingFiles::dropAddsWithoutPlayingAndRefusesWhatIsNotLocal()
     makeTree(root, {"a.mp3", "dir/c.mp3"});
     Form1Fixture f;
     f.player.calls.clear();
-    f.form->List1_OLEDragDrop({fileUriOf(root + "/a.mp3"), "http://example.org/b.mp3",
-                               fileUriOf(root + "/dir"), fileUriOf(root + "/missing.au")});
+    f.form->List1_OLEDragDrop({fileUriOf(root + "/a.mp3"), fileUriOf(root + "/missing.au"),
+                               fileUriOf(root + "/dir"), "http://example.org/b.mp3"});
+    QTRY_VERIFY(!f.form->isReadingFiles());
     QCOMPARE(entriesOf(*f.form), (QStringList{root + "/a.mp3", root + "/dir/c.mp3"}));
     QCOMPARE(f.form->List1->currentRow(), -1);
     QVERIFY(f.form->Text1->text().isEmpty());
     QVERIFY(f.player.calls.isEmpty());
     QCOMPARE(f.platform.messages.size(), 1);
     const QString told = f.platform.messages.constFirst().text;
-    QVERIFY2(told.contains("http://example.org/b.mp3: it is not a file on this computer")
-                 && told.contains(root + "/missing.au: No such file or directory"),
-             qPrintable(told));
+    // Told in the order dropped.
+    const QStringList lines = told.split('\n');
+    QCOMPARE(lines.mid(1), (QStringList{root + "/missing.au: No such file or directory",
+                                        "http://example.org/b.mp3: it is not a file on this computer"}));
 }
 
 void TestIncomingFiles::dropIsNeverAMove_data()

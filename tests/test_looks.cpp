@@ -234,17 +234,6 @@ int countGreenish(const QImage& image)
     return count;
 }
 
-// A player that cannot open a file and says which, as GStreamer's errors do.
-class RefusingPlayer : public FakeMediaPlayer {
-public:
-    void setFileName(const QString& path) override
-    {
-        FakeMediaPlayer::setFileName(path);
-        if (!path.isEmpty())
-            throw MediaPlayerError(QStringLiteral("Could not open %1").arg(path));
-    }
-};
-
 class RaisingOpener : public UrlOpener {
 public:
     explicit RaisingOpener(QString description) : description_(std::move(description)) {}
@@ -426,7 +415,8 @@ void TestLooks::platformBoxesShowTheDefaultFace_data()
         platform.inputBox(QStringLiteral("Name of the list"), QStringLiteral("ListName"));
     }) << "QInputDialog";
     QTest::newRow("file dialog") << std::function([](QtPlatformServices& platform) {
-        platform.showOpen(QStringLiteral("Load your MP3."), QStringLiteral("MP3 files|*.mp3"));
+        platform.showOpen(QStringLiteral("Load your MP3."), QStringLiteral("MP3 files|*.mp3"),
+                          PlatformServices::OpenDialog::AddFile);
     }) << "RegularFileDialog";
 }
 
@@ -676,7 +666,8 @@ void TestLooks::endOfTrackFailureShowsTheEntryLiterally_data()
 void TestLooks::endOfTrackFailureShowsTheEntryLiterally()
 {
     QFETCH(QString, hostile);
-    RefusingPlayer player;
+    FakeMediaPlayer player;
+    player.refuse(hostile, QStringLiteral("Cannot open \"%1\": not an audio file").arg(hostile));
     QtPlatformServices platform;
     TableRegistry registry;
     Form1 form{player, platform, registry};
@@ -690,8 +681,8 @@ void TestLooks::endOfTrackFailureShowsTheEntryLiterally()
     SeenText seen;
     recordShownText(seen);
     emit player.EndOfStream(0);
-    QCOMPARE(seen.className, QStringLiteral("QMessageBox"));
-    QVERIFY2(seen.text.startsWith("Could not go on after the end of the track"), qPrintable(seen.text));
+    QTRY_COMPARE(seen.className, QStringLiteral("QMessageBox"));
+    QVERIFY2(seen.text.startsWith("Could not play the next track: "), qPrintable(seen.text));
     QVERIFY2(seen.text.contains(hostile), qPrintable(seen.text));
     QCOMPARE(seen.format, Qt::PlainText);
     QCOMPARE(seen.labelFormat, Qt::PlainText);

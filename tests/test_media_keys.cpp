@@ -84,7 +84,7 @@ struct MediaKeysFixture {
     {
         QStringList commands;
         for (const QString& call : player.calls)
-            if (!call.startsWith("duration") && !call.startsWith("volume"))
+            if (!call.startsWith("duration") && !call.startsWith("volume") && call != "mute" && call != "balance")
                 commands.append(call);
         return commands;
     }
@@ -135,6 +135,9 @@ private slots:
     void volumeMovesItsSlider();
     void mixerVolumeIsTold_data();
     void mixerVolumeIsTold();
+    void mutedIsSilence_data();
+    void mutedIsSilence();
+    void volumeSetWhileMutedUnmutes();
     void metadataOfTheCurrentFile();
     void urlHoldsTheNamesBytes_data();
     void urlHoldsTheNamesBytes();
@@ -142,8 +145,8 @@ private slots:
     void metadataFromTheTags();
     void changesAreTold_data();
     void changesAreTold();
-    void metadataToldOncePerFileOpened_data();
-    void metadataToldOncePerFileOpened();
+    void metadataToldOncePerAnswer_data();
+    void metadataToldOncePerAnswer();
     void propertiesAsDBusDefines_data();
     void propertiesAsDBusDefines();
     void introspectionNamesEachInterfaceOnce();
@@ -594,7 +597,8 @@ void TestMediaKeys::seekedForEveryJump()
     QCOMPARE(seeks_, seeked);
 }
 
-// What the player plays at, while the slider stands at its end as at start.
+// What the player plays at, changed behind the window's back: told from the
+// player, not from the slider.
 void TestMediaKeys::volumeAtStartIsThePlayers_data()
 {
     QTest::addColumn<int>("playerVolume");
@@ -612,7 +616,7 @@ void TestMediaKeys::volumeAtStartIsThePlayers()
     QFETCH(double, volume);
     MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
     f.player.reportedVolume = playerVolume;
-    QCOMPARE(f.form.Slider3->value(), 0);
+    QCOMPARE(f.form.Slider3->value(), 2500); // the full volume the window opened with
     const QVariant read = this->volume();
     QVERIFY2(isVolumeNear(read, volume), qPrintable(read.toString()));
     QVERIFY(isVolumeNear(playerctl({"volume"}).toDouble(), volume));
@@ -712,6 +716,60 @@ void TestMediaKeys::mixerVolumeIsTold()
     QCOMPARE(f.player.reportedVolume, playerVolume);
 }
 
+void TestMediaKeys::mutedIsSilence_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("the Mute button") << "button";
+    QTest::newRow("Ctrl+M") << "menu";
+    QTest::newRow("the mixer") << "mixer";
+}
+
+// Volume is what is heard: 0.0 while muted, the player's level once unmuted,
+// told each time.
+void TestMediaKeys::mutedIsSilence()
+{
+    QFETCH(QString, way);
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    scrollTo(*f.form.Slider3, 2000);
+    const double level = 0.5623;
+    auto setMute = [&](bool on) {
+        if (way == "mixer")
+            f.player.mixerSetsMute(on);
+        else if (way == "menu")
+            f.form.mnuMute->trigger();
+        else
+            f.form.CmdMute->click();
+    };
+    for (const bool on : {true, false}) {
+        QTest::qWait(100);
+        changes_.clear();
+        setMute(on);
+        QVERIFY(QTest::qWaitFor([&] { return !changes_.isEmpty(); }, 5000));
+        const QVariant told = changes_.constLast().changed.value("Volume");
+        QVERIFY2(isVolumeNear(told, on ? 0.0 : level), qPrintable(told.toString()));
+        QVERIFY(isVolumeNear(this->volume(), on ? 0.0 : level));
+        QCOMPARE(f.form.CmdMute->isChecked(), on);
+        QCOMPARE(f.player.reportedVolume, kLevelBefore);
+    }
+}
+
+// A level set while muted is the level heard: the player unmutes, as the
+// Mute button would, and plays at it.
+void TestMediaKeys::volumeSetWhileMutedUnmutes()
+{
+    MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
+    scrollTo(*f.form.Slider3, 2000);
+    f.form.CmdMute->click();
+    f.player.calls.clear();
+    QCOMPARE(setVolume(0.5).errorName(), QString());
+    QTRY_COMPARE(f.player.reportedVolume, -602);
+    QCOMPARE(f.commands(), (QStringList{"setMute(false)", "setVolume(-602)"}));
+    QVERIFY(!f.player.muted);
+    QVERIFY(!f.form.CmdMute->isChecked());
+    QCOMPARE(f.form.Slider3->value(), 1898);
+    QVERIFY(isVolumeNear(this->volume(), 0.5));
+}
+
 void TestMediaKeys::metadataOfTheCurrentFile()
 {
     MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
@@ -786,6 +844,7 @@ void TestMediaKeys::metadataFromTheTags()
     f.form.List1->addItem("/music/two words & more.wav");
     f.form.List1->setCurrentRow(3);
     f.form.CmdPlay_Click();
+    QTRY_VERIFY(f.player.isOpened());
     const QString metadata =
         call("org.freedesktop.DBus.Properties.Get", {"org.mpris.MediaPlayer2.Player", "Metadata"});
     for (const QString& entry : shown)
@@ -851,19 +910,20 @@ void TestMediaKeys::changesAreTold()
     }
 }
 
-void TestMediaKeys::metadataToldOncePerFileOpened_data()
+void TestMediaKeys::metadataToldOncePerAnswer_data()
 {
     QTest::addColumn<int>("row");
     QTest::newRow("the same file again") << 1;
     QTest::newRow("another file") << 2;
 }
 
-void TestMediaKeys::metadataToldOncePerFileOpened()
+void TestMediaKeys::metadataToldOncePerAnswer()
 {
     QFETCH(int, row);
     MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
     f.form.List1->setCurrentRow(1);
     f.form.CmdPlay_Click();
+    QTRY_VERIFY(f.player.isOpened());
     const QString before = playerctl({"metadata", "mpris:trackid"});
     changes_.clear();
     f.form.List1->setCurrentRow(row);
@@ -876,8 +936,12 @@ void TestMediaKeys::metadataToldOncePerFileOpened()
     for (const PropertyChange& change : std::as_const(changes_))
         if (change.changed.contains("Metadata"))
             told.append(qdbus_cast<QVariantMap>(change.changed.value("Metadata")));
-    QCOMPARE(told.size(), 1);
-    QCOMPARE(told[0].value("xesam:url").toString(), QString("file://" + kEntries[row]));
+    // As the player answers: the file named, with no length yet, then the file opened.
+    QCOMPARE(told.size(), 2);
+    for (const QVariantMap& metadata : std::as_const(told))
+        QCOMPARE(metadata.value("xesam:url").toString(), QString("file://" + kEntries[row]));
+    QCOMPARE(told[0].value("mpris:length").toLongLong(), 0);
+    QCOMPARE(told[1].value("mpris:length").toLongLong(), 200'000'000);
     QVERIFY(playerctl({"metadata", "mpris:trackid"}) != before);
 }
 
@@ -978,8 +1042,8 @@ void TestMediaKeys::playerNoticesReachTheWindow()
     f.player.noSoundOutputReason = QStringLiteral("Failed to connect");
     f.form.List1->setCurrentRow(0);
     f.form.CmdPlay->click();
-    QCOMPARE(f.platform.messages.size(), 1);
-    QCOMPARE(f.platform.messages[0].text, QString("No sound output is available: Failed to connect"));
+    QTRY_COMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.messages[0].text, QString("Failed to connect"));
     emit f.player.PlaybackError(QStringLiteral("Playing failed"));
     QCOMPARE(f.platform.messages.size(), 2);
     QCOMPARE(f.platform.messages[1].text, QString("Playing failed"));

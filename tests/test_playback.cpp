@@ -54,7 +54,7 @@ private slots:
     void playRoundsTheDurationIntoSliderMax();
     void playSkipsEachFailingStep_data();
     void playSkipsEachFailingStep();
-    void noSoundOutputIsToldOnceAndPlayGoesOn();
+    void noSoundOutputIsToldAndPlayTriesAgain();
     void pauseButtonSequences_data();
     void pauseButtonSequences();
     void pauseDoesNothingWithoutACurrentFile_data();
@@ -72,6 +72,8 @@ private slots:
     void failingSeekIsTold();
     void countedLengthMovesTheRange_data();
     void countedLengthMovesTheRange();
+    void moveBeforeTheLengthSeeksToItsShare_data();
+    void moveBeforeTheLengthSeeksToItsShare();
     void randomPlaysThePickedEntry_data();
     void randomPlaysThePickedEntry();
     void randomReseedsFromTheClockAtEveryEnd();
@@ -83,6 +85,8 @@ private slots:
     void nothingToGoOnWithStopsAndLeavesTheWindow();
     void playModeIsReadWhenTheTrackEnds();
     void endOfTrackFailureIsToldAndTheEntryStaysSelected();
+    void refusedNextTrackIsToldOnlyAfterAnEnd_data();
+    void refusedNextTrackIsToldOnlyAfterAnEnd();
     void playbackErrorIsToldAsItCameAndTheWindowCarriesOn();
 };
 
@@ -211,8 +215,10 @@ void TestPlayback::playStartsTheSelectedEntry()
     runRoute(*f.form, route);
     QCOMPARE(f.player.calls, (QStringList{"setFileName(/music/three.au)", "play", "duration"}));
     QCOMPARE(f.form->Text1->text(), Three[2]);
-    QCOMPARE(f.form->Slider1->maximum(), 216);
     QCOMPARE(f.pauseState(), QString("enabled Pause"));
+    // The length is not known before the file opened: the range stays until it comes.
+    QCOMPARE(f.form->Slider1->maximum(), 10);
+    QTRY_COMPARE(f.form->Slider1->maximum(), 216);
     QVERIFY(f.platform.messages.isEmpty());
 }
 
@@ -274,17 +280,20 @@ void TestPlayback::playRoundsTheDurationIntoSliderMax()
     f.player.reportedDuration = duration;
     f.select(0);
     runRoute(*f.form, "button:CmdPlay");
+    QTRY_VERIFY(!f.player.isAnswerPending());
     QCOMPARE(f.form->Slider1->maximum(), maximum);
     QCOMPARE(f.form->Slider1->minimum(), 0);
     QVERIFY(f.form->CmdPause->isEnabled());
     QVERIFY(f.platform.messages.isEmpty());
 }
 
+// A refused file opens nothing, so it has no length to show.
 void TestPlayback::playSkipsEachFailingStep_data()
 {
-    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("failing"); // a call that throws; "refused": the file will not open
     QTest::addColumn<int>("maximum");
-    QTest::newRow("file name refused") << "setFileName" << 216;
+    QTest::newRow("file refused") << "refused" << 10;
+    QTest::newRow("file name not taken") << "setFileName" << 10;
     QTest::newRow("play fails") << "play" << 216;
     QTest::newRow("duration unreadable") << "duration" << 10;
 }
@@ -295,37 +304,41 @@ void TestPlayback::playSkipsEachFailingStep()
     QFETCH(int, maximum);
     Playlist f;
     f.player.reportedDuration = 216;
-    f.player.failing.insert(failing);
+    if (failing == "refused")
+        f.player.refuse(Three[0], QStringLiteral("Cannot open \"%1\": not an audio file").arg(Three[0]));
+    else
+        f.player.failing.insert(failing);
     f.select(0);
     runRoute(*f.form, "button:CmdPlay");
     QCOMPARE(f.player.calls, (QStringList{"setFileName(/music/one.mp3)", "play", "duration"}));
+    QTRY_VERIFY(!f.player.isAnswerPending());
     QCOMPARE(f.form->Slider1->maximum(), maximum);
     QVERIFY(f.form->CmdPause->isEnabled());
+    QCOMPARE(f.form->Text1->text(), Three[0]);
     QVERIFY(f.platform.messages.isEmpty());
 }
 
-// The reason is the player's, shown as it came; the command completes as
-// with sound, and Resume does not tell again.
-void TestPlayback::noSoundOutputIsToldOnceAndPlayGoesOn()
+// The player has stopped and closed the file; its text is shown as it came,
+// and the next Play tries again.
+void TestPlayback::noSoundOutputIsToldAndPlayTriesAgain()
 {
     Playlist f;
     f.player.reportedDuration = 216;
-    f.player.noSoundOutputReason = QStringLiteral("Failed to connect: <b>Connection refused</b>");
+    f.player.noSoundOutputReason = QStringLiteral("No sound: <b>none</b>");
     f.select(0);
     runRoute(*f.form, "button:CmdPlay");
     QCOMPARE(f.player.calls, (QStringList{"setFileName(/music/one.mp3)", "play", "duration"}));
-    QCOMPARE(f.platform.messages.size(), 1);
-    QCOMPARE(f.platform.messages[0].text,
-             QStringLiteral("No sound output is available: Failed to connect: <b>Connection refused</b>"));
+    QTRY_COMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.messages[0].text, QStringLiteral("No sound: <b>none</b>"));
     QCOMPARE(f.platform.messages[0].style, 48);
     QCOMPARE(f.platform.messages[0].title, QString("Error"));
-    QCOMPARE(f.form->Slider1->maximum(), 216);
-    QCOMPARE(f.pauseState(), QString("enabled Pause"));
-    runRoute(*f.form, "button:CmdPause");
-    runRoute(*f.form, "button:CmdPause");
-    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.player.state(), MediaPlayer::State::Stopped);
+    QVERIFY(!f.player.isClockRunning());
+    QCOMPARE(f.form->List1->count(), 3);
+    f.player.calls.clear();
     runRoute(*f.form, "button:CmdPlay");
-    QCOMPARE(f.platform.messages.size(), 2);
+    QCOMPARE(f.player.calls.mid(0, 2), (QStringList{"setFileName(/music/one.mp3)", "play"}));
+    QTRY_COMPARE(f.platform.messages.size(), 2);
 }
 
 // Each step is one of play:ROW, pause, stop; states lists "enabled|disabled caption"
@@ -414,6 +427,7 @@ void TestPlayback::stopResetsTheWindowButKeepsTheSelection()
     f.player.reportedDuration = 200;
     f.select(1);
     QTest::mouseClick(f.form->CmdPlay, Qt::LeftButton);
+    QTRY_COMPARE(f.form->Slider1->maximum(), 200);
     f.player.reportedPosition = 42;
     f.form->Timer1_Timer();
     QCOMPARE(f.form->Slider1->value(), 42);
@@ -604,6 +618,7 @@ void TestPlayback::countedLengthMovesTheRange()
     f.player.reportedDuration = 600;
     f.select(0);
     runRoute(*f.form, "button:CmdPlay");
+    QTRY_COMPARE(f.form->Slider1->maximum(), 600);
     f.player.calls.clear();
     FormsSlider* slider = f.form->Slider1;
     slider->setSliderDown(dragging);
@@ -621,6 +636,50 @@ void TestPlayback::countedLengthMovesTheRange()
     // The user's own seek, and nothing else.
     QCOMPARE(f.player.calls.filter("setCurrentPosition"), QStringList{"setCurrentPosition(400)"});
     QVERIFY(f.platform.messages.isEmpty());
+}
+
+void TestPlayback::moveBeforeTheLengthSeeksToItsShare_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("seeks");
+    QTest::addColumn<int>("value");
+    QTest::newRow("dragged and let go before the length") << "drag" << QStringList{"setCurrentPosition(150)"} << 150;
+    QTest::newRow("the length comes during the drag") << "hold" << QStringList{"setCurrentPosition(150)"} << 150;
+    QTest::newRow("a key") << "PageUp" << QStringList{"setCurrentPosition(150)"} << 150;
+    QTest::newRow("stopped before the length") << "stop" << QStringList{} << 0;
+}
+
+// Until the length is known the range is the one before (0 to 10 here): the
+// share of it the user chose is sought once the 300 s of the track are known.
+void TestPlayback::moveBeforeTheLengthSeeksToItsShare()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, seeks);
+    QFETCH(int, value);
+    Playlist f;
+    f.player.reportedDuration = 300;
+    f.select(0);
+    runRoute(*f.form, "button:CmdPlay");
+    f.player.calls.clear();
+    FormsSlider* slider = f.form->Slider1;
+    QCOMPARE(slider->maximum(), 10);
+    if (how == "PageUp") {
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_PageUp);
+    } else {
+        slider->setSliderDown(true);
+        slider->setSliderPosition(5);
+        if (how == "hold") {
+            QTRY_VERIFY(!f.player.isAnswerPending());
+            QCOMPARE(slider->maximum(), 10);
+        }
+        slider->setSliderDown(false);
+        if (how == "stop")
+            runRoute(*f.form, "button:CmdStop");
+    }
+    QTRY_COMPARE(slider->maximum(), 300);
+    QCOMPARE(f.player.calls.filter("setCurrentPosition"), seeks);
+    QCOMPARE(slider->value(), value);
 }
 
 void TestPlayback::randomPlaysThePickedEntry_data()
@@ -653,7 +712,7 @@ void TestPlayback::randomPlaysThePickedEntry()
     QCOMPARE(f.form->List1->currentRow(), picked);
     QCOMPARE(f.form->Text1->text(), entries[picked]);
     QCOMPARE(f.player.calls, (QStringList{"setFileName(" + entries[picked] + ")", "play", "duration"}));
-    QCOMPARE(f.form->Slider1->maximum(), 120);
+    QTRY_COMPARE(f.form->Slider1->maximum(), 120);
     QVERIFY(f.form->CmdPause->isEnabled());
     QVERIFY(f.platform.messages.isEmpty());
 }
@@ -718,9 +777,10 @@ void TestPlayback::resumePlaysTheNextEntry()
     QCOMPARE(f.form->List1->currentRow(), next);
     QVERIFY(f.form->List1->item(next)->isSelected());
     QCOMPARE(f.form->Text1->text(), Three[next]);
-    QCOMPARE(f.player.calls, (QStringList{"setFileName(" + Three[next] + ")", "play"}));
-    QCOMPARE(f.form->Slider1->maximum(), 77);
+    QCOMPARE(f.player.calls, (QStringList{"setFileName(" + Three[next] + ")", "play", "duration"}));
     QVERIFY(f.form->CmdPause->isEnabled());
+    // The range is the length of the track that plays, once it is known.
+    QTRY_COMPARE(f.form->Slider1->maximum(), 300);
 }
 
 void TestPlayback::nothingToGoOnWithStopsAndLeavesTheWindow_data()
@@ -771,6 +831,7 @@ void TestPlayback::playModeIsReadWhenTheTrackEnds()
     QVERIFY(!f.player.calls.contains("stop"));
 }
 
+// A player that cannot take the next file at all, as against one that will not open it.
 void TestPlayback::endOfTrackFailureIsToldAndTheEntryStaysSelected()
 {
     Playlist f;
@@ -784,6 +845,55 @@ void TestPlayback::endOfTrackFailureIsToldAndTheEntryStaysSelected()
     QCOMPARE(f.form->List1->currentRow(), 1);
     QCOMPARE(f.form->Text1->text(), Three[1]);
     QVERIFY(!f.player.calls.contains("play"));
+}
+
+void TestPlayback::refusedNextTrackIsToldOnlyAfterAnEnd_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("before"); // what the user does before the player answers
+    QTest::addColumn<bool>("told");
+    QTest::newRow("Resume") << "OptRes" << "" << true;
+    QTest::newRow("Random") << "OptRND" << "" << true;
+    QTest::newRow("Stop before the answer") << "OptRes" << "CmdStop" << false;
+    QTest::newRow("Play of the entry: its own rule") << "OptRes" << "CmdPlay" << false;
+}
+
+// The player's answer comes after the end's handler returned: only a file the
+// end started is told, with the player's reason, which names it.
+void TestPlayback::refusedNextTrackIsToldOnlyAfterAnEnd()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, before);
+    QFETCH(bool, told);
+    Playlist f;
+    const QString reason = QStringLiteral("Cannot open \"%1\": not an audio file").arg(Three[1]);
+    f.player.refuse(Three[1], reason);
+    f.player.reportedDuration = 200;
+    f.select(0);
+    runRoute(*f.form, "button:CmdPlay");
+    QTRY_COMPARE(f.form->Slider1->maximum(), 200);
+    f.named<QRadioButton>(mode)->setChecked(true);
+    f.platform.randomNumbers = {0.5f};
+    f.endTrack();
+    if (!before.isEmpty())
+        runRoute(*f.form, "button:" + before);
+    QTRY_VERIFY(!f.player.isAnswerPending());
+    QVERIFY(f.player.fileName().isEmpty());
+    QCOMPARE(f.form->List1->currentRow(), 1);
+    QCOMPARE(f.form->Slider1->maximum(), 200);
+    if (!told) {
+        QVERIFY(f.platform.messages.isEmpty());
+        return;
+    }
+    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.messages[0].text, "Could not play the next track: " + reason);
+    QCOMPARE(f.platform.messages[0].style, 48);
+    QCOMPARE(f.platform.messages[0].title, QString("Error"));
+    QCOMPARE(f.form->Text1->text(), Three[1]);
+    // Told once: the user's own Play of it afterwards is silent.
+    runRoute(*f.form, "button:CmdPlay");
+    QTRY_VERIFY(!f.player.isAnswerPending());
+    QCOMPARE(f.platform.messages.size(), 1);
 }
 
 // The player's own words, unchanged; nothing in the window moves, and the

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <gst/gst.h>
 
@@ -57,6 +59,44 @@ struct RealPlayer : RealPlayerWindow {
         return (form.CmdPause->isEnabled() ? QStringLiteral("enabled ") : QStringLiteral("disabled "))
             + form.CmdPause->text();
     }
+    // Takes Slider1's handle and lets it go at share of the groove, all within
+    // one turn of the event loop: before any answer of the player can come.
+    void dragPositionTo(double share)
+    {
+        FormsSlider& slider = *form.Slider1;
+        const QStyleOptionSlider option = optionOf(slider);
+        const auto area = [&](QStyle::SubControl part) {
+            return slider.style()->subControlRect(QStyle::CC_Slider, &option, part, &slider);
+        };
+        const QPoint from = area(QStyle::SC_SliderHandle).center();
+        const QRect groove = area(QStyle::SC_SliderGroove);
+        const QPoint to(groove.left() + int(share * groove.width()), from.y());
+        send(slider, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(slider, QEvent::MouseMove, to, Qt::LeftButton);
+        send(slider, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+
+private:
+    static QStyleOptionSlider optionOf(const QSlider& slider)
+    {
+        QStyleOptionSlider option;
+        option.initFrom(&slider);
+        option.subControls = QStyle::SC_All;
+        option.orientation = slider.orientation();
+        option.minimum = slider.minimum();
+        option.maximum = slider.maximum();
+        option.sliderPosition = slider.sliderPosition();
+        option.sliderValue = slider.value();
+        option.singleStep = slider.singleStep();
+        option.pageStep = slider.pageStep();
+        option.upsideDown = slider.invertedAppearance();
+        return option;
+    }
+    static void send(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
 };
 }
 
@@ -65,10 +105,15 @@ class TestPlaybackGst : public QObject {
 private slots:
     void initTestCase();
     void resumeGoesOnWithTheNextEntry();
+    void resumeRangeIsTheLengthOfTheTrackPlaying();
+    void refusedNextTrackIsTold_data();
+    void refusedNextTrackIsTold();
+    void stopRightAfterPlayLeavesASoundRange();
+    void dragBegunBeforeTheLengthSeeksInItsTerms();
     void noneStopsAfterTheFirst();
     void refusalIsToldAndTheWindowStaysSound_data();
     void refusalIsToldAndTheWindowStaysSound();
-    void noSoundOutputIsToldAndTheClockRuns();
+    void noSoundOutputIsToldAndNothingRuns();
     void trackOnAHungShareWaitsForNothing();
 
 private:
@@ -82,6 +127,93 @@ void TestPlaybackGst::initTestCase()
     files_ = std::make_unique<AudioFixtures>();
     tracks_ = {files_->sineWav("first.wav", 1), files_->sineMp3("second.mp3", 1)};
     files_->sineWav("long.wav", 4);
+}
+
+// Joined or opened anew, each track brings its own length to the slider.
+void TestPlaybackGst::resumeRangeIsTheLengthOfTheTrackPlaying()
+{
+    const QStringList entries{files_->sineWav("three.wav", 3), files_->sineMp3("five.mp3", 5),
+                              files_->sineWav("four.wav", 4)};
+    RealPlayer f(entries);
+    f.form.OptRes->setChecked(true);
+    f.playFirst();
+    QTRY_COMPARE_WITH_TIMEOUT(f.form.Slider1->maximum(), 3, EndTimeoutMs);
+    for (int track = 1; track < entries.size(); ++track) {
+        QTRY_COMPARE_WITH_TIMEOUT(f.ends.count(), track, EndTimeoutMs);
+        QCOMPARE(f.form.Text1->text(), entries[track]);
+        QTRY_COMPARE_WITH_TIMEOUT(f.form.Slider1->maximum(), track == 1 ? 5 : 4, EndTimeoutMs);
+        QCOMPARE(f.ends.count(), track);
+    }
+    QVERIFY(f.platform.messages.isEmpty());
+}
+
+void TestPlaybackGst::refusedNextTrackIsTold_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("Resume into a missing file") << "OptRes" << "gone.mp3";
+    QTest::newRow("Resume into words named .mp3") << "OptRes" << "words.mp3";
+    QTest::newRow("Random picks words named .mp3") << "OptRND" << "words.mp3";
+    // Every read of the process's own memory at offset 0 fails with EIO.
+    QTest::newRow("Resume into reads that fail") << "OptRes" << "failing reads.mp3";
+}
+
+// The end of the first track goes on with a file the player will not open:
+// the user is told which and why, and the entry stays selected. Played by the
+// user, the same file is skipped without a word.
+void TestPlaybackGst::refusedNextTrackIsTold()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, entry);
+    files_->bytes(QStringLiteral("words.mp3"), "Just some words, not a sound among them.\n");
+    QFile::link(QStringLiteral("/proc/self/mem"), files_->path(QStringLiteral("failing reads.mp3")));
+    const QString next = files_->path(entry);
+    RealPlayer f({tracks_[0], next});
+    QSignalSpy refusals(&f.player, &MediaPlayer::openRefused);
+    f.form.findChild<QRadioButton*>(mode)->setChecked(true);
+    f.platform.randomNumbers = {0.5f};
+    f.playFirst();
+    QTRY_COMPARE_WITH_TIMEOUT(f.platform.messages.size(), 1, EndTimeoutMs);
+    const RecordingPlatform::Message message = f.platform.messages[0];
+    QVERIFY2(message.text.startsWith(QLatin1String("Could not play the next track: ")), qPrintable(message.text));
+    QVERIFY2(message.text.count(next) == 1, qPrintable(message.text));
+    QCOMPARE(message.style, 48);
+    QCOMPARE(message.title, QString("Error"));
+    QCOMPARE(f.form.List1->currentRow(), 1);
+    QCOMPARE(f.form.Text1->text(), next);
+    QVERIFY(f.player.fileName().isEmpty());
+    QTest::mouseClick(f.form.CmdPlay, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(refusals.count(), 2, EndTimeoutMs);
+    QCOMPARE(f.platform.messages.size(), 1);
+}
+
+// The length is not known as Play returns: a Stop before it comes must not
+// leave the slider pinned at 0 to 0, and the next Play shows the length.
+void TestPlaybackGst::stopRightAfterPlayLeavesASoundRange()
+{
+    RealPlayer f({files_->path("long.wav")});
+    f.playFirst();
+    f.act("stop");
+    QCOMPARE(f.form.Slider1->maximum(), 10);
+    f.playFirst();
+    QTRY_COMPARE_WITH_TIMEOUT(f.form.Slider1->maximum(), 4, EndTimeoutMs);
+    f.act("stop");
+    QCOMPARE(f.form.Slider1->maximum(), 4);
+    QCOMPARE(f.form.Slider1->value(), 0);
+}
+
+// Taken at once after Play, the slider still has the range before (0 to 10);
+// let go at three quarters, playback goes on from three quarters of the track.
+void TestPlaybackGst::dragBegunBeforeTheLengthSeeksInItsTerms()
+{
+    RealPlayer f({files_->sineWav("thirty.wav", 30)});
+    f.playFirst();
+    f.dragPositionTo(0.75);
+    QTRY_COMPARE_WITH_TIMEOUT(f.form.Slider1->maximum(), 30, EndTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(f.player.currentPosition() >= 18, EndTimeoutMs / 4);
+    QVERIFY2(f.player.currentPosition() < 28, qPrintable(QString::number(f.player.currentPosition())));
+    QTRY_VERIFY(f.form.Slider1->value() >= 18);
+    QVERIFY(f.platform.messages.isEmpty());
 }
 
 void TestPlaybackGst::resumeGoesOnWithTheNextEntry()
@@ -226,8 +358,8 @@ void TestPlaybackGst::trackOnAHungShareWaitsForNothing()
     QVERIFY(f.platform.messages.isEmpty());
 }
 
-// No sound server and no device: the system's output falls back to a fake one.
-void TestPlaybackGst::noSoundOutputIsToldAndTheClockRuns()
+// No sound server and no device: nothing plays over silence, and the window says so.
+void TestPlaybackGst::noSoundOutputIsToldAndNothingRuns()
 {
     if (QFile::exists(QStringLiteral("/dev/snd")))
         QSKIP("this machine has a sound device");
@@ -235,14 +367,13 @@ void TestPlaybackGst::noSoundOutputIsToldAndTheClockRuns()
     RealPlayer f(tracks_, QStringLiteral("autoaudiosink"));
     f.playFirst();
     QTRY_COMPARE_WITH_TIMEOUT(f.platform.messages.size(), 1, EndTimeoutMs);
-    QVERIFY2(f.platform.messages[0].text.startsWith(QLatin1String("No sound output is available: ")),
+    QVERIFY2(f.platform.messages[0].text.contains(QLatin1String("no sound output could be opened")),
              qPrintable(f.platform.messages[0].text));
-    QVERIFY(f.platform.messages[0].text.size() > 32);
     QCOMPARE(f.platform.messages[0].style, 48);
     QCOMPARE(f.platform.messages[0].title, QString("Error"));
-    QTRY_COMPARE_WITH_TIMEOUT(f.form.TxtTime->text(), QString("0:1"), EndTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(f.ends.count(), 1, EndTimeoutMs);
-    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.player.state(), MediaPlayer::State::Stopped);
+    QVERIFY(!f.player.isClockRunning());
+    QCOMPARE(f.ends.count(), 0);
 }
 
 int main(int argc, char* argv[])

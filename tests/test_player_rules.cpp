@@ -7,6 +7,7 @@
 #include "player/elapsed_time.h"
 #include "player/random_pick.h"
 #include "player/slider_value.h"
+#include "player/slider_words.h"
 
 #include <QTest>
 
@@ -38,6 +39,8 @@ private slots:
     void panorama();
     void randomPickIsTheFloorOfCountTimesR_data();
     void randomPickIsTheFloorOfCountTimesR();
+    void slidersInWords_data();
+    void slidersInWords();
 };
 
 void TestPlayerRules::elapsedTime_data()
@@ -286,6 +289,37 @@ void TestPlayerRules::randomPickIsTheFloorOfCountTimesR()
     QFETCH(float, r);
     QFETCH(int, index);
     QCOMPARE(randomPick(count, r), index);
+}
+
+// What a screen reader says for each slider; the dB are the player's level.
+void TestPlayerRules::slidersInWords_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("expected");
+    const QString minus(QChar(0x2212));
+    QTest::newRow("volume full") << volumeWords(2500) << "100 percent, 0 dB";
+    QTest::newRow("volume half") << volumeWords(1250) << "50 percent, " + minus + "12.5 dB";
+    QTest::newRow("volume at the silent end") << volumeWords(0) << "0 percent, " + minus + "25 dB";
+    QTest::newRow("volume a step below full") << volumeWords(2499) << "99 percent, " + minus + "0.01 dB";
+    QTest::newRow("volume percent truncates as the label's") << volumeWords(24) << "0 percent, " + minus + "24.76 dB";
+    QTest::newRow("balance centred") << balanceWords(0) << "center";
+    QTest::newRow("balance left") << balanceWords(-600) << "left 6 dB";
+    QTest::newRow("balance a step right") << balanceWords(1) << "right 0.01 dB";
+    QTest::newRow("balance within the centre caption") << balanceWords(-499) << "left 4.99 dB";
+    QTest::newRow("balance full right") << balanceWords(5000) << "right 50 dB";
+    QTest::newRow("position") << positionWords(65, 252) << "1 minute 5 seconds of 4 minutes 12";
+    QTest::newRow("position at the start") << positionWords(0, 10) << "0 seconds of 10 seconds";
+    QTest::newRow("whole minutes") << positionWords(120, 180) << "2 minutes 0 seconds of 3 minutes";
+    QTest::newRow("one of each") << positionWords(3661, 3661) << "1 hour 1 minute 1 second of 1 hour 1 minute 1";
+    QTest::newRow("hours without minutes") << positionWords(7205, 7200) << "2 hours 0 minutes 5 seconds of 2 hours 0 minutes";
+    QTest::newRow("before the start") << positionWords(-3, 59) << "0 seconds of 59 seconds";
+}
+
+void TestPlayerRules::slidersInWords()
+{
+    QFETCH(QString, words);
+    QFETCH(QString, expected);
+    QCOMPARE(words, expected);
 }
 
 QTEST_APPLESS_MAIN(TestPlayerRules)

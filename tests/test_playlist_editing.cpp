@@ -8,7 +8,9 @@
 #include "support/modal_driver.h"
 #include "support/real_dialogs_window.h"
 #include "support/removed_current_folder.h"
+#include "support/stalling_mount.h"
 #include "support/user_routes.h"
+#include "support/watchdog.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -103,6 +105,8 @@ private slots:
     void realFileDialogAppendsATypedMissingName();
     void realFileDialogRefusesATypedSpecialFile_data();
     void realFileDialogRefusesATypedSpecialFile();
+    void realDialogsLookATypedNameUpAwayFromTheWindow_data();
+    void realDialogsLookATypedNameUpAwayFromTheWindow();
     void realFileDialogListsByATypedPattern_data();
     void realFileDialogListsByATypedPattern();
     void realFileDialogRefusesAndTakesTheNextChoice_data();
@@ -491,6 +495,8 @@ void TestPlaylistEditing::realFileDialogRefusesATypedSpecialFile()
         });
         answer.start(20);
         dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+        // Once the name has been looked up, away from the window.
+        (void)QTest::qWaitFor([&] { return !warning.isEmpty(); });
         stayedOpen = dialog->isVisible();
         dialog->reject();
     });
@@ -500,6 +506,58 @@ void TestPlaylistEditing::realFileDialogRefusesATypedSpecialFile()
     QVERIFY(stayedOpen);
     QCOMPARE(f.form.List1->count(), 0);
     QVERIFY(f.form.Text1->text().isEmpty());
+}
+
+void TestPlaylistEditing::realDialogsLookATypedNameUpAwayFromTheWindow_data()
+{
+    QTest::addColumn<QString>("command"); // the menu item, by its design name
+    QTest::addColumn<QString>("name");    // typed, on the share
+    QTest::addColumn<QString>("added");   // what the list then holds, the share's path for %1
+    QTest::newRow("add file") << "mnuaddfile2" << "a.mp3" << "%1/hung/a.mp3";
+    QTest::newRow("Load Playlist") << "mnuLoadList" << "a.mlt" << "/s/a.mp3";
+}
+
+// Open pressed on a name typed on a share whose stats hang: the window goes on
+// answering, and the name is taken once its stat goes through.
+void TestPlaylistEditing::realDialogsLookATypedNameUpAwayFromTheWindow()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(QString, added);
+    QTemporaryDir source;
+    makeTree(source.path(), {"hung/a.mp3"});
+    QFile list(source.filePath("hung/a.mlt"));
+    QVERIFY(list.open(QIODevice::WriteOnly) && list.write("/s/a.mp3\r\n") > 0);
+    list.close();
+    StallingMount mount(source.path());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    RealDialogsWindow f;
+    bool answeredWhileHeld = false;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        if (mount.heldReads() == 0)
+            return;
+        answeredWhileHeld = true;
+        probe.stop();
+        mount.release();
+    });
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+            // Typed first: Qt's dialog itself looks each text typed up, on the window's thread.
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(mount.pathOf("hung/" + name));
+            mount.stall();
+            probe.start(10);
+            dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+        }
+    });
+    f.form.findChild<QAction*>(command)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.form.isReadingFiles(), 20000);
+    QVERIFY2(!watchdog.finish(), "the window stood still while the typed name's stat was held");
+    QVERIFY(answeredWhileHeld);
+    QCOMPARE(f.form.List1->count(), 1);
+    QCOMPARE(f.form.List1->item(0)->text(), added.arg(mount.path()));
 }
 
 // As in the platforms' dialogs, a typed pattern lists what matches it in place
@@ -515,6 +573,7 @@ void TestPlaylistEditing::realFileDialogListsByATypedPattern_data()
     QTest::newRow("several, as in a filter") << "*.au;*.txt" << "" << QStringList{"d.au", "notes.txt", "sub"};
     QTest::newRow("quoted") << "\"*.txt\"" << "" << QStringList{"notes.txt", "sub"};
     QTest::newRow("in a folder below") << "sub/*.wav" << "sub" << QStringList{"e.wav"};
+    QTest::newRow("a folder's name opens it, listed by the filter") << "sub" << "sub" << QStringList{"f.mp3"};
 }
 
 void TestPlaylistEditing::realFileDialogListsByATypedPattern()
@@ -523,7 +582,7 @@ void TestPlaylistEditing::realFileDialogListsByATypedPattern()
     QFETCH(QString, folder);
     QFETCH(QStringList, shown);
     QTemporaryDir scratch;
-    makeTree(scratch.path(), {"a.mp3", "b.wav", "C.WAV", "d.au", "notes.txt", "sub/e.wav"});
+    makeTree(scratch.path(), {"a.mp3", "b.wav", "C.WAV", "d.au", "notes.txt", "sub/e.wav", "sub/f.mp3"});
     const QString shownFolder = folder.isEmpty() ? scratch.path() : scratch.filePath(folder);
     RealDialogsWindow f;
     QString refusal, opened;

@@ -124,6 +124,7 @@ private slots:
     void loadOfRunawayFile_data();
     void loadOfRunawayFile();
     void realLoadDialogListsNamesBeginningWithADot();
+    void realDialogsOpenWhereTheyWereLeft();
     void realLoadDialogOnAHungShareKeepsAnswering();
     void realLoadDialogsEachShowIconsInTheirLists();
     void realLoadDialogReturnsATypedMissingName_data();
@@ -169,6 +170,7 @@ void TestPlaylistFiles::loadFrom(const QString& path)
 {
     fixture_->platform.openAnswers = {{path, QFileInfo(path).fileName()}};
     fixture_->form->CmdLoadList->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture_->form->isReadingFiles(), 20000);
 }
 
 void TestPlaylistFiles::reader_data()
@@ -806,9 +808,55 @@ void TestPlaylistFiles::realLoadDialogListsNamesBeginningWithADot()
 
     window.form.CmdLoadList->click();
 
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.isReadingFiles(), 20000);
+
     QCOMPARE(listed, (QStringList{".lists", ".mlt", "mix.mlt"}));
     QVERIFY(picked);
     QCOMPARE(entriesOf(*window.form.List1), QStringList{"/unnamed.mp3"});
+}
+
+// Load Playlist opens first where Save List writes, the add-file dialog where
+// Qt's opens; then each where it was last left, picked from or cancelled,
+// apart from the other. One whose folder has gone opens as the first time.
+void TestPlaylistFiles::realDialogsOpenWhereTheyWereLeft()
+{
+    QVERIFY(QDir(dir_->path()).mkdir("lists"));
+    QVERIFY(QDir(dir_->path()).mkdir("music"));
+    writeBytes(dir_->filePath("lists/mix.mlt"), "/mix.mp3\r\n");
+    RealDialogsWindow window;
+    // Opens the dialog of `command`, tells where it opened, and leaves it in `leaveIn`.
+    auto openedIn = [&](QAction* command, const QString& leaveIn, const QString& pick = {}) {
+        QString opened;
+        whenModalOpens([&](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            if (!dialog)
+                return static_cast<QDialog&>(modal).reject();
+            opened = dialog->directory().absolutePath();
+            if (pick.isEmpty()) {
+                dialog->setDirectory(leaveIn);
+                dialog->reject();
+            } else {
+                namesListed(*dialog, leaveIn, 1);
+                openListed(*dialog, pick);
+            }
+        });
+        command->trigger();
+        return opened;
+    };
+    const QString playlists = window.platform.playlistFolder();
+    QCOMPARE(openedIn(window.form.mnuLoadList, dir_->filePath("lists"), "mix.mlt"), playlists);
+    QTRY_COMPARE(entriesOf(*window.form.List1), QStringList{"/mix.mp3"});
+    QCOMPARE(openedIn(window.form.mnuaddfile2, dir_->filePath("music")), QDir::currentPath());
+    QCOMPARE(openedIn(window.form.mnuLoadList, dir_->path()), dir_->filePath("lists"));
+    QCOMPARE(openedIn(window.form.mnuaddfile2, dir_->path()), dir_->filePath("music"));
+    QCOMPARE(openedIn(window.form.mnuLoadList, dir_->path()), dir_->path());
+    QCOMPARE(window.platform.dialogFolders().loadPlaylist, dir_->path());
+    QVERIFY(QDir(dir_->filePath("music")).removeRecursively());
+    QCOMPARE(openedIn(window.form.mnuaddfile2, dir_->path()), dir_->path());
+    window.platform.dialogFolders().addFile = dir_->filePath("music");
+    window.platform.dialogFolders().loadPlaylist = dir_->filePath("music");
+    QCOMPARE(openedIn(window.form.mnuaddfile2, dir_->path()), QDir::currentPath());
+    QCOMPARE(openedIn(window.form.mnuLoadList, dir_->path()), playlists);
 }
 
 // The dialog lists a share whose reads hang: it types what it lists by name,
@@ -841,6 +889,8 @@ void TestPlaylistFiles::realLoadDialogOnAHungShareKeepsAnswering()
     releaseOnceLoading.start(10);
 
     window.form.CmdLoadList->click();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.isReadingFiles(), 20000);
 
     QVERIFY2(!watchdog.finish(), "the window waited for a held read");
     QCOMPARE(listed, QStringList{"shared.mlt"});
@@ -881,6 +931,8 @@ void TestPlaylistFiles::realLoadDialogsEachShowIconsInTheirLists()
 
         window.form.CmdLoadList->click();
 
+        QTRY_VERIFY_WITH_TIMEOUT(!window.form.isReadingFiles(), 20000);
+
         QCOMPARE(withIcons, (QStringList{"lists", "mix.mlt"}));
     }
 }
@@ -920,6 +972,8 @@ void TestPlaylistFiles::realLoadDialogReturnsATypedMissingName()
     });
 
     window.form.CmdLoadList->click();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.isReadingFiles(), 20000);
 
     QCOMPARE(refusal, QString());
     QCOMPARE(text, FileNotFound);

@@ -101,7 +101,8 @@ void TestPlaylistFolder::loadDialogShowsThatFolder()
     });
     AnsweringPlatform platform;
 
-    QCOMPARE(platform.showOpen(QStringLiteral("Load Playlist"), QStringLiteral("PlayList Files|*.mlt")).fileName,
+    QCOMPARE(platform.showOpen(QStringLiteral("Load Playlist"), QStringLiteral("PlayList Files|*.mlt"),
+                              PlatformServices::OpenDialog::LoadPlaylist).fileName,
              QString());
 
     QCOMPARE(shown, standard + QList<QUrl>{QUrl::fromLocalFile(expectedFolder_)});

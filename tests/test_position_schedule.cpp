@@ -75,6 +75,8 @@ struct ScriptedWindow : PlaylistFixture {
             done += step;
             if (player.isClockRunning() && player.currentPosition() >= player.reportedDuration)
                 player.playToTheEnd();
+            // What the player answers comes by the next sample.
+            QCoreApplication::sendPostedEvents(&player, QEvent::MetaCall);
             sample();
         }
     }

@@ -52,7 +52,7 @@ void TestQtTranslations::dialogButtonsFollowTheDesktop()
     });
     QtPlatformServices platform;
     if (dialog == Dialog::Open)
-        platform.showOpen(title, QStringLiteral("PlayList Files|*.mlt"));
+        platform.showOpen(title, QStringLiteral("PlayList Files|*.mlt"), PlatformServices::OpenDialog::LoadPlaylist);
     else
         platform.inputBox(QStringLiteral("Name of the list?"), title);
     QVERIFY2(buttons.contains(QStringLiteral("Abbrechen")), qPrintable(buttons.join(", ")));

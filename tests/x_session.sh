@@ -4,6 +4,8 @@
 # and removes $work.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/private_display.sh"
 work=$(mktemp -d)
+# What the program keeps between runs stays in $work.
+export XDG_CONFIG_HOME="$work/config"
 app='' wm=''
 trap 'kill ${app:-} ${wm:-} ${private_display_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 start_private_display "$work"

@@ -1,28 +1,32 @@
 #pragma once
 
-#include <QEventLoop>
-#include <QMetaObject>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPromise>
 
-#include <optional>
 #include <thread>
 #include <utility>
 
 // Runs work that may wait on a file (a share that has gone away holds a read
-// for as long as it likes) on a thread of its own, while the window's thread
-// goes on answering its window manager and repainting, and delivering
-// timers and the player's notices, as during a modal wait. The user's input
-// waits until the work is done, as it would for the command itself. The
-// thread is joined before the result is given back.
-template <typename Work>
-auto awayFromWindow(Work work) -> decltype(work())
+// for as long as it likes) on a thread of its own, and hands its result to
+// done on context's thread, from its event loop: the thread that asked goes
+// on at once. The thread is never joined: once context has gone nothing is
+// handed back, and a read that never returns holds nobody up on the way out.
+// So work owns all it uses, and never throws.
+template <typename Work, typename Done>
+void awayFromWindow(QObject& context, Work work, Done done)
 {
-    std::optional<decltype(work())> result;
-    QEventLoop loop;
-    std::thread worker([&] {
-        result.emplace(work());
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    using Result = decltype(work());
+    auto* watcher = new QFutureWatcher<Result>(&context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, &context, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        done(watcher->future().takeResult());
     });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
-    return std::move(*result);
+    QPromise<Result> promise;
+    watcher->setFuture(promise.future());
+    promise.start();
+    std::thread([promise = std::move(promise), work = std::move(work)]() mutable {
+        promise.addResult(work());
+        promise.finish();
+    }).detach();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dialog_folders.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,8 +27,12 @@ public:
         QString fileName;  // full path; empty when cancelled
         QString fileTitle; // name without folder; empty when cancelled
     };
+    // Each opens in the folder it was last left in.
+    enum class OpenDialog { AddFile, LoadPlaylist };
     // filter is "Description|*.A;*.B"; the name field starts empty.
-    virtual OpenedFile showOpen(const QString& title, const QString& filter) = 0;
+    virtual OpenedFile showOpen(const QString& title, const QString& filter, OpenDialog dialog) = 0;
+    // Where the dialogs were left; the add-folder dialog keeps its own here.
+    virtual DialogFolders& dialogFolders() = 0;
     // Shows the dialog modally with no owner and returns when it has closed.
     virtual void showModal(QDialog& dialog) = 0;
 

@@ -34,7 +34,10 @@ QString userDataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-std::optional<QString> chooseFile(const QString& title, const QString& filter, const QString& playlists)
+// Opens in `folder`, not where Qt's last dialog was left, and leaves in it
+// the folder this one was left in.
+std::optional<QString> chooseFile(const QString& title, const QString& filter, const QString& playlists,
+                                  QString& folder)
 {
     // Qt's own dialog (RegularFileDialog is one): the same on every desktop,
     // and its filters ignore case.
@@ -50,7 +53,10 @@ std::optional<QString> chooseFile(const QString& title, const QString& filter, c
     dialog.selectFile(QString());
     // So a saved list is found wherever Save List put it.
     dialog.setSidebarUrls(dialog.sidebarUrls() << QUrl::fromLocalFile(playlists));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    dialog.setDirectory(folder);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    folder = dialog.directory().absolutePath();
+    if (!chosen)
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
@@ -87,14 +93,26 @@ QString QtPlatformServices::inputBox(const QString& prompt, const QString& title
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
-PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, const QString& filter)
+// Load Playlist opens first where Save List writes, so the list just saved
+// is there, the add-file dialog in the current folder, as the design's
+// dialog does; a dialog whose folder has gone opens as the first time.
+PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, const QString& filter,
+                                                          OpenDialog dialog)
 {
+    QString& folder = lastFolderOf(dialog);
+    if (!QFileInfo(folder).isDir())
+        folder = dialog == OpenDialog::LoadPlaylist ? playlistFolder() : QDir::currentPath();
     const std::optional<QString> path =
-        chooseFile(title, filter, playlistFolderFor(programFolder(), userDataFolder()));
+        chooseFile(title, filter, playlistFolderFor(programFolder(), userDataFolder()), folder);
     giveBackAfterDialog();
     if (!path)
         return {};
     return {*path, QFileInfo(*path).fileName()};
+}
+
+QString& QtPlatformServices::lastFolderOf(OpenDialog dialog)
+{
+    return dialog == OpenDialog::LoadPlaylist ? folders_.loadPlaylist : folders_.addFile;
 }
 
 void QtPlatformServices::showModal(QDialog& dialog)

@@ -8,7 +8,8 @@ class QtPlatformServices : public PlatformServices {
 public:
     void messageBox(const QString& text, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title) override;
-    OpenedFile showOpen(const QString& title, const QString& filter) override;
+    OpenedFile showOpen(const QString& title, const QString& filter, OpenDialog dialog) override;
+    DialogFolders& dialogFolders() override { return folders_; }
     void showModal(QDialog& dialog) override;
     bool startProgram(const QString& path, const QStringList& arguments) override;
     QString programFolder() override;
@@ -19,5 +20,8 @@ public:
     float rnd() override;
 
 private:
+    QString& lastFolderOf(OpenDialog dialog);
+
     std::mt19937 generator_;
+    DialogFolders folders_;
 };

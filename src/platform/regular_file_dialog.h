@@ -9,20 +9,30 @@ class QLineEdit;
 // dialog stays open, since opening such a file can block or fail; so are
 // several quoted names. A typed wildcard pattern that names no file lists what
 // matches it instead, as the platforms' dialogs do. What it lists is typed by
-// name, never by reading the file.
+// name, never by reading the file. Open on a typed name looks it up away from
+// the window's thread (a share that hangs can hold a stat for as long as it
+// likes): the dialog answers meanwhile, a second press does nothing, and a
+// name typed anew meanwhile drops the first one's answer.
 class RegularFileDialog : public QFileDialog {
     Q_OBJECT
 public:
     RegularFileDialog(QWidget* parent, const QString& caption);
 
     void accept() override;
+    // A typed name pressed Open on is being looked up.
+    bool isLookingUpName() const { return lookingUp_; }
 
     // The icons the dialogs' lists were given, kept between dialogs: to be let
     // go once none is open.
     static void forgetListIcons();
 
 private:
-    void listMatching(const QString& pattern);
+    struct TypedName;
+    static TypedName lookUp(const QString& chosen);
+    void takeTyped(const QString& chosen, const TypedName& typed);
+    void listMatching(const QString& pattern, bool inAFolder);
     void refuse(const QString& text);
     QLineEdit& nameField() const;
+
+    bool lookingUp_ = false;
 };

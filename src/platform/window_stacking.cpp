@@ -1,5 +1,8 @@
 #include "platform/window_stacking.h"
 
+#include "platform/startup_notification_x11.h"
+
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -37,4 +40,17 @@ void bringToFront(QWidget& window)
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+void bringToFrontForStart(QWidget& window, const QByteArray& startupId, const QByteArray& activationToken)
+{
+    // Qt's Wayland platform hands the token to the compositor as it activates
+    // the window; it is not left for the programs the player starts.
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (wayland && !activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken);
+    bringToFront(window);
+    if (wayland)
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+    activateForStartup(window, startupId);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QRect>
 
 class QWidget;
@@ -16,6 +17,10 @@ struct WindowPlacement {
 // Shows the window, restored if minimised, above the others and active: what
 // the desktop or a second start asks for.
 void bringToFront(QWidget& window);
+// The same for a start the desktop gave a startup notification id (X11) or an
+// activation token (Wayland), either possibly empty: with them a window manager
+// that keeps windows from stealing the focus lets this one take it.
+void bringToFrontForStart(QWidget& window, const QByteArray& startupId, const QByteArray& activationToken);
 
 // Sets the window system's keep-above state in place (same native window),
 // puts the frame where asked and activates the window.

@@ -3,11 +3,10 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "platform/reads_in_turn.h"
 #include "platform/registry.h"
 #include "player/media_player.h"
-#include "playlist/incoming_names.h"
 
-#include <deque>
 #include <optional>
 #include <exception>
 
@@ -110,10 +109,23 @@ public:
     // player/form1_audio_controls.cpp: a volume set from outside the window (the media keys)
     void setPlayerVolume(int hundredthsOfDb);
 
+signals:
+    // A level of the player (volume, balance, mute) was changed, through the
+    // window or outside it, and the window shows it: player/form1_audio_controls.cpp
+    void levelsChanged();
+    // Exit ends the process at once, just after this: player/form1_lifecycle.cpp
+    void aboutToExit();
+
+public:
     // Files from outside the window (its command line, a second start, a drop,
     // the media keys): playlist/form1_incoming_files.cpp. Names are absolute.
     enum class IncomingPlay { None, First };
     void addFromOutside(const QStringList& absoluteNames, IncomingPlay play);
+    // The folder's files, added and played as from the command line; a name
+    // that is no folder when its turn comes is left out unsaid, its caller told.
+    void addFolderFromOutside(const QString& absoluteName);
+    // Files handed in, or a playlist file chosen, are still read or wait their turn.
+    bool isReadingFiles() const;
 
     // Handlers, named after the control and the event.
     // The window itself: player/form1_lifecycle.cpp
@@ -133,6 +145,7 @@ public:
     // End of track and playback failures: player/form1_end_of_track.cpp
     void MediaPlayer1_EndOfStream(int Result);
     void MediaPlayer1_NextFileWanted();
+    void MediaPlayer1_OpenRefused(const QString& reason);
     void MediaPlayer1_PlaybackError(const QString& message);
     void MediaPlayer1_NoSoundOutput(const QString& reason);
     // Audio controls: player/form1_audio_controls.cpp
@@ -224,12 +237,21 @@ private:
     void showPosition(double position);
     void showElapsedTime(double position);
     void wakeWhenShownSecondsTurn(double position);
+    void seekTo(int seconds);
+    void takeLengthKnownNow();
+    void forgetAwaitedLength();
+    // The track opened last did not know its length yet: the slider's range is
+    // still the one before, so a move meanwhile waits for the length and then
+    // seeks to the same share of it.
+    bool lengthAwaited_ = false;
+    std::optional<double> shareAwaitingLength_;
 
     // Audio controls: player/form1_audio_controls.cpp
     void showPlayerVolume(int hundredthsOfDb);
     void colourVolumeLabel();
     void captionVolumeLabel();
-    void describeMuteState(bool muted);
+    void showPlayerBalance(int hundredthsOfDb);
+    void showMuteState(bool muted);
 
     // End of track: player/form1_end_of_track.cpp
     void followPlayMode();
@@ -243,6 +265,10 @@ private:
     std::optional<int> nextPick_;
     bool playRandomEntry();
     void playNextEntry();
+    void openNextTrack(const QString& path);
+    // The file the player opens was started by the end of a track, not by a
+    // command: a refusal of it is told. Play, Stop and every open clear it.
+    bool openedByTrackEnd_ = false;
     void selectEntry(int row);
 
     // Playlist editing: playlist/form1_playlist_editing.cpp
@@ -250,16 +276,8 @@ private:
     void showAddFolderDialog();
 
     // Files from outside: playlist/form1_incoming_files.cpp
-    struct IncomingBatch {
-        QStringList names;
-        IncomingPlay play;
-        QList<playlist::Refusal> refused; // before anything was read
-    };
-    void queueIncoming(IncomingBatch batch);
-    void takeWaitingIncoming();
-    void takeIncoming(const IncomingBatch& batch);
-    void playEntryAsDoubleClicked(int row);
-    void tellRefused(const QList<playlist::Refusal>& refusals);
-    std::deque<IncomingBatch> incomingWaiting_;
-    bool takingIncoming_ = false;
+    void routeDrops();
+    // Reads of files for the playlist, taken in the order they were asked for:
+    // playlist/form1_incoming_files.cpp and form1_playlist_files.cpp queue them.
+    ReadsInTurn reads_{*this, [this](const ReadsInTurn::Take& take) { guarded(take); }};
 };

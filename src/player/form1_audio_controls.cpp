@@ -23,6 +23,7 @@ void Form1::Slider3_Scroll()
     colourVolumeLabel();
     MediaPlayer1.setVolume(playerVolumeFor(Slider3->value()));
     captionVolumeLabel();
+    emit levelsChanged();
 }
 
 // The player has the level already: the window shows it as if the user had
@@ -30,6 +31,7 @@ void Form1::Slider3_Scroll()
 void Form1::MediaPlayer1_VolumeChangedOutside(int hundredthsOfDb)
 {
     showPlayerVolume(hundredthsOfDb);
+    emit levelsChanged();
 }
 
 // The player takes the exact level, below the slider's range too, so that
@@ -38,6 +40,7 @@ void Form1::setPlayerVolume(int hundredthsOfDb)
 {
     MediaPlayer1.setVolume(hundredthsOfDb);
     showPlayerVolume(hundredthsOfDb);
+    emit levelsChanged();
 }
 
 void Form1::showPlayerVolume(int hundredthsOfDb)
@@ -68,27 +71,38 @@ void Form1::Slider2_Scroll()
         if (const auto caption = balanceCaption(b))
             Label4->setText(*caption);
         MediaPlayer1.setBalance(b);
+        emit levelsChanged();
     } catch (const std::exception&) {
         platform_.messageBox(QStringLiteral("Err"), kOkOnly, QString());
     }
+}
+
+// As the balance handler shows it, without setting it back.
+void Form1::showPlayerBalance(int hundredthsOfDb)
+{
+    Slider2->setValue(hundredthsOfDb);
+    if (const auto caption = balanceCaption(Slider2->value()))
+        Label4->setText(*caption);
 }
 
 void Form1::CmdMute_Click()
 {
     const bool muted = !MediaPlayer1.mute();
     MediaPlayer1.setMute(muted);
-    describeMuteState(muted);
+    showMuteState(muted);
+    emit levelsChanged();
 }
 
 void Form1::MediaPlayer1_MuteChangedOutside(bool on)
 {
-    describeMuteState(on);
+    showMuteState(on);
+    emit levelsChanged();
 }
 
-// The button's caption never changes, so screen readers learn the state from its description.
-void Form1::describeMuteState(bool muted)
+// The caption stays "&Mute": the button is pressed while the player is muted.
+void Form1::showMuteState(bool muted)
 {
-    CmdMute->setAccessibleDescription(muted ? QStringLiteral("Muted") : QStringLiteral("Not muted"));
+    CmdMute->setChecked(muted);
 }
 
 void Form1::Cmdvol_Click()
@@ -97,8 +111,9 @@ void Form1::Cmdvol_Click()
         if (platform_.startProgram(call.program, call.arguments))
             return;
     platform_.messageBox(
-        QStringLiteral("Could not start a volume control: neither Sndvol32.exe nor a desktop "
-                       "mixer (%1) could be started. The volume is unchanged.")
+        QStringLiteral("No volume control could be opened: neither the desktop's sound settings nor a "
+                       "mixer (%1) could be started. Install one of these mixers; the player's own volume "
+                       "slider still works.")
             .arg(desktopMixerNames().join(QStringLiteral(", "))),
         kExclamation, kErrorTitle);
 }

@@ -8,6 +8,7 @@
 #include "platform/forms/twips.h"
 #include "platform/forms/window_icon.h"
 #include "player/audio_sliders.h"
+#include "player/slider_words.h"
 
 #include <QAbstractSlider>
 #include <QAction>
@@ -21,10 +22,21 @@
 #include <QRadioButton>
 
 namespace {
+// A button that shows a state its handler sets: a press runs the handler and
+// never turns the state over by itself, so a press that fails shows nothing new.
+class StateButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
+template <typename Button = QPushButton>
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left,
                     double top, double width, double height)
 {
-    auto* widget = design::placed<QPushButton>(parent, name, left, top, width, height, caption);
+    auto* widget = design::placed<Button>(parent, name, left, top, width, height, caption);
     widget->setAutoDefault(false);
     return widget;
 }
@@ -63,9 +75,10 @@ void keepSystemColoursWithin(QWidget& surface)
         design::keepSystemColours(*slider);
 }
 
-// Names for screen readers where a control shows no text of its own; the
-// sliders would otherwise both take "Options" from their frame.
-void nameForScreenReaders(Form1& form)
+// Names for screen readers where a control shows no text of its own (the
+// sliders would otherwise both take "Options" from their frame); the
+// sliders' values in words, and the boxes that show them as their labels.
+void describeForScreenReaders(Form1& form)
 {
     form.Slider1->setAccessibleName(QStringLiteral("Position"));
     form.TxtTime->setAccessibleName(QStringLiteral("Elapsed time"));
@@ -74,6 +87,17 @@ void nameForScreenReaders(Form1& form)
     form.Slider3->setAccessibleName(QStringLiteral("Volume"));
     form.Slider2->setAccessibleName(QStringLiteral("Balance"));
     form.Check3->setAccessibleName(QStringLiteral("Keep on top"));
+    form.Slider1->setValueWords(positionWords);
+    form.Slider3->setValueWords([](int v, int) { return volumeWords(v); });
+    form.Slider2->setValueWords([](int b, int) { return balanceWords(b); });
+    form.Slider1->addLabel(*form.TxtTime);
+    form.Slider3->addLabel(*form.Label);
+    form.Slider3->addLabel(*form.Label2);
+    form.Slider2->addLabel(*form.Label4);
+    // The labels' side of it.
+    form.Label->setBuddy(form.Slider3);
+    form.Label2->setBuddy(form.Slider3);
+    form.Label4->setBuddy(form.Slider2);
 }
 
 constexpr double kClientWidth = 6720, kClientHeight = 4644;
@@ -155,14 +179,14 @@ void Form1::createControls()
 
     createOptionsFrame();
     createPlaylistFrame();
-    nameForScreenReaders(*this);
+    describeForScreenReaders(*this);
 }
 
 void Form1::createOptionsFrame()
 {
-    CmdMute = button(Frame1, "CmdMute", QStringLiteral("&Mute"), 120, 1500, 1470, 375);
-    // The player opens with its sound on.
-    describeMuteState(false);
+    // Pressed while the player is muted; the load handler shows the player's state.
+    CmdMute = button<StateButton>(Frame1, "CmdMute", QStringLiteral("&Mute"), 120, 1500, 1470, 375);
+    CmdMute->setCheckable(true);
     Slider3 = design::placed<FormsSlider>(Frame1, "Slider3", 60, 1080, 1515, 315, kVolumeSliderMin,
                                           kVolumeSliderMax);
     Slider2 = design::placed<FormsSlider>(Frame1, "Slider2", 60, 420, 1515, 315, kBalanceSliderMin,

@@ -1,5 +1,6 @@
-// Form1: what follows the end of a track (Random, Resume, None), a failure while
-// playing, and a file that plays with no sound output.
+// Form1: what follows the end of a track (Random, Resume, None), a next track
+// that will not open, a failure while playing, and a file that plays with no
+// sound output.
 #include "player/form1.h"
 
 #include "platform/forms/forms_timer.h"
@@ -13,8 +14,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-// A file that will not open or play ends the sequence with a message; the
-// picked entry stays selected, so the user sees which one it was.
+#include <utility>
+
+// A player that cannot take a step ends the sequence with a message; a next
+// file it will not open is told when its answer comes. Either way the picked
+// entry stays selected, so the user sees which one it was.
 void Form1::MediaPlayer1_EndOfStream(int)
 {
     Timer1->wakeNow();
@@ -92,13 +96,13 @@ bool Form1::playRandomEntry()
         selectEntry(randomPick(count, r));
     }
     const QString path = Text1->text();
-    MediaPlayer1.setFileName(path);
+    openNextTrack(path);
     if (path.isEmpty()) {
         platform().messageBox(QStringLiteral("No file to play"), kOkOnly, kErrorTitle);
         return false;
     }
     MediaPlayer1.play();
-    skipOnFailure([&] { setPositionRange(MediaPlayer1.duration()); });
+    skipOnFailure([&] { takeLengthKnownNow(); });
     CmdPause->setEnabled(true);
     return true;
 }
@@ -114,9 +118,18 @@ void Form1::playNextEntry()
     }
     selectEntry(next);
     Text1->setText(List1->item(next)->text());
-    MediaPlayer1.setFileName(Text1->text());
+    openNextTrack(Text1->text());
     MediaPlayer1.play();
+    // The range is the length of the track that plays, as after Play.
+    skipOnFailure([&] { takeLengthKnownNow(); });
     CmdPause->setEnabled(true);
+}
+
+void Form1::openNextTrack(const QString& path)
+{
+    openedByTrackEnd_ = false;
+    MediaPlayer1.setFileName(path);
+    openedByTrackEnd_ = !path.isEmpty();
 }
 
 // Selecting the entry that is already selected runs the selection rule too,
@@ -129,15 +142,27 @@ void Form1::selectEntry(int row)
         List1_Click();
 }
 
+// The Play command's own open fails without a word; one the end of a track
+// started is told. The player's reason names the file.
+void Form1::MediaPlayer1_OpenRefused(const QString& reason)
+{
+    forgetAwaitedLength();
+    if (!std::exchange(openedByTrackEnd_, false))
+        return;
+    Timer1->wakeNow();
+    platform_.messageBox(QStringLiteral("Could not play the next track: %1").arg(reason), kExclamation,
+                         kErrorTitle);
+}
+
 void Form1::MediaPlayer1_PlaybackError(const QString& message)
 {
     Timer1->wakeNow();
     platform_.messageBox(message, kExclamation, kErrorTitle);
 }
 
-// The file plays on in silence with its clock running; nothing else changes.
+// The player has stopped and closed the file: the clock stops with it.
 void Form1::MediaPlayer1_NoSoundOutput(const QString& reason)
 {
-    platform_.messageBox(QStringLiteral("No sound output is available: %1").arg(reason), kExclamation,
-                         kErrorTitle);
+    Timer1->wakeNow();
+    platform_.messageBox(reason, kExclamation, kErrorTitle);
 }

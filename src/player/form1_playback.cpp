@@ -42,6 +42,7 @@ void Form1::playSelectedEntry()
     // What followed the track before is asked for anew by the player.
     nextWanted_ = false;
     nextPick_.reset();
+    openedByTrackEnd_ = false;
     Text1->setText(listText());
     const QString path = Text1->text();
     skipOnFailure([&] { MediaPlayer1.setFileName(path); });
@@ -50,7 +51,7 @@ void Form1::playSelectedEntry()
         return;
     }
     skipOnFailure([&] { MediaPlayer1.play(); });
-    skipOnFailure([&] { setPositionRange(MediaPlayer1.duration()); });
+    skipOnFailure([&] { takeLengthKnownNow(); });
     CmdPause->setEnabled(true);
 }
 
@@ -86,6 +87,8 @@ void Form1::CmdStop_Click()
     Timer1->wakeNow();
     nextWanted_ = false;
     nextPick_.reset();
+    openedByTrackEnd_ = false;
+    forgetAwaitedLength();
     const auto failure = failureOf([&] { MediaPlayer1.stop(); });
     Slider1->setValue(0);
     Text1->clear();

@@ -3,6 +3,7 @@
 
 #include "platform/forms/forms_slider.h"
 #include "platform/forms/forms_timer.h"
+#include "platform/numeric.h"
 #include "platform/platform_services.h"
 #include "player/elapsed_time.h"
 #include "player/media_player.h"
@@ -53,10 +54,21 @@ void Form1::wakeWhenShownSecondsTurn(double position)
     Timer1->wakeAt(Timer1->now() + (wait ? *wait : std::chrono::milliseconds(Timer1->period())));
 }
 
+// Before the track's length is known the slider's value means nothing yet:
+// its share of the range is what the user chose.
 void Form1::Slider1_Scroll()
 {
     Timer1->wakeNow();
     const int seconds = Slider1->value();
+    if (lengthAwaited_) {
+        shareAwaitingLength_ = Slider1->maximum() > 0 ? double(seconds) / Slider1->maximum() : 0.0;
+        return;
+    }
+    seekTo(seconds);
+}
+
+void Form1::seekTo(int seconds)
+{
     const auto failure = failureOf([&] { MediaPlayer1.setCurrentPosition(static_cast<double>(seconds)); });
     if (failure)
         platform().messageBox(QStringLiteral("Could not move playback to %1: %2")
@@ -73,5 +85,30 @@ void Form1::MediaPlayer1_DurationChanged()
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         return;
     }
-    skipOnFailure([&] { setPositionRange(MediaPlayer1.duration()); });
+    const std::optional<double> share = shareAwaitingLength_;
+    forgetAwaitedLength();
+    if (failureOf([&] { setPositionRange(MediaPlayer1.duration()); }) || !share)
+        return;
+    const int seconds = toInt32(*share * Slider1->maximum());
+    Slider1->setValue(seconds);
+    seekTo(seconds);
+}
+
+// A track just opened may not know its length yet (0): then the range stays
+// as it is, not pinned at 0, until durationChanged tells the length.
+void Form1::takeLengthKnownNow()
+{
+    forgetAwaitedLength();
+    const double length = MediaPlayer1.duration();
+    if (length == 0) {
+        lengthAwaited_ = true;
+        return;
+    }
+    setPositionRange(length);
+}
+
+void Form1::forgetAwaitedLength()
+{
+    lengthAwaited_ = false;
+    shareAwaitingLength_.reset();
 }

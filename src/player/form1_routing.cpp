@@ -8,7 +8,6 @@
 #include "platform/platform_services.h"
 #include "platform/forms/twips.h"
 #include "player/media_player.h"
-#include "playlist/playlist_drop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +40,7 @@ void Form1::routeEvents()
     // A new Max can move where the slider stands for the same position.
     connect(Slider1, &QSlider::rangeChanged, Timer1, &FormsTimer::wakeNow);
     connect(&MediaPlayer1, &MediaPlayer::EndOfStream, this, guardedSlot(this, &Form1::MediaPlayer1_EndOfStream));
+    connect(&MediaPlayer1, &MediaPlayer::openRefused, this, guardedSlot(this, &Form1::MediaPlayer1_OpenRefused));
     connect(&MediaPlayer1, &MediaPlayer::PlaybackError, this,
             guardedSlot(this, &Form1::MediaPlayer1_PlaybackError));
     connect(&MediaPlayer1, &MediaPlayer::NoSoundOutput, this,
@@ -62,7 +62,7 @@ void Form1::routeEvents()
     connect(CmdClear, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdClear_Click));
     connect(CmdLoadList, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdLoadList_Click));
     connect(CmdSaveList, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdSaveList_Click));
-    connect(new PlaylistDrop(*List1), &PlaylistDrop::dropped, this, guardedSlot(this, &Form1::List1_OLEDragDrop));
+    routeDrops();
     connect(CmdOnTop, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdOnTop_Click));
     connect(CmdSysinfo, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdSysinfo_Click));
     connect(CmdAbout, &QPushButton::clicked, this, guardedSlot(this, &Form1::CmdAbout_Click));
@@ -133,11 +133,6 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
         if (watched == CmdAdd)
             routeCmdAddRelease(*static_cast<QMouseEvent*>(event));
-        break;
-    case QEvent::WindowUnblocked:
-        // Files that came while a modal window was open, once it has gone.
-        if (watched == this)
-            QMetaObject::invokeMethod(this, &Form1::takeWaitingIncoming, Qt::QueuedConnection);
         break;
     default:
         break;

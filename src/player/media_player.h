@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <stdexcept>
 
-// What a failing player call throws; message() is meant to be shown to the user.
+// What a player call throws when it cannot be taken; message() is meant to be
+// shown to the user.
 class MediaPlayerError : public std::runtime_error {
 public:
     explicit MediaPlayerError(const QString& message)
@@ -22,8 +23,14 @@ inline constexpr int kFullLeftBalance = -5000;
 inline constexpr int kFullRightBalance = 5000;
 
 // The playback component of the main window. Units follow the window's design:
-// seconds as doubles; volume and balance in hundredths of a decibel. Any call
-// may throw MediaPlayerError; each implementation says which of its calls can.
+// seconds as doubles; volume and balance in hundredths of a decibel.
+// Commands return at once; what the player learns afterwards comes later, by
+// signal, on the GUI thread, and only for the file that is current by then: a
+// file that will not open as openRefused, one that fails while playing as
+// PlaybackError, and either way the file is closed. A call throws
+// MediaPlayerError only when the player cannot take it at all, or where an
+// implementation offers to wait for an answer; each implementation says which
+// of its calls can.
 class MediaPlayer : public QObject {
     Q_OBJECT
 public:
@@ -44,9 +51,9 @@ public:
 
     virtual State state() const = 0;
     // Names the file that play() plays; empty closes. The file opens away
-    // from the caller: duration() gives the best length known when the call
-    // returns, and durationChanged tells a better one. A file that fails to
-    // open leaves none open: at once, as a throw, or later, as a file closed.
+    // from the caller, who is answered later: fileChanged once it opened,
+    // or openRefused. Until then duration() gives the best length known so
+    // far (0 when none is), and durationChanged tells a better one.
     virtual void setFileName(const QString& path) = 0;
     // The open file; empty when none is.
     virtual QString fileName() const = 0;
@@ -71,11 +78,14 @@ public:
     virtual int volume() const = 0;
     virtual void setVolume(int hundredthsOfDb) = 0;
     // -5000 (left) .. 5000 (right): attenuates the opposite channel.
+    virtual int balance() const = 0;
     virtual void setBalance(int hundredthsOfDb) = 0;
     virtual bool mute() const = 0;
     virtual void setMute(bool on) = 0;
 
 signals:
+    // Told as a command is taken, before it returns; also as a file closes
+    // or plays to its end.
     void stateChanged(MediaPlayer::State state);
     // A file was opened (also the same one again) or closed.
     void fileChanged();
@@ -83,6 +93,9 @@ signals:
     // duration() gave so far; duration() gives it from now on. Delivered on
     // the GUI thread.
     void durationChanged(double seconds);
+    // The file named last will not open, and has been closed; reason is
+    // meant for the user and names the file.
+    void openRefused(const QString& reason);
     // The open file has played to its end; the state is Stopped by then.
     // Unless the file named by setNextFileName took over without a gap: that
     // one is the open file by then, playing, and naming it once more with
@@ -93,8 +106,9 @@ signals:
     void nextFileWanted();
     // The open file failed while playing and has been closed.
     void PlaybackError(const QString& message);
-    // No audio output could be opened for the open file, which plays on in
-    // silence with its clock running; reason is meant for the user.
+    // The sound output was lost under the open file, or none could be opened
+    // for it: the file has been closed, and a later play() looks for an output
+    // again. reason is meant for the user.
     void NoSoundOutput(const QString& reason);
     // A level was changed outside the window (the desktop's mixer on our
     // stream); volume() and mute() give it from now on. Delivered on the GUI thread.

@@ -28,9 +28,8 @@ WindowMediaKeys::WindowMediaKeys(Form1& window) : window_(window), player_(windo
     connect(&player_, &MediaPlayer::fileChanged, this, &WindowMediaKeys::newTrack);
     // The same track, with the length counted after it opened.
     connect(&player_, &MediaPlayer::durationChanged, this, &MediaKeys::trackChanged);
-    // The level is the player's: the user's move sets it, and so does the mixer.
-    connect(window_.Slider3, &FormsSlider::Scroll, this, &MediaKeys::volumeChanged);
-    connect(&player_, &MediaPlayer::volumeChangedOutside, this, &MediaKeys::volumeChanged);
+    // The levels are the player's: the user's moves set them, and so does the mixer.
+    connect(&window_, &Form1::levelsChanged, this, &MediaKeys::volumeChanged);
     // Connected after the window's own handler, so the player is already there.
     connect(window_.Slider1, &FormsSlider::Scroll, this, &WindowMediaKeys::positionMoved);
     connect(window_.Slider1, &QSlider::sliderReleased, this, &WindowMediaKeys::dragEnded);
@@ -70,6 +69,15 @@ int WindowMediaKeys::volume() const
         return player_.volume();
     } catch (const MediaPlayerError&) {
         return 0;
+    }
+}
+
+bool WindowMediaKeys::muted() const
+{
+    try {
+        return player_.mute();
+    } catch (const MediaPlayerError&) {
+        return false;
     }
 }
 
@@ -173,8 +181,11 @@ void WindowMediaKeys::seekTo(qint64 positionUs)
     scrollTo(slider, std::max(slider.minimum(), int(seconds)));
 }
 
+// As a mute press and a volume move of the window's own.
 void WindowMediaKeys::setVolume(int hundredthsOfDb)
 {
+    if (muted())
+        window_.guarded([&] { window_.CmdMute_Click(); });
     window_.guarded([&] { window_.setPlayerVolume(hundredthsOfDb); });
     emit volumeChanged();
 }
@@ -182,6 +193,11 @@ void WindowMediaKeys::setVolume(int hundredthsOfDb)
 void WindowMediaKeys::open(const QString& absoluteName)
 {
     window_.addFromOutside({absoluteName}, Form1::IncomingPlay::First);
+}
+
+void WindowMediaKeys::openFolder(const QString& absoluteName)
+{
+    window_.addFolderFromOutside(absoluteName);
 }
 
 // Nothing lies past either end of the list.

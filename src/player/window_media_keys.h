@@ -16,6 +16,7 @@ public:
     Track track() const override;
     qint64 positionUs() const override;
     int volume() const override;
+    bool muted() const override;
     bool canGoNext() const override;
     bool canGoPrevious() const override;
     bool canPlay() const override;
@@ -34,6 +35,7 @@ public:
     void seekTo(qint64 positionUs) override;
     void setVolume(int hundredthsOfDb) override;
     void open(const QString& absoluteName) override;
+    void openFolder(const QString& absoluteName) override;
 
 private:
     void pressPauseWhile(MediaPlayer::State state);

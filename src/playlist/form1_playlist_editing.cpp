@@ -52,7 +52,8 @@ void Form1::addFile(const QString& filter)
         platform().messageBox(playlist::fullMessage(), kExclamation, kErrorTitle);
         return;
     }
-    const PlatformServices::OpenedFile chosen = platform().showOpen(QStringLiteral("Load your MP3."), filter);
+    const PlatformServices::OpenedFile chosen =
+        platform().showOpen(QStringLiteral("Load your MP3."), filter, PlatformServices::OpenDialog::AddFile);
     if (chosen.fileTitle.isEmpty())
         return;
     if (playlist::holdsLineBreak(chosen.fileName)) {

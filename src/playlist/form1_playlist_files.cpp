@@ -1,7 +1,6 @@
 // Form1: Load Playlist and Save List.
 #include "player/form1.h"
 
-#include "platform/away_from_window.h"
 #include "platform/files/file_replace.h"
 #include "platform/files/folder_path.h"
 #include "platform/platform_services.h"
@@ -18,6 +17,18 @@ QString separatorRefusal(const QString& answer, const QString& folder)
         .arg(answer, folder);
 }
 
+// What was read before a failure stays, as the entries appended before it would.
+void appendLoaded(Form1& window, const playlist::PlaylistFileContents& read)
+{
+    const bool full = playlist::appendEntries(*window.List1, read.entries) < read.entries.size();
+    if (read.leftOut > 0)
+        window.platform().messageBox(playlist::tooLongLinesMessage(read.leftOut), kExclamation, kErrorTitle);
+    if (read.failed)
+        window.platform().messageBox(QStringLiteral("File Not Found"), kOkOnly, kErrorTitle);
+    else if (full)
+        window.platform().messageBox(playlist::fullMessage(), kExclamation, kErrorTitle);
+}
+
 QString saveFailure(const QString& path, const QString& reason)
 {
     return QStringLiteral("Could not save the playlist to %1: %2. Nothing was changed.").arg(path, reason);
@@ -27,21 +38,19 @@ QString saveFailure(const QString& path, const QString& reason)
 void Form1::CmdLoadList_Click()
 {
     const PlatformServices::OpenedFile chosen =
-        platform().showOpen(QStringLiteral("Load Playlist"), QStringLiteral("PlayList Files|*.mlt"));
+        platform().showOpen(QStringLiteral("Load Playlist"), QStringLiteral("PlayList Files|*.mlt"),
+                            PlatformServices::OpenDialog::LoadPlaylist);
     if (chosen.fileName.isEmpty())
         return;
-    // One entry past the room left tells whether the file held more than fits.
-    const int limit = playlist::roomLeft(*List1) + 1;
-    const playlist::PlaylistFileContents read =
-        awayFromWindow([&] { return playlist::readPlaylistFile(chosen.fileName, limit); });
-    // What was read before a failure stays, as the entries appended before it would.
-    const bool full = playlist::appendEntries(*List1, read.entries) < read.entries.size();
-    if (read.leftOut > 0)
-        platform().messageBox(playlist::tooLongLinesMessage(read.leftOut), kExclamation, kErrorTitle);
-    if (read.failed)
-        platform().messageBox(QStringLiteral("File Not Found"), kOkOnly, kErrorTitle);
-    else if (full)
-        platform().messageBox(playlist::fullMessage(), kExclamation, kErrorTitle);
+    // Read away from the window, in turn with the files handed in.
+    reads_.queue([this, fileName = chosen.fileName] {
+        // One entry past the room left tells whether the file held more than fits.
+        const int limit = playlist::roomLeft(*List1) + 1;
+        return [this, fileName, limit]() -> ReadsInTurn::Take {
+            const playlist::PlaylistFileContents read = playlist::readPlaylistFile(fileName, limit);
+            return [this, read] { appendLoaded(*this, read); };
+        };
+    });
 }
 
 void Form1::CmdSaveList_Click()

@@ -86,11 +86,19 @@ void Form3::createControls()
     setTabOrder(CmdCancel, File1);
 }
 
-// Each opening starts from the process's current folder and its volume. One
-// that cannot be read (removed, or refused) is still the folder shown, and
-// told; only when where it is cannot be known at all, its volume's root.
+// Each opening starts in the folder the last one was left in, while it can
+// be read. Else, as the first time, from the process's current folder and
+// its volume: one that cannot be read (removed, or refused) is still the
+// folder shown, and told; only when where it is cannot be known at all, its
+// volume's root.
 void Form3::openStartingFolder()
 {
+    const QString kept = main_.platform().dialogFolders().addFolder;
+    if (!kept.isEmpty() && Dir1->setPath(kept).isEmpty()) {
+        listDrives(volumeRootOf(Dir1->path()));
+        rememberCurrentFolder(Dir1->path());
+        return;
+    }
     const QString current = processCurrentFolder();
     const QString root = volumeRootOf(current);
     listDrives(root);
@@ -98,6 +106,13 @@ void Form3::openStartingFolder()
     if (!failure.isEmpty())
         startingFailure_ = unreadableStartingFolderMessage(Dir1->path(), failure);
     rememberCurrentFolder(Dir1->path());
+}
+
+// However it closes, the next opening starts where this one was left.
+void Form3::done(int result)
+{
+    main_.platform().dialogFolders().addFolder = Dir1->path();
+    DialogWithoutCancel::done(result);
 }
 
 void Form3::listDrives(const QString& currentRoot)

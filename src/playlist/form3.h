@@ -30,6 +30,8 @@ public:
     void CmdOk_Click();
     void CmdCancel_Click();
 
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

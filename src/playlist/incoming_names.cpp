@@ -14,6 +14,10 @@ namespace playlist {
 namespace {
 // A message names this many refused names at most, then only counts the rest.
 constexpr int kNamedRefusals = 10;
+// A box lays out every character it is given: a name longer than this is
+// shown with its middle left out, its start and the file name's end kept.
+constexpr qsizetype kShownNameLength = 200;
+constexpr qsizetype kShownNameStart = 80;
 
 QString systemReason(int error)
 {
@@ -29,7 +33,7 @@ class Gathering {
 public:
     explicit Gathering(int limit) : limit_(limit) {}
 
-    void take(const QString& name);
+    void take(const IncomingName& given);
     bool isFull() const { return gathered_.entries.size() >= limit_; }
     IncomingEntries result() && { return std::move(gathered_); }
 
@@ -43,10 +47,18 @@ private:
     IncomingEntries gathered_;
 };
 
-void Gathering::take(const QString& name)
+void Gathering::take(const IncomingName& given)
 {
+    if (!given.refusal.isEmpty()) {
+        refuse(given.name, given.refusal);
+        return;
+    }
+    const QString& name = given.name;
     errno = 0;
-    switch (fileKindOf(toLocaleBytes(name))) {
+    const FileKind kind = fileKindOf(toLocaleBytes(name));
+    if (given.onlyIfFolder && kind != FileKind::Folder)
+        return;
+    switch (kind) {
     case FileKind::NulInName:
         refuse(name, QStringLiteral("its name holds a NUL byte, which no file name can"));
         return;
@@ -98,16 +110,50 @@ void Gathering::takePlaylistFile(const QString& name)
         refuse(name, QStringLiteral("the playlist file could not be read"));
 }
 
-QString refusalLine(const Refusal& refusal)
+QString refusalLine(const QString& name, const Refusal& refusal)
 {
-    return QStringLiteral("%1: %2").arg(refusal.name, refusal.reason);
+    return QStringLiteral("%1: %2").arg(name, refusal.reason);
+}
+
+// Never cut between the two halves of a character outside the BMP.
+QString shortenedName(const QString& name)
+{
+    if (name.size() <= kShownNameLength)
+        return name;
+    const QChar ellipsis(0x2026);
+    qsizetype start = kShownNameStart;
+    if (name.at(start - 1).isHighSurrogate())
+        --start;
+    qsizetype end = kShownNameLength - kShownNameStart - 1;
+    if (name.at(name.size() - end).isLowSurrogate())
+        --end;
+    return name.left(start) + ellipsis + name.right(end);
 }
 }
 
-IncomingEntries gatherIncoming(const QStringList& absoluteNames, int limit)
+IncomingName IncomingName::refused(QString given, QString reason)
+{
+    IncomingName refused(std::move(given));
+    refused.refusal = std::move(reason);
+    return refused;
+}
+
+IncomingName IncomingName::ifFolder(QString absoluteName)
+{
+    IncomingName folder(std::move(absoluteName));
+    folder.onlyIfFolder = true;
+    return folder;
+}
+
+QList<IncomingName> namesToLookAt(const QStringList& absoluteNames)
+{
+    return {absoluteNames.cbegin(), absoluteNames.cend()};
+}
+
+IncomingEntries gatherIncoming(const QList<IncomingName>& given, int limit)
 {
     Gathering gathering(limit);
-    for (const QString& name : absoluteNames) {
+    for (const IncomingName& name : given) {
         if (gathering.isFull())
             break;
         gathering.take(name);
@@ -119,7 +165,7 @@ QString refusalsMessage(const QList<Refusal>& refusals)
 {
     QStringList lines;
     for (const Refusal& refusal : refusals.mid(0, kNamedRefusals))
-        lines.append(refusalLine(refusal));
+        lines.append(refusalLine(shortenedName(refusal.name), refusal));
     if (refusals.size() > kNamedRefusals)
         lines.append(QStringLiteral("and %1 more").arg(refusals.size() - kNamedRefusals));
     const QString head = refusals.size() == 1
@@ -132,7 +178,7 @@ QString refusalsReport(const QList<Refusal>& refusals)
 {
     QStringList lines;
     for (const Refusal& refusal : refusals)
-        lines.append(QStringLiteral("tarnwick: not added: ") + refusalLine(refusal));
+        lines.append(QStringLiteral("tarnwick: not added: ") + refusalLine(refusal.name, refusal));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // Names given from outside the window (its command line, a second start, a
 // drop, the media keys), turned into playlist entries the way the window's own
 // commands add them: a file as the add-file command, a folder's MP3 files as the
@@ -21,12 +23,29 @@ struct IncomingEntries {
     int leftOut = 0;          // lines of playlist files too long for a path
 };
 
-// Stops once `limit` entries are in.
-IncomingEntries gatherIncoming(const QStringList& absoluteNames, int limit);
+// What was given from outside: an absolute name to look at, or what named no
+// file here, already refused for a reason.
+struct IncomingName {
+    IncomingName(QString absoluteName) : name(std::move(absoluteName)) {}
+    static IncomingName refused(QString given, QString reason);
+    // Taken only when it is a folder, and else left out unsaid: whoever gave
+    // it has been told already whether it was one.
+    static IncomingName ifFolder(QString absoluteName);
 
-// One text for all refused names, the first few named.
+    QString name;
+    QString refusal; // empty for a name to look at
+    bool onlyIfFolder = false;
+};
+
+QList<IncomingName> namesToLookAt(const QStringList& absoluteNames);
+
+// Refusals in the order given. Stops once `limit` entries are in.
+IncomingEntries gatherIncoming(const QList<IncomingName>& given, int limit);
+
+// One text for all refused names, the first few named, a long name shortened
+// in its middle.
 QString refusalsMessage(const QList<Refusal>& refusals);
-// Every refused name, one a line, for standard error.
+// Every refused name, whole, one a line, for standard error.
 QString refusalsReport(const QList<Refusal>& refusals);
 
 }

@@ -19,6 +19,8 @@ void FakeMediaPlayer::setState(State state)
 
 void FakeMediaPlayer::close()
 {
+    ++serial_;
+    opened_ = false;
     noSoundOutputTold_ = false;
     runningSince_.reset();
     reportedPosition = 0;
@@ -27,20 +29,54 @@ void FakeMediaPlayer::close()
     setState(State::Stopped);
 }
 
+template <typename Answer> void FakeMediaPlayer::answerLater(Answer answer)
+{
+    ++pendingAnswers_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, answer, serial = serial_] {
+            --pendingAnswers_;
+            if (serial == serial_)
+                answer();
+        },
+        Qt::QueuedConnection);
+}
+
 void FakeMediaPlayer::setFileName(const QString& path)
 {
     close();
     record(QStringLiteral("setFileName"), path.isEmpty() ? QStringLiteral("") : path);
     fileName_ = path;
     if (!path.isEmpty())
-        emit fileChanged();
+        answerLater([this] { answerOpen(); });
+}
+
+void FakeMediaPlayer::answerOpen()
+{
+    const auto refusal = refusals_.constFind(fileName_);
+    if (refusal != refusals_.cend()) {
+        const QString reason = *refusal;
+        close();
+        emit openRefused(reason);
+        return;
+    }
+    opened_ = true;
+    emit fileChanged();
+    if (reportedDuration != 0)
+        emit durationChanged(reportedDuration);
 }
 
 void FakeMediaPlayer::play()
 {
     record(QStringLiteral("play"));
+    if (fileName_.isEmpty())
+        return;
+    // As the real one: the output is found missing later, and the file closed then.
     if (!noSoundOutputReason.isEmpty() && !std::exchange(noSoundOutputTold_, true))
-        emit NoSoundOutput(noSoundOutputReason);
+        answerLater([this] {
+            close();
+            emit NoSoundOutput(noSoundOutputReason);
+        });
     if (!runningSince_)
         runningSince_ = clock.now();
     setState(State::Playing);
@@ -49,6 +85,8 @@ void FakeMediaPlayer::play()
 void FakeMediaPlayer::pause()
 {
     record(QStringLiteral("pause"));
+    if (fileName_.isEmpty())
+        return;
     holdClock();
     setState(State::Paused);
 }
@@ -56,6 +94,8 @@ void FakeMediaPlayer::pause()
 void FakeMediaPlayer::stop()
 {
     record(QStringLiteral("stop"));
+    if (fileName_.isEmpty())
+        return;
     runningSince_.reset();
     reportedPosition = 0;
     setState(State::Stopped);
@@ -109,7 +149,7 @@ void FakeMediaPlayer::holdClock()
 double FakeMediaPlayer::duration() const
 {
     record(QStringLiteral("duration"));
-    return reportedDuration;
+    return opened_ ? reportedDuration : 0;
 }
 
 // The window reads the position on every tick: not recorded, to keep logs readable.
@@ -140,10 +180,16 @@ void FakeMediaPlayer::setVolume(int hundredthsOfDb)
     reportedVolume = hundredthsOfDb;
 }
 
+int FakeMediaPlayer::balance() const
+{
+    record(QStringLiteral("balance"));
+    return reportedBalance;
+}
+
 void FakeMediaPlayer::setBalance(int hundredthsOfDb)
 {
     record(QStringLiteral("setBalance"), QString::number(hundredthsOfDb));
-    balance = hundredthsOfDb;
+    reportedBalance = hundredthsOfDb;
 }
 
 bool FakeMediaPlayer::mute() const

@@ -1,5 +1,7 @@
 #include "support/modal_driver.h"
 
+#include "platform/regular_file_dialog.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -105,6 +107,10 @@ QString typeAndOpen(QFileDialog& dialog, const QString& text)
         qWarning("the name field did not take the focus");
     field->setText(text);
     pressOpen(dialog);
+    // The name is looked up away from the window; a refusal box opens after.
+    auto* ours = qobject_cast<RegularFileDialog*>(&dialog);
+    if (ours && !QTest::qWaitFor([&] { return !ours->isLookingUpName(); }))
+        qWarning("the typed name was still looked up");
     return refusal;
 }
 

@@ -79,6 +79,14 @@ QString PulseNullSink::start()
     return QStringLiteral("pulseaudio did not answer");
 }
 
+void PulseNullSink::stop()
+{
+    finish(recorder_);
+    thaw();
+    finish(daemon_);
+    streamRestoreModule_.clear();
+}
+
 bool PulseNullSink::answers() const
 {
     if (!QFile::exists(dir_.filePath(QStringLiteral("native"))))

@@ -40,6 +40,8 @@ public:
     // (in pactl's words, "0.1" or "50%"; a sign in front would make it relative)
     // and the mute.
     void setStreamLevels(const QString& volume, bool muted);
+    // The daemon ends, as a sound server that is shut down does; start() brings it back.
+    void stop();
     // The daemon stops answering (SIGSTOP), as a stalled sound server does, until thawed.
     void freeze();
     void thaw();

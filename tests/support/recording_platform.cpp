@@ -13,9 +13,11 @@ QString RecordingPlatform::inputBox(const QString& prompt, const QString& title)
     return inputAnswers.isEmpty() ? QString() : inputAnswers.takeFirst();
 }
 
-PlatformServices::OpenedFile RecordingPlatform::showOpen(const QString& title, const QString& filter)
+PlatformServices::OpenedFile RecordingPlatform::showOpen(const QString& title, const QString& filter,
+                                                         OpenDialog dialog)
 {
     openRequests.append(title + QLatin1Char('|') + filter);
+    openDialogs.append(dialog);
     return openAnswers.isEmpty() ? OpenedFile{} : openAnswers.takeFirst();
 }
 

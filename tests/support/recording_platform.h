@@ -19,6 +19,8 @@ public:
     QStringList inputAnswers;           // taken in order; empty when exhausted (= Cancel)
     QList<OpenedFile> openAnswers;      // taken in order; cancelled when exhausted
     QStringList openRequests;           // "title|filter" per dialog shown
+    QList<OpenDialog> openDialogs;      // which one, per dialog shown
+    DialogFolders folders;
     QStringList startedPrograms;        // every attempt, in order: "path" or "path arguments"
     QSet<QString> startablePrograms;    // attempts that succeed, written as recorded
     QString folder;
@@ -30,7 +32,8 @@ public:
 
     void messageBox(const QString& text, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title) override;
-    OpenedFile showOpen(const QString& title, const QString& filter) override;
+    OpenedFile showOpen(const QString& title, const QString& filter, OpenDialog dialog) override;
+    DialogFolders& dialogFolders() override { return folders; }
     void showModal(QDialog& dialog) override;
     bool startProgram(const QString& path, const QStringList& arguments) override;
     QString programFolder() override;

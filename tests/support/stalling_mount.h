@@ -6,7 +6,8 @@
 
 // A read-only mirror of a folder on the stall_fs FUSE file system, mounted in a
 // temporary folder for as long as the object lives, whose reads can be held
-// until released or slowed, as a hung network share or a dying disk does.
+// until released or slowed, as a hung network share or a dying disk does; so
+// are the stats of what lies in a folder named "hung" on it.
 // Each command is in force when it returns. Held reads also pass when the
 // object is destroyed, and the mount goes with it. Create it on the thread
 // that lives longest (the main one): the mount ends with that thread.

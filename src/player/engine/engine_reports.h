@@ -51,6 +51,7 @@ struct Failed {
     QString text;
 };
 
+// The sound output was lost, or none could be opened: the file has been closed.
 struct NoSoundOutput {
     quint64 serial = 0;
     QString reason;

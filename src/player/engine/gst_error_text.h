@@ -3,5 +3,9 @@
 #include <QString>
 #include <gst/gst.h>
 
-// GStreamer's human-readable reason from an ERROR or WARNING message.
+// The reason an ERROR or WARNING message gives, in the user's words where
+// GStreamer's kind of error tells what happened; GStreamer's own text otherwise.
 QString gstErrorText(GstMessage* errorMessage);
+
+// A file that is not there, worded as the errors above.
+QString missingFileText();

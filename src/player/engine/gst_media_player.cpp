@@ -336,9 +336,10 @@ void GstMediaPlayer::handle(const engine_report::Failed& failure)
     emit PlaybackError(failure.text);
 }
 
-void GstMediaPlayer::handle(const engine_report::NoSoundOutput& warning)
+void GstMediaPlayer::handle(const engine_report::NoSoundOutput& loss)
 {
-    emit NoSoundOutput(warning.reason);
+    forgetFile();
+    emit NoSoundOutput(loss.reason);
 }
 
 bool GstMediaPlayer::isClockRunning() const
@@ -359,8 +360,14 @@ void GstMediaPlayer::setVolume(int hundredthsOfDb)
     });
 }
 
+int GstMediaPlayer::balance() const
+{
+    return balance_;
+}
+
 void GstMediaPlayer::setBalance(int hundredthsOfDb)
 {
+    balance_ = hundredthsOfDb;
     post([hundredthsOfDb](PlaybackEngine& engine) { engine.setBalance(hundredthsOfDb); });
 }
 

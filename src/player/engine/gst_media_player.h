@@ -52,13 +52,10 @@ public:
     bool isClockRunning() const override;
     int volume() const override;
     void setVolume(int hundredthsOfDb) override;
+    int balance() const override;
     void setBalance(int hundredthsOfDb) override;
     bool mute() const override;
     void setMute(bool on) override;
-
-signals:
-    // The current file turned out unplayable after setFileName returned, and has been closed.
-    void openRefused(const QString& reason);
 
 private:
     template <typename Command> void post(Command command);
@@ -68,7 +65,7 @@ private:
     void handle(const engine_report::Joined& join);
     void handle(const engine_report::Ended& end);
     void handle(const engine_report::Failed& failure);
-    void handle(const engine_report::NoSoundOutput& warning);
+    void handle(const engine_report::NoSoundOutput& loss);
     void handle(const engine_report::PlaceSettled& settled);
     void handle(const engine_report::LevelsHeard& heard);
     bool isOpen() const { return !file_.name.isEmpty(); }
@@ -118,6 +115,7 @@ private:
     quint64 moves_ = 0;
     bool seekInFlight_ = false;
     int volume_ = 0;
+    int balance_ = 0;
     bool mute_ = false;
     quint64 volumeTicket_ = 0;
     quint64 muteTicket_ = 0;

@@ -2,7 +2,6 @@
 
 #include "player/engine/adpcm_wave_timing.h"
 #include "player/engine/balance_passthrough.h"
-#include "player/engine/gst_error_text.h"
 #include "player/engine/picture_video_sink.h"
 #include "player/media_player.h"
 
@@ -90,11 +89,15 @@ Pipeline::Pipeline(const QString& sinkDescription) : sinkDescription_(sinkDescri
 {
     auto playbin = gst::adoptFloating(gst_element_factory_make("playbin", nullptr));
     if (!playbin)
-        throw MediaPlayerError(QStringLiteral("GStreamer's playbin is not installed."));
+        throw MediaPlayerError(QStringLiteral("The player cannot start: GStreamer's playbin is not installed. "
+                                              "Install GStreamer's base plugins (gstreamer1.0-plugins-base)."));
     // Found in the registry, not loaded: the balance is told missing at the start.
     for (const char* element : {"audioconvert", "audiopanorama"})
         if (!gst::Ptr<GstElementFactory>(gst_element_factory_find(element)))
-            throw MediaPlayerError(QStringLiteral("GStreamer's %1 is not installed.").arg(QLatin1String(element)));
+            throw MediaPlayerError(QStringLiteral("The player cannot start: GStreamer's %1 is not installed. "
+                                                  "Install GStreamer's base and good plugins "
+                                                  "(gstreamer1.0-plugins-base, gstreamer1.0-plugins-good).")
+                                       .arg(QLatin1String(element)));
     playbin_ = std::move(playbin);
     g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, nullptr);
     // Held by the handler: an abandoned playbin outlives this object.
@@ -235,8 +238,7 @@ void Pipeline::dropPendingMessages()
     gst_bus_set_flushing(bus_.get(), FALSE);
 }
 
-QString Pipeline::postedReason(const QString& fallback)
+gst::MessagePtr Pipeline::postedError()
 {
-    const gst::MessagePtr error(gst_bus_timed_pop_filtered(bus_.get(), GST_SECOND, GST_MESSAGE_ERROR));
-    return error ? gstErrorText(error.get()) : fallback;
+    return gst::MessagePtr(gst_bus_timed_pop_filtered(bus_.get(), GST_SECOND, GST_MESSAGE_ERROR));
 }

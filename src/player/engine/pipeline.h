@@ -62,9 +62,9 @@ public:
     // When no output opens, autoaudiosink plays into a fake sink until NULL.
     bool playsIntoFallbackOutput() const;
     void dropPendingMessages();
-    // The element that failed posts its reason, possibly after the failure is
-    // returned: from its streaming thread.
-    QString postedReason(const QString& fallback);
+    // The element that failed posts its error, possibly after the failure is
+    // returned: from its streaming thread. None when it posts none in time.
+    gst::MessagePtr postedError();
 
 private:
     QString sinkDescription_;

@@ -4,6 +4,7 @@
 #include "player/engine/gst_error_text.h"
 #include "player/engine/playback_engine_inbox.h"
 #include "player/engine/ready_between_files.h"
+#include "player/engine/sound_output_failure.h"
 
 #include <utility>
 
@@ -154,7 +155,7 @@ void PlaybackEngine::handleMessage(GstMessage* message)
         break;
     case GST_MESSAGE_WARNING:
         if (phase_ != Phase::Closed && isFallbackOutput(GST_MESSAGE_SRC(message)))
-            report_(engine_report::NoSoundOutput{track_.serial, gstErrorText(message)});
+            loseOutput();
         break;
     case GST_MESSAGE_ERROR:
         // The next track, handed over, is the one that fails by now; one the
@@ -165,7 +166,11 @@ void PlaybackEngine::handleMessage(GstMessage* message)
             if (unwanted)
                 break;
         }
-        if (phase_ != Phase::Closed)
+        if (phase_ == Phase::Closed)
+            break;
+        if (isSoundOutputError(message))
+            loseOutput();
+        else
             fail(gstErrorText(message));
         break;
     default:

@@ -105,6 +105,9 @@ private:
     void enter(GstState wanted);
     void enterWanted();
     void fail(const QString& reason);
+    // The sound output: playback_engine_output.cpp
+    void failAsPosted(const QString& fallback);
+    void loseOutput();
     void refuseOpen(const QString& reason);
     void restPipeline();
     void forgetFile();

@@ -139,7 +139,7 @@ void PlaybackEngine::startPreroll()
     streamStarted_ = false;
     const GstStateChangeReturn result = pipeline_->startChangeTo(GST_STATE_PAUSED);
     if (result == GST_STATE_CHANGE_FAILURE)
-        fail(pipeline_->postedReason(QStringLiteral("The file could not be read.")));
+        failAsPosted(QStringLiteral("The file could not be read."));
     else if (result != GST_STATE_CHANGE_ASYNC)
         prerollDone();
 }

@@ -11,7 +11,7 @@ constexpr qint64 kRestWorthAFreshPrerollMs = 50;
 void PlaybackEngine::enterWanted()
 {
     if (pipeline_->changeTo(wanted_) == GST_STATE_CHANGE_FAILURE) {
-        fail(pipeline_->postedReason(QStringLiteral("The audio output refused to change its state.")));
+        failAsPosted(QStringLiteral("The audio output refused to change its state."));
         return;
     }
     if (wanted_ == GST_STATE_PLAYING) {

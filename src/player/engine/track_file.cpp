@@ -1,5 +1,7 @@
 #include "player/engine/track_file.h"
 
+#include "player/engine/gst_error_text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -18,9 +20,9 @@ QString kindRefusal(mode_t mode)
 
 QString openRefusal(int error)
 {
-    // Worded as GStreamer words a missing file.
+    // Worded as GStreamer's errors are told.
     if (error == ENOENT)
-        return QStringLiteral("Resource not found.");
+        return missingFileText();
     // What a socket answers.
     if (error == ENXIO)
         return kindRefusal(S_IFSOCK);

@@ -24,13 +24,14 @@ public:
     virtual Track track() const = 0;
     virtual qint64 positionUs() const = 0;
     virtual int volume() const = 0;
+    virtual bool muted() const = 0;
     virtual bool canGoNext() const = 0;
     virtual bool canGoPrevious() const = 0;
     virtual bool canPlay() const = 0;
     virtual bool canPause() const = 0;
     virtual bool canSeek() const = 0;
     // False while the window would ignore a click: the commands from play()
-    // on are then dropped.
+    // on are then dropped, but for open() and openFolder().
     virtual bool acceptsCommands() const = 0;
 
     virtual void raise() = 0;
@@ -43,13 +44,19 @@ public:
     virtual void previous() = 0;
     // Past the end of the track goes on to the next one.
     virtual void seekTo(qint64 positionUs) = 0;
+    // Unmutes: the level set is the level heard.
     virtual void setVolume(int hundredthsOfDb) = 0;
-    // Appends a file, folder or playlist file, as from the command line, and plays it.
+    // Appends a file, folder or playlist file, as from the command line, and
+    // plays it; while a modal window is open it waits for it to close.
     virtual void open(const QString& absoluteName) = 0;
+    // As open(), for a name that is taken only when it is a folder, and else
+    // left out unsaid: the caller is told apart whether it was one.
+    virtual void openFolder(const QString& absoluteName) = 0;
 
 signals:
     void stateChanged();
     void trackChanged();
+    // The volume or the mute.
     void volumeChanged();
     // The position jumped, other than by the clock running: told once where
     // it lands.

@@ -2,9 +2,14 @@
 
 #include "player/media_keys/media_keys.h"
 #include "player/media_keys/mpris_volume.h"
+#include "platform/away_from_window.h"
+#include "platform/files/file_kind.h"
 #include "platform/files/file_uri.h"
+#include "platform/files/locale_bytes.h"
 
+#include <QDBusConnection>
 #include <QDBusError>
+#include <QDBusMessage>
 #include <QFileInfo>
 #include <QtNumeric>
 #include <QUrl>
@@ -44,6 +49,11 @@ bool isOfOurTypes(const QString& name)
                                        QStringLiteral(".au"),  QStringLiteral(".snd"),  QStringLiteral(".mlt")};
     return std::any_of(kSuffixes.cbegin(), kSuffixes.cend(),
                        [&](const QString& suffix) { return name.endsWith(suffix, Qt::CaseInsensitive); });
+}
+
+QString notSupportedText(const QString& uri)
+{
+    return QStringLiteral("Only local MP3, WAV, AU and .mlt files and folders can be opened: %1").arg(uri);
 }
 } // namespace
 
@@ -93,7 +103,8 @@ void MprisPlayerAdaptor::addTags(QVariantMap& metadata, const MediaKeys::Track& 
         metadata.insert(QStringLiteral("xesam:trackNumber"), tags.trackNumber);
 }
 
-double MprisPlayerAdaptor::volume() const { return mprisVolumeFor(keys_.volume()); }
+// What is heard: silence while muted, the player's level back once unmuted.
+double MprisPlayerAdaptor::volume() const { return keys_.muted() ? 0.0 : mprisVolumeFor(keys_.volume()); }
 
 // Not a number and the infinities say no level at all.
 void MprisPlayerAdaptor::setVolume(double volume)
@@ -153,8 +164,9 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
     });
 }
 
-// Anything but a local file of ours is refused at once and changes nothing; a
-// name that turns out missing is told by the window, as from the command line.
+// Anything but a local file of ours or a folder is refused and changes
+// nothing; a name that turns out missing is told by the window, as from the
+// command line. Whether a name is a folder is read from the disk, after the call.
 void MprisPlayerAdaptor::OpenUri(const QString& uri)
 {
     const UriName name = nameOfUri(uri);
@@ -162,13 +174,33 @@ void MprisPlayerAdaptor::OpenUri(const QString& uri)
         call_.sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("Not a URI: %1").arg(uri));
         return;
     }
-    if (name.kind != UriName::Kind::LocalFile || !isOfOurTypes(name.name)) {
-        call_.sendErrorReply(QDBusError::NotSupported,
-                             QStringLiteral("Only local MP3, WAV, AU and .mlt files can be opened: %1")
-                                 .arg(uri));
+    if (name.kind != UriName::Kind::LocalFile) {
+        call_.sendErrorReply(QDBusError::NotSupported, notSupportedText(uri));
         return;
     }
-    later(QStringLiteral("OpenUri %1").arg(++opensPosted_), [this, name = name.name] { keys_.open(name); });
+    // Not dropped while a modal window is open: the window keeps what it is
+    // handed until the modal window closes, as for a second start. The
+    // window takes them in the order the calls came.
+    const QString command = QStringLiteral("OpenUri %1").arg(++opensPosted_);
+    if (isOfOurTypes(name.name)) {
+        commands_.post(command, [this, name = name.name] { keys_.open(name); });
+        return;
+    }
+    commands_.post(command, [this, name = name.name] { keys_.openFolder(name); });
+    answerWhetherFolder(name.name, uri);
+}
+
+// The window looks at the name again when its turn comes, a modal window
+// perhaps closed: the caller is not held for that.
+void MprisPlayerAdaptor::answerWhetherFolder(const QString& name, const QString& uri)
+{
+    call_.setDelayedReply(true);
+    awayFromWindow(
+        *this, [name] { return fileKindOf(toLocaleBytes(name)) == FileKind::Folder; },
+        [call = call_.message(), bus = call_.connection(), uri](bool isFolder) {
+            bus.send(isFolder ? call.createReply()
+                              : call.createErrorReply(QDBusError::NotSupported, notSupportedText(uri)));
+        });
 }
 
 // The call is answered first: a command can open a message box, whose event

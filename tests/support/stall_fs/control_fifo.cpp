@@ -16,7 +16,7 @@ void readCommands(std::FILE* commands, ReadGate& gate)
     while (std::fgets(line, sizeof line, commands)) {
         line[std::strcspn(line, "\r\n")] = '\0';
         if (!gate.command(line))
-            std::fprintf(stderr, "stall_fs: not a command: %s (go, stall or slow <ms>)\n", line);
+            std::fprintf(stderr, "stall_fs: not a command: %s (go, stall, hang or slow <ms>)\n", line);
     }
 }
 }

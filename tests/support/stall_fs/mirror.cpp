@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 namespace {
 Mirror& mirror()
@@ -37,8 +38,11 @@ bool hasEnded(fuse* system, const std::string& mountPoint)
 
 void* start(fuse_conn_info*, fuse_config* config)
 {
-    // Every read of the player reaches the gate: no page cache, no read-ahead.
+    // Every read of the player reaches the gate: no page cache, no read-ahead;
+    // and every look-up of a name: no attributes or names cached.
     config->direct_io = 1;
+    config->attr_timeout = 0;
+    config->entry_timeout = 0;
     Mirror& self = mirror();
     fuse* system = fuse_get_context()->fuse;
     const std::string state = self.controlFolder + "/state";
@@ -50,8 +54,17 @@ void* start(fuse_conn_info*, fuse_config* config)
     return &self;
 }
 
+// What is in a folder named "hung" is looked up as it is read, through the
+// gate: a stat of it waits as a read does, as on a share whose server hangs.
+bool lookUpWaits(const char* path)
+{
+    return std::string_view(path).rfind("/hung/", 0) == 0;
+}
+
 int attributes(const char* path, struct stat* status, fuse_file_info*)
 {
+    if (lookUpWaits(path) && !mirror().gate->pass([] { return fuse_interrupted() != 0; }))
+        return -EINTR;
     return stat(sourceOf(path).c_str(), status) == 0 ? 0 : failure();
 }
 

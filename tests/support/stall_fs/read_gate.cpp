@@ -24,10 +24,10 @@ bool ReadGate::command(const std::string& line)
     const bool slow = verb == "slow";
     if (slow && !(words >> milliseconds && milliseconds >= 0))
         return false;
-    if ((!slow && verb != "go" && verb != "stall") || words >> extra)
+    if ((!slow && verb != "go" && verb != "stall" && verb != "hang") || words >> extra)
         return false;
     std::lock_guard lock(mutex_);
-    mode_ = slow ? Mode::slow : verb == "stall" ? Mode::stall : Mode::go;
+    mode_ = slow ? Mode::slow : verb == "stall" ? Mode::stall : verb == "hang" ? Mode::hang : Mode::go;
     delay_ = std::chrono::milliseconds(milliseconds);
     modeText_ = slow ? "slow " + std::to_string(milliseconds) : verb;
     tell();
@@ -43,7 +43,7 @@ bool ReadGate::pass(const std::function<bool()>& givenUp)
         return true;
     ++held_;
     tell();
-    while (!mayPass(arrived) && !ended_() && !givenUp())
+    while (!mayPass(arrived) && !ended_() && !(givenUp() && mode_ != Mode::hang))
         changed_.wait_until(lock, nextLook(arrived));
     const bool passed = mayPass(arrived) || ended_();
     --held_;
@@ -57,6 +57,7 @@ bool ReadGate::mayPass(Clock::time_point arrived) const
     case Mode::go:
         return true;
     case Mode::stall:
+    case Mode::hang:
         return false;
     case Mode::slow:
         return Clock::now() >= arrived + delay_;

@@ -7,7 +7,8 @@
 #include <string>
 
 // What every read of the file system waits for: nothing ("go"), a release
-// ("stall"), or a fixed delay ("slow N", N ms). Tells each change of the mode
+// ("stall"; "hang" holds even a reader that was signalled, as a server that
+// ignores the kernel's interrupts does), or a fixed delay ("slow N", N ms). Tells each change of the mode
 // and of the number of reads held to a watcher, as "<mode>\nheld <n>\n".
 class ReadGate {
 public:
@@ -28,7 +29,7 @@ private:
     Clock::time_point nextLook(Clock::time_point arrived) const;
     void tell() const;
 
-    enum class Mode { go, stall, slow };
+    enum class Mode { go, stall, hang, slow };
     Mode mode_ = Mode::go;
     std::chrono::milliseconds delay_{0};
     std::string modeText_ = "go";

@@ -1,7 +1,7 @@
-#include "player/outside/running_player.h"
+#include "outside/running_player.h"
 
 #include "platform/files/file_uri.h"
-#include "player/outside/application_adaptor.h"
+#include "outside/application_adaptor.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -39,15 +39,21 @@ bool RunningPlayer::publish(const QDBusConnection& bus)
     return connection.registerObject(kObjectPath, this) && connection.registerService(kServiceName);
 }
 
+void RunningPlayer::withdraw(const QDBusConnection& bus)
+{
+    QDBusConnection(bus).unregisterObject(kObjectPath);
+    releaseBusName(bus, kServiceName);
+}
+
 // The call is answered first: the window may then read slow disks or tell
 // what it could not add, while the caller has ended.
-void RunningPlayer::activate()
+void RunningPlayer::activate(const StartupNotice& notice)
 {
-    QMetaObject::invokeMethod(this, [this] { window_.raise(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, notice] { window_.raise(notice); }, Qt::QueuedConnection);
 }
 
 // Anything but local files changes nothing and is told to the caller.
-void RunningPlayer::open(const QStringList& uris)
+void RunningPlayer::open(const QStringList& uris, const StartupNotice& notice)
 {
     QStringList names;
     for (const QString& uri : uris) {
@@ -61,22 +67,36 @@ void RunningPlayer::open(const QStringList& uris)
     }
     QMetaObject::invokeMethod(
         this,
-        [this, names] {
-            window_.raise();
+        [this, names, notice] {
+            window_.raise(notice);
             window_.open(names);
         },
         Qt::QueuedConnection);
 }
 
-bool handToRunningPlayer(const QDBusConnection& bus, const QStringList& absoluteNames)
+void releaseBusName(const QDBusConnection& bus, const QString& name)
+{
+    if (!bus.isConnected() || name.isEmpty())
+        return;
+    QDBusMessage release = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
+    release.setArguments({name});
+    constexpr int kReleaseTimeoutMs = 1000;
+    QDBusConnection(bus).call(release, QDBus::Block, kReleaseTimeoutMs);
+}
+
+bool handToRunningPlayer(const QDBusConnection& bus, const QStringList& absoluteNames,
+                         const StartupNotice& notice)
 {
     if (!bus.isConnected())
         return false;
     QStringList uris;
     for (const QString& name : absoluteNames)
         uris.append(fileUriOf(name));
-    const QDBusMessage call = uris.isEmpty() ? callOnRunning(QStringLiteral("Activate"), {QVariantMap()})
-                                             : callOnRunning(QStringLiteral("Open"), {uris, QVariantMap()});
+    const QVariantMap platformData = platformDataOf(notice);
+    const QDBusMessage call = uris.isEmpty() ? callOnRunning(QStringLiteral("Activate"), {platformData})
+                                             : callOnRunning(QStringLiteral("Open"), {uris, platformData});
     QDBusConnection connection(bus);
     return connection.call(call, QDBus::Block, kAnswerTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }

@@ -1,7 +1,8 @@
-#include "player/outside/command_line.h"
+#include "outside/command_line.h"
 
 #include "platform/files/folder_path.h"
 #include "platform/files/locale_bytes.h"
+#include "outside/qt_options.h"
 
 #include <climits>
 #include <unistd.h>
@@ -60,6 +61,23 @@ std::optional<CommandLine::Action> earlyAction(int argc, const char* const* argv
             break;
         if (const auto action = actionOfOption(argument))
             return action;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> wrongOptionBeforeQt(int argc, const char* const* argv)
+{
+    for (int index = 1; index < argc; ++index) {
+        const QString argument = fromLocaleBytes(argv[index]);
+        if (argument == kEndOfOptions)
+            break;
+        if (!isOption(argument) || actionOfOption(argument))
+            continue;
+        const QtOption qt = qtOptionOf(argument);
+        if (qt == QtOption::None)
+            return argument;
+        if (qt == QtOption::WithValue)
+            ++index;
     }
     return std::nullopt;
 }

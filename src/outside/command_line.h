@@ -17,6 +17,9 @@ struct CommandLine {
 
 // --help and --version are answered before anything opens a display.
 std::optional<CommandLine::Action> earlyAction(int argc, const char* const* argv);
+// The first option that neither the player nor Qt takes, found before Qt
+// opens a display: without one a wrong option still gets its answer.
+std::optional<QString> wrongOptionBeforeQt(int argc, const char* const* argv);
 // Relative names are taken from `currentFolder`.
 CommandLine readCommandLine(int argc, const char* const* argv, const QString& currentFolder);
 // The process's current folder, byte for byte; empty when it cannot be told.
