@@ -138,14 +138,6 @@ void forget(gpointer data)
 
 } // namespace
 
-GstClockTime adpcmWaveDuration(const WaveHeader& header)
-{
-    if ((header.formatTag != kMicrosoftAdpcm && header.formatTag != kImaAdpcm) || header.sampleRate == 0
-        || !header.factSamples)
-        return GST_CLOCK_TIME_NONE;
-    return gst_util_uint64_scale(*header.factSamples, GST_SECOND, header.sampleRate);
-}
-
 void retimeAdpcmWave(GstElement* wavparse)
 {
     const gst::Ptr<GstPad> output(gst_element_get_static_pad(wavparse, "src"));

@@ -8,12 +8,9 @@
 // with a byte rate of its own, about twice the file's: a second of sox's
 // 22050 Hz mono IMA ADPCM (11178 bytes a second) is given 22400, so it reports
 // 0.503 s, stamps its buffers at half speed and lands a seek near twice the
-// place asked for. Stereo files come out right. The two halves below answer
-// it; test_gstreamer_faults fails once wavparse times these files itself.
+// place asked for. Stereo files come out right. The fact chunk's count gives the length
+// (adpcmWaveDuration, wave_header.h) and the probe below the timing; test_gstreamer_faults fails once wavparse times these files itself.
 
-// The length the fact chunk counts, for IMA and Microsoft ADPCM files;
-// GST_CLOCK_TIME_NONE for any other file.
-GstClockTime adpcmWaveDuration(const WaveHeader& header);
 
 // Rescales what passes wavparse's output: times going down, seeks coming up.
 // Other streams pass unchanged.

@@ -9,7 +9,7 @@
 #include "player/engine/track_file.h"
 #include "player/engine/track_format.h"
 #include "player/engine/track_join.h"
-#include "player/engine/track_length.h"
+#include "player/engine/preroll_length.h"
 
 #include <QElapsedTimer>
 #include <QObject>

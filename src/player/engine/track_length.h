@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/engine/mp3/mp3_tags.h"
+#include "player/engine/mp3_duration.h"
 #include "player/engine/track_file.h"
 #include "player/engine/track_header.h"
 
@@ -10,10 +11,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-
-#include "player/engine/mp3_duration.h"
-
-class Pipeline;
 
 // What a track's own bytes say of its length, read on the pool as it opens,
 // so nothing after the preroll reads the file again.
@@ -26,16 +23,6 @@ struct LengthFacts {
     Mp3DurationAtOnce mp3;
 };
 LengthFacts readLengthFacts(const TrackFile& file, const mp3::TagLayout& tags, const TrackHeader& header);
-
-// The best length known of a file that has just prerolled. An MP3's is read
-// from its bytes: exact at once when its header's count agrees with the file
-// or the file is short, else a guess that errs short (so a seek made on it
-// stays inside the file) until the count ends.
-struct TrackLength {
-    GstClockTime duration = 0;
-    bool counting = false;
-};
-TrackLength lengthAtPreroll(const Pipeline& pipeline, const LengthFacts& facts);
 
 // Counts an MP3's exact length on the pool, so a large file or a cold disk
 // holds neither the window nor the engine. `counted` is called on the pool's

@@ -30,7 +30,18 @@ void learnFrom(const QByteArray& id, const QByteArray& start, WaveHeader& header
     }
 }
 
+constexpr quint16 kMicrosoftAdpcm = 0x0002;
+constexpr quint16 kImaAdpcm = 0x0011;
+
 } // namespace
+
+GstClockTime adpcmWaveDuration(const WaveHeader& header)
+{
+    if ((header.formatTag != kMicrosoftAdpcm && header.formatTag != kImaAdpcm) || header.sampleRate == 0
+        || !header.factSamples)
+        return GST_CLOCK_TIME_NONE;
+    return gst_util_uint64_scale(*header.factSamples, GST_SECOND, header.sampleRate);
+}
 
 std::optional<WaveHeader> readWaveHeader(const TrackBytes& file)
 {

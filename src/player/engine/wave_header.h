@@ -2,6 +2,8 @@
 
 #include "player/engine/mp3/mp3_bytes.h"
 
+#include <gst/gst.h>
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <optional>
@@ -18,6 +20,10 @@ struct WaveHeader {
     quint64 dataStart = 0;
     quint32 dataBytes = 0;
 };
+
+// The length the fact chunk counts, for IMA and Microsoft ADPCM files;
+// GST_CLOCK_TIME_NONE for any other file.
+GstClockTime adpcmWaveDuration(const WaveHeader& header);
 
 // The chunks before "data", read from the file's start; nullopt when it is
 // not a WAVE file or no data chunk is found within the first chunks.
