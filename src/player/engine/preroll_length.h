@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/engine/track_length.h"
+#include "player/engine/track/track_length.h"
 
 #include <gst/gst.h>
 
