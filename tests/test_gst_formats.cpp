@@ -1,4 +1,4 @@
-#include "player/engine/au_header.h"
+#include "player/engine/track/au_header.h"
 #include "player/engine/gst_media_player.h"
 #include "support/patient_player.h"
 #include "support/audio_fixtures.h"

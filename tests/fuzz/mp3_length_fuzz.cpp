@@ -3,8 +3,8 @@
 // once, when it says it is exact, is the one every frame gives; and the frames
 // counted in one, two or three pieces give one total. Inputs reach past the
 // first frame's 256 KiB scan, so the length at once scales what it walked.
-#include "player/engine/mp3/mp3_stream_length.h"
-#include "player/engine/mp3/mp3_tags.h"
+#include "player/engine/track/mp3/mp3_stream_length.h"
+#include "player/engine/track/mp3/mp3_tags.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "player/engine/pipeline.h"
 
-#include "player/engine/adpcm_wave_timing.h"
+#include "player/engine/faults/adpcm_wave_timing.h"
 #include "player/engine/balance_passthrough.h"
-#include "player/engine/picture_video_sink.h"
+#include "player/engine/faults/picture_video_sink.h"
 #include "player/media_player.h"
 
 #include <future>

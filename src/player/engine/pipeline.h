@@ -1,8 +1,8 @@
 #pragma once
 
 #include "player/engine/gst_ptr.h"
-#include "player/engine/track_file.h"
-#include "player/engine/wave_push_reading.h"
+#include "player/engine/track/track_file.h"
+#include "player/engine/faults/wave_push_reading.h"
 
 #include <QString>
 #include <QThreadPool>

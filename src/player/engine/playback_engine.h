@@ -2,14 +2,14 @@
 
 #include "player/engine/current_playbin.h"
 #include "player/engine/engine_reports.h"
-#include "player/engine/mp3/mp3_tags.h"
+#include "player/engine/track/mp3/mp3_tags.h"
 #include "player/engine/pipeline.h"
 #include "player/engine/seek_machine.h"
 #include "player/engine/stream_levels.h"
-#include "player/engine/track_file.h"
-#include "player/engine/track_format.h"
+#include "player/engine/track/track_file.h"
+#include "player/engine/track/track_format.h"
 #include "player/engine/track_join.h"
-#include "player/engine/track_length.h"
+#include "player/engine/preroll_length.h"
 
 #include <QElapsedTimer>
 #include <QObject>

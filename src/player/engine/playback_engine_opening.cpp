@@ -1,12 +1,12 @@
 // PlaybackEngine: opening a track, its preroll, its length, and its failure.
 #include "player/engine/playback_engine.h"
 
-#include "player/engine/ape_tag_overrun.h"
-#include "player/engine/odd_wave_data.h"
-#include "player/engine/zeroed_wave_tail.h"
+#include "player/engine/faults/ape_tag_overrun.h"
+#include "player/engine/faults/odd_wave_data.h"
+#include "player/engine/faults/zeroed_wave_tail.h"
 #include "player/engine/playback_engine_inbox.h"
 #include "player/engine/stream_tags.h"
-#include "player/engine/track_length.h"
+#include "player/engine/track/track_length.h"
 
 #include <utility>
 

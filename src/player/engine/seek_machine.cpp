@@ -1,6 +1,6 @@
 #include "player/engine/seek_machine.h"
 
-#include "player/engine/auparse_seek_stop.h"
+#include "player/engine/faults/auparse_seek_stop.h"
 
 #include <utility>
 
