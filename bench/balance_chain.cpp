@@ -1,7 +1,7 @@
 // Decodes an MP3 as fast as possible through the player's own pipeline (at the
 // centre or off it) or through a bare playbin, for instruction counts under
 // callgrind: see balance_chain.sh.
-#include "player/engine/gst_media_player.h"
+#include "support/patient_player.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -14,9 +14,8 @@ constexpr const char* kFastSink = "fakesink sync=false";
 
 int playWithPlayer(QCoreApplication& app, const QString& path, int balance)
 {
-    GstMediaPlayer player(QString::fromLatin1(kFastSink));
+    PatientPlayer player(QString::fromLatin1(kFastSink));
     // Each open is waited for, so what is timed is the open itself.
-    player.setOpenAnswerWait(std::chrono::seconds(20));
     player.setBalance(balance);
     QObject::connect(&player, &MediaPlayer::EndOfStream, &app, &QCoreApplication::quit);
     player.setFileName(path);

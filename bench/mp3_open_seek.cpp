@@ -3,7 +3,7 @@
 // time until the exact length is told when it is counted; the time one seek blocks,
 // and a drag (one seek every 5 ms with the events handled between), with the
 // time until playback runs again at the place the drag ended.
-#include "player/engine/gst_media_player.h"
+#include "support/patient_player.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -139,9 +139,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: mp3_open_seek SINK FILE...\n");
         return 2;
     }
-    GstMediaPlayer player(QString::fromLocal8Bit(argv[1]));
+    PatientPlayer player(QString::fromLocal8Bit(argv[1]));
     // Each open is waited for, so what is timed is the open itself.
-    player.setOpenAnswerWait(std::chrono::seconds(20));
     for (int i = 2; i < argc; ++i) {
         const QString file = QString::fromLocal8Bit(argv[i]);
         firstOpen(player, file);

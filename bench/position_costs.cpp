@@ -7,7 +7,7 @@
 #include "platform/qt_platform_services.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
-#include "player/engine/gst_media_player.h"
+#include "support/patient_player.h"
 #include "playlist/playlist_entries.h"
 
 #include <QApplication>
@@ -52,9 +52,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: position_costs FILE SINK\n");
         return 2;
     }
-    GstMediaPlayer player(QString::fromLocal8Bit(argv[2]));
+    PatientPlayer player(QString::fromLocal8Bit(argv[2]));
     // Each open is waited for, so what is timed is the open itself.
-    player.setOpenAnswerWait(std::chrono::seconds(20));
     QtPlatformServices platform;
     TableRegistry registry;
     Form1 form(player, platform, registry);

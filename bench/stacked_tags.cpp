@@ -4,8 +4,8 @@
 // into the folder given: a second of MP3 frames behind 10 million empty ID3v2
 // headers (100 MB), before 7 million empty Lyrics3 trailers (105 MB) and
 // before 5 million ID3v2 footers (50 MB). Usage: stacked_tags <folder>
-#include "player/engine/ape_tag_overrun.h"
-#include "player/engine/mp3_duration.h"
+#include "player/engine/faults/ape_tag_overrun.h"
+#include "player/engine/track/mp3_duration.h"
 
 #include <QElapsedTimer>
 #include <QFile>

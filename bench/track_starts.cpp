@@ -1,6 +1,6 @@
 // Opens and plays a short file to its end over and over through the player's
 // engine, printing the resident memory every `step` starts: see track_starts.sh.
-#include "player/engine/gst_media_player.h"
+#include "support/patient_player.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,9 +34,8 @@ int main(int argc, char* argv[])
     const QString path = QString::fromLocal8Bit(argv[1]);
     const int starts = QByteArray(argv[2]).toInt();
     const int step = QByteArray(argv[3]).toInt();
-    GstMediaPlayer player(argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("fakesink sync=false"));
+    PatientPlayer player(argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("fakesink sync=false"));
     // Each open is waited for, so what is timed is the open itself.
-    player.setOpenAnswerWait(std::chrono::seconds(20));
     int started = 0;
     const auto start = [&] {
         if (started % step == 0)

@@ -43,6 +43,7 @@ private slots:
     void seekNearTheEndStaysInTheTrack();
     void aChangeInTheLastMomentEndsAsBefore_data();
     void aChangeInTheLastMomentEndsAsBefore();
+    void nextEntryRemovedBeforeTheJoinIsNotHeard();
 
 private:
     std::unique_ptr<RealPlayerWindow> window(const QStringList& entries);
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<PulseNullSink> pulse_;
     std::unique_ptr<AudioFixtures> fixtures_;
     QString wavA_, wavB_, mp3A_, mp3B_;
+    QStringList short_;
 };
 
 void TestGapless::initTestCase()
@@ -63,6 +65,9 @@ void TestGapless::initTestCase()
     wavB_ = toneWav(*fixtures_, "b.wav", 30);
     mp3A_ = fixtures_->lameMp3("a.mp3", wavA_, {"-b", "192"});
     mp3B_ = fixtures_->lameMp3("b.mp3", wavB_, {"-b", "192"});
+    // Short enough to be read to their end as they preroll or are handed over.
+    for (const char* name : {"short-a.wav", "short-b.wav", "short-c.wav"})
+        short_.append(toneWav(*fixtures_, name, 10));
 }
 
 void TestGapless::cleanupTestCase()
@@ -77,27 +82,33 @@ std::unique_ptr<RealPlayerWindow> TestGapless::window(const QStringList& entries
 
 void TestGapless::joinsWithoutAGap_data()
 {
-    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("random");
-    QTest::newRow("WAV, Resume") << "wav" << false;
-    QTest::newRow("WAV, Random") << "wav" << true;
+    QTest::addColumn<int>("toneSamples");
+    QTest::newRow("WAV, Resume") << QStringList{wavA_, wavB_} << false << 6 * kRate;
+    QTest::newRow("WAV, Random") << QStringList{wavA_, wavB_} << true << 6 * kRate;
     // LAME's Info tag gives its delay and padding, which GStreamer trims.
-    QTest::newRow("MP3 with LAME's Info tag, Resume") << "mp3" << false;
-    QTest::newRow("MP3 with LAME's Info tag, Random") << "mp3" << true;
+    QTest::newRow("MP3 with LAME's Info tag, Resume") << QStringList{mp3A_, mp3B_} << false << 6 * kRate;
+    QTest::newRow("MP3 with LAME's Info tag, Random") << QStringList{mp3A_, mp3B_} << true << 6 * kRate;
+    // Playbin asks for the next track as the first one prerolls.
+    QTest::newRow("WAV of 1 s, Resume") << short_.mid(0, 2) << false << 2 * kRate;
+    QTest::newRow("WAV of 1 s, Random") << short_.mid(0, 2) << true << 2 * kRate;
+    // The second is read to its end as it is handed over, before the window names the third.
+    QTest::newRow("three WAVs of 1 s, Resume") << short_ << false << 3 * kRate;
 }
 
 void TestGapless::joinsWithoutAGap()
 {
-    QFETCH(QString, format);
+    QFETCH(QStringList, files);
     QFETCH(bool, random);
-    const QStringList files = format == "wav" ? QStringList{wavA_, wavB_} : QStringList{mp3A_, mp3B_};
+    QFETCH(int, toneSamples);
     auto w = window(files);
     (random ? w->form.OptRND : w->form.OptRes)->setChecked(true);
     // Random picks the second entry once, at the first track's start; a pick
     // made again at the end would replay the first. After the second, None.
     w->platform.randomNumbers = {0.75f, 0.0f, 0.0f};
     QSignalSpy states(&w->player, &MediaPlayer::stateChanged);
-    const std::optional<HeardTone> recorded = recordTwoTracks(*w, *pulse_);
+    const std::optional<HeardTone> recorded = recordTracks(*w, *pulse_, int(files.size()));
     QVERIFY2(recorded, "recording failed, or playback did not end");
     const HeardTone& heard = *recorded;
     QVERIFY2(heard.longestSilentRun <= kRate / 1000,
@@ -106,12 +117,12 @@ void TestGapless::joinsWithoutAGap()
              qPrintable(QString("a step of %1, %2 s into the sound")
                             .arg(heard.largestStep)
                             .arg(double(heard.largestStepAt) / kRate)));
-    // Both tracks whole: 6 s of tone, give or take a buffer.
-    QVERIFY2(std::abs(heard.soundSamples - 6 * kRate) < kToneSamplesPerBuffer,
+    // Every track whole, give or take a buffer.
+    QVERIFY2(std::abs(heard.soundSamples - toneSamples) < kToneSamplesPerBuffer,
              qPrintable(QString("%1 samples of tone").arg(heard.soundSamples)));
-    // Joined: the player stopped only at the second track's end.
+    // Joined: the player stopped only at the last track's end.
     QCOMPARE(stopsIn(states), 1);
-    QCOMPARE(w->form.List1->currentRow(), 1);
+    QCOMPARE(w->form.List1->currentRow(), files.size() - 1);
 }
 
 void TestGapless::windowShowsTheNextTrackAtTheJoin()
@@ -247,6 +258,28 @@ void TestGapless::aChangeInTheLastMomentEndsAsBefore()
     QVERIFY2(!opened.contains(wavB_), qPrintable(opened.join(", ")));
     QCOMPARE(opened.last(), toNone ? wavA_ : wavC);
     QCOMPARE(w->player.state(), MediaPlayer::State::Stopped);
+}
+
+// The next entry selected and removed once it is handed over, before the join:
+// it is never heard, and what plays after the end is what the window shows.
+void TestGapless::nextEntryRemovedBeforeTheJoinIsNotHeard()
+{
+    const QString wavC = toneWav(*fixtures_, "c.wav", 10);
+    auto w = window({wavA_, wavB_, wavC});
+    w->form.OptRes->setChecked(true);
+    QStringList opened;
+    connect(&w->player, &MediaPlayer::fileChanged, this, [&] { opened.append(w->player.fileName()); });
+    connect(&w->player, &MediaPlayer::EndOfStream, this, [&] { w->form.OptNON->setChecked(true); });
+    w->form.List1->setCurrentRow(0);
+    w->form.CmdPlay_Click();
+    QVERIFY(QTest::qWaitFor([&] { return w->player.currentPosition() > 2.8; }, kEndTimeoutMs));
+    w->form.List1->setCurrentRow(1);
+    w->form.CmdRem_Click();
+    QVERIFY(QTest::qWaitFor([&] { return w->ends.size() == 1; }, kEndTimeoutMs));
+    QVERIFY2(!opened.contains(wavB_), qPrintable(opened.join(", ")));
+    QCOMPARE(w->player.fileName(), w->form.Text1->text());
+    QVERIFY(w->form.List1->currentItem());
+    QCOMPARE(w->form.List1->currentItem()->text(), w->player.fileName());
 }
 
 int main(int argc, char* argv[])

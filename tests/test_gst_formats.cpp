@@ -1,4 +1,4 @@
-#include "player/engine/au_header.h"
+#include "player/engine/track/au_header.h"
 #include "player/engine/gst_media_player.h"
 #include "support/patient_player.h"
 #include "support/audio_fixtures.h"
@@ -248,7 +248,7 @@ void TestGstFormats::auHeaderGivesWhatAuparsePlays()
     QFETCH(bool, reported);
     const AuparsePlay play =
         playThroughAuparse(files_->bytes(QStringLiteral("row.au"), file), files_->path(QStringLiteral("row.raw")));
-    const GstClockTime length = auDuration(mp3::BytesInMemory(file));
+    const GstClockTime length = auDuration(TrackBytesInMemory(file));
     QCOMPARE(length, gst_util_uint64_scale(play.frames, GST_SECOND, rate));
     QCOMPARE(GstClockTime(play.reported) == length, reported);
     // The player shows that length, whatever auparse reports.

@@ -4,6 +4,7 @@
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
 #include "support/gst_pipeline_run.h"
+#include "support/heard_join.h"
 #include "support/pulse_null_sink.h"
 #include "support/recorded_playback.h"
 #include "support/scoped_variable.h"
@@ -121,6 +122,8 @@ private slots:
     void stalledOpenIsLetGo();
     void stalledReadHoldsNoCall_data();
     void stalledReadHoldsNoCall();
+    void stallWhilePlayingHoldsNoCall_data();
+    void stallWhilePlayingHoldsNoCall();
     void waveWithAZeroedTailOpensAtOnce_data();
     void waveWithAZeroedTailOpensAtOnce();
     void openedFileIsThePlayedFile_data();
@@ -134,6 +137,9 @@ private slots:
     void outputLevels();
     void balanceOfOpenFile_data();
     void balanceOfOpenFile();
+    void pauseBeforeTheJoinHoldsIt();
+    void firstPlayAfterARestIsHeardAtOnce_data();
+    void firstPlayAfterARestIsHeardAtOnce();
 
 private:
     void addFormatRows(const QString& stem);
@@ -741,6 +747,44 @@ void TestGstMediaPlayer::stalledReadHoldsNoCall()
     QCOMPARE(player.volume(), -500);
 }
 
+void TestGstMediaPlayer::stallWhilePlayingHoldsNoCall_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("stopped") << QStringLiteral("stop");
+    QTest::newRow("another file") << QStringLiteral("another");
+}
+
+// A share that hangs mid-track holds playbin's reading thread, and with it the
+// pipeline's way to READY: the change is given up in bounded time, the stuck
+// pipeline let go, and the next file plays on a fresh one.
+void TestGstMediaPlayer::stallWhilePlayingHoldsNoCall()
+{
+    QFETCH(QString, then);
+    // Long enough that reading goes on while it plays.
+    files_->sineWav(QStringLiteral("thirty.wav"), 30);
+    StallingMount mount(QFileInfo(files_->path(QStringLiteral("thirty.wav"))).absolutePath());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    GstMediaPlayer player(kRealTime);
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(mount.pathOf(QStringLiteral("thirty.wav")));
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() > 0.3, kEndTimeoutMs);
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    QTRY_VERIFY_WITH_TIMEOUT(mount.heldReads() > 0, kEndTimeoutMs);
+    if (then == QLatin1String("stop"))
+        player.stop();
+    const QString other = files_->path(QStringLiteral("one.wav"));
+    player.setFileName(other);
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QCOMPARE(player.fileName(), other);
+    QVERIFY2(!watchdog.finish(), "a call waited for the stalled read");
+    QVERIFY2(mount.heldReads() > 0, "the stalled read was released before the next file played");
+    mount.release();
+}
+
 void TestGstMediaPlayer::waveWithAZeroedTailOpensAtOnce_data()
 {
     QTest::addColumn<QByteArray>("header");
@@ -1026,6 +1070,77 @@ void TestGstMediaPlayer::balanceOfOpenFile()
     player.setBalance(balanceThen);
     player.setCurrentPosition(0); // the prerolled buffer passes the balance again
     compareWithReference(recordOpenPlayback(player, *pulse_), leftDb, rightDb);
+}
+
+// Paused while the next track sits in the output's buffer, unheard, the join
+// waits: the player goes on naming the track heard until play() resumes it.
+void TestGstMediaPlayer::pauseBeforeTheJoinHoldsIt()
+{
+    // The queue stands for a sound server's buffer: the next track reaches
+    // the output 0.3 s before it is heard.
+    GstMediaPlayer player(QStringLiteral("queue max-size-time=300000000 ! ") + kRealTime);
+    const QString first = files_->path(QStringLiteral("two.wav"));
+    const QString next = files_->path(QStringLiteral("one.wav"));
+    connect(&player, &MediaPlayer::nextFileWanted, &player, [&] { player.setNextFileName(next); });
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(first);
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() > 1.8, kEndTimeoutMs);
+    player.pause();
+    QTest::qWait(600);
+    QCOMPARE(ends.count(), 0);
+    QCOMPARE(player.fileName(), first);
+    QCOMPARE(player.state(), MediaPlayer::State::Paused);
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QCOMPARE(player.fileName(), next);
+    QCOMPARE(player.state(), MediaPlayer::State::Playing);
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QCOMPARE(ends.count(), 2);
+}
+
+void TestGstMediaPlayer::firstPlayAfterARestIsHeardAtOnce_data()
+{
+    QTest::addColumn<bool>("playedAtOpen");
+    QTest::addColumn<double>("restingAt");
+    QTest::newRow("paused as it opened") << true << 0.0;
+    QTest::newRow("opened, not played") << false << 0.0;
+    QTest::newRow("opened, moved to 0.5 s") << false << 0.5;
+}
+
+// A file that has rested paused since it opened (paused as it was played, or
+// never played) sounds as soon as play() comes, from where it rests, however
+// long it rested.
+void TestGstMediaPlayer::firstPlayAfterARestIsHeardAtOnce()
+{
+    QFETCH(bool, playedAtOpen);
+    QFETCH(double, restingAt);
+    constexpr int kRestMs = 1500;
+    startSink();
+    if (QTest::currentTestFailed())
+        return;
+    const QString file = toneWav(*files_, QStringLiteral("tone-two.wav"), 20);
+    GstMediaPlayer player(pulse_->pulsesinkDescription());
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(file);
+    if (playedAtOpen) {
+        player.play();
+        player.pause();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(player.isOpened(), kEndTimeoutMs);
+    if (restingAt > 0)
+        player.setCurrentPosition(restingAt);
+    QTest::qWait(kRestMs);
+    QVERIFY(pulse_->startRecording().isEmpty());
+    player.play();
+    const bool ended = ends.wait(kEndTimeoutMs);
+    QTest::qWait(200); // lets the recorder catch the tail
+    const HeardTone heard = hearTone(pulse_->stopRecording());
+    QVERIFY(ended);
+    const double silenceFirst = double(heard.first) / PulseNullSink::kRate;
+    QVERIFY2(silenceFirst < kRestMs / 3000.0, qPrintable(QString("%1 s of silence first").arg(silenceFirst)));
+    const double heardSeconds = double(heard.soundSamples) / PulseNullSink::kRate;
+    QVERIFY2(qAbs(heardSeconds - (2.0 - restingAt)) < 0.1, qPrintable(QString("%1 s heard").arg(heardSeconds)));
 }
 
 int main(int argc, char* argv[])

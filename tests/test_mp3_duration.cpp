@@ -1,11 +1,11 @@
-#include "player/engine/ape_tag_overrun.h"
+#include "player/engine/faults/ape_tag_overrun.h"
 #include "player/engine/gst_media_player.h"
-#include "player/engine/mp3_duration.h"
-#include "player/engine/track_file.h"
-#include "player/engine/mp3/mp3_frame_header.h"
-#include "player/engine/mp3/mp3_frame_walk.h"
-#include "player/engine/mp3/mp3_stream_length.h"
-#include "player/engine/mp3/mp3_tags.h"
+#include "player/engine/track/mp3_duration.h"
+#include "player/engine/track/track_file.h"
+#include "player/engine/track/mp3/mp3_frame_header.h"
+#include "player/engine/track/mp3/mp3_frame_walk.h"
+#include "player/engine/track/mp3/mp3_stream_length.h"
+#include "player/engine/track/mp3/mp3_tags.h"
 #include "support/patient_player.h"
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
@@ -120,7 +120,7 @@ double toSeconds(GstClockTime time)
     return double(time) / GST_SECOND;
 }
 
-std::optional<quint64> samplesOf(const mp3::Bytes& bytes, qsizetype chunkBytes = mp3::kChunkBytes)
+std::optional<quint64> samplesOf(const TrackBytes& bytes, qsizetype chunkBytes = mp3::kChunkBytes)
 {
     const auto length = mp3::streamLength(bytes, chunkBytes);
     return length ? std::optional<quint64>(length->samples) : std::nullopt;
@@ -128,7 +128,7 @@ std::optional<quint64> samplesOf(const mp3::Bytes& bytes, qsizetype chunkBytes =
 
 std::optional<quint64> samplesOf(const QByteArray& bytes, qsizetype chunkBytes = mp3::kChunkBytes)
 {
-    return samplesOf(mp3::BytesInMemory(bytes), chunkBytes);
+    return samplesOf(TrackBytesInMemory(bytes), chunkBytes);
 }
 
 // Every frame hides three 104-byte frames of 32 kbit/s in its audio: a walk
@@ -147,7 +147,7 @@ QByteArray framesHidingFrames(int count)
 }
 
 // A file that has lost everything from `kept` on since its size was taken.
-class ShrunkBytes final : public mp3::Bytes {
+class ShrunkBytes final : public TrackBytes {
 public:
     ShrunkBytes(const QByteArray& bytes, qsizetype kept) : size_(bytes.size()), kept_(bytes.left(kept)) {}
     qsizetype size() const override { return size_; }
@@ -156,7 +156,7 @@ public:
 private:
     qsizetype size_;
     QByteArray kept_;
-    mp3::BytesInMemory left_{kept_};
+    TrackBytesInMemory left_{kept_};
 };
 
 } // namespace
@@ -285,7 +285,7 @@ void TestMp3Duration::audioRange()
     QFETCH(QByteArray, back);
     const QByteArray audio = frames(kFrame128, 417, 3);
     const QByteArray file = front + audio + back;
-    const mp3::TagLayout tags = mp3::walkTags(mp3::BytesInMemory(file));
+    const mp3::TagLayout tags = mp3::walkTags(TrackBytesInMemory(file));
     QCOMPARE(tags.audio.begin, front.size());
     QCOMPARE(tags.audio.end, front.size() + audio.size());
     QVERIFY(!tags.apeTagOverruns && !tags.tooManyTags);
@@ -353,7 +353,7 @@ void TestMp3Duration::streamRules()
 {
     QFETCH(QByteArray, file);
     QFETCH(qint64, samples);
-    const auto length = mp3::streamLength(mp3::BytesInMemory(file));
+    const auto length = mp3::streamLength(TrackBytesInMemory(file));
     QCOMPARE(length.has_value(), samples >= 0);
     if (length)
         QCOMPARE(qint64(length->samples), samples);
@@ -637,7 +637,7 @@ void TestMp3Duration::apeTagsThatCannotBeAreRefused()
 {
     QFETCH(QByteArray, file);
     QFETCH(bool, refused);
-    QCOMPARE(mp3::walkTags(mp3::BytesInMemory(file)).apeTagOverruns, refused);
+    QCOMPARE(mp3::walkTags(TrackBytesInMemory(file)).apeTagOverruns, refused);
     const QString path = files_->bytes(QStringLiteral("ape.mp3"), file);
     PatientPlayer player(QStringLiteral("fakesink"));
     try {
@@ -694,7 +694,7 @@ void TestMp3Duration::stackedTagsPastTheBoundAreRefused()
     QFETCH(bool, refused);
     const QByteArray audio = readFile(files_->path(QStringLiteral("cbr.mp3")));
     const QByteArray file = front + audio + back;
-    const mp3::TagLayout tags = mp3::walkTags(mp3::BytesInMemory(file));
+    const mp3::TagLayout tags = mp3::walkTags(TrackBytesInMemory(file));
     QCOMPARE(tags.tooManyTags, refused);
     QCOMPARE(tagRefusal(tags).isEmpty(), !refused);
     QVERIFY(tags.audio.begin <= front.size() && tags.audio.end >= front.size() + audio.size());

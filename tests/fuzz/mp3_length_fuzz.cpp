@@ -3,8 +3,8 @@
 // once, when it says it is exact, is the one every frame gives; and the frames
 // counted in one, two or three pieces give one total. Inputs reach past the
 // first frame's 256 KiB scan, so the length at once scales what it walked.
-#include "player/engine/mp3/mp3_stream_length.h"
-#include "player/engine/mp3/mp3_tags.h"
+#include "player/engine/track/mp3/mp3_stream_length.h"
+#include "player/engine/track/mp3/mp3_tags.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +24,7 @@ bool same(const std::optional<mp3::StreamLength>& one, const std::optional<mp3::
         && (!one || (one->samples == other->samples && one->sampleRate == other->sampleRate));
 }
 
-std::optional<mp3::StreamLength> walkedInChunks(const mp3::Bytes& file, const mp3::StreamStart& start,
+std::optional<mp3::StreamLength> walkedInChunks(const TrackBytes& file, const mp3::StreamStart& start,
                                                 qsizetype pieces)
 {
     const qsizetype chunk = std::max<qsizetype>(1, (file.size() + pieces - 1) / pieces);
@@ -35,7 +35,7 @@ std::optional<mp3::StreamLength> walkedInChunks(const mp3::Bytes& file, const mp
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const mp3::BytesInMemory file(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const TrackBytesInMemory file(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     const mp3::TagLayout tags = mp3::walkTags(file);
     if (tags.audio.begin < 0 || tags.audio.begin > tags.audio.end || tags.audio.end > file.size())
         fail("the audio range reaches outside the input");

@@ -71,15 +71,18 @@ HeardTone hearTone(const QByteArray& recorded)
     return heard;
 }
 
-std::optional<HeardTone> recordTwoTracks(RealPlayerWindow& window, PulseNullSink& sink)
+std::optional<HeardTone> recordTracks(RealPlayerWindow& window, PulseNullSink& sink, int tracks)
 {
-    const QMetaObject::Connection lastAfterFirst = QObject::connect(
-        &window.player, &MediaPlayer::EndOfStream, &window.form, [&] { window.form.OptNON->setChecked(true); });
+    const QMetaObject::Connection lastAfterFirst =
+        QObject::connect(&window.player, &MediaPlayer::EndOfStream, &window.form, [&window, tracks] {
+            if (window.ends.size() == tracks - 1)
+                window.form.OptNON->setChecked(true);
+        });
     if (!sink.startRecording().isEmpty())
         return std::nullopt;
     window.form.List1->setCurrentRow(0);
     window.form.CmdPlay_Click();
-    const bool ended = QTest::qWaitFor([&] { return window.ends.size() >= 2; }, kEndTimeoutMs);
+    const bool ended = QTest::qWaitFor([&] { return window.ends.size() >= tracks; }, kEndTimeoutMs);
     QTest::qWait(300); // lets the recorder catch the tail
     const HeardTone heard = hearTone(sink.stopRecording());
     QObject::disconnect(lastAfterFirst);

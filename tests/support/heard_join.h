@@ -36,6 +36,10 @@ struct HeardTone {
 HeardTone hearTone(const QByteArray& recorded);
 
 // Plays the window's list from its first entry, in the mode it is set to, to
-// the end of its second track (the mode turns None at the first end), while
-// recording the sink; nothing when recording fails or playback does not end.
-std::optional<HeardTone> recordTwoTracks(RealPlayerWindow& window, PulseNullSink& sink);
+// the end of its `tracks`th track (the mode turns None at the end before it),
+// while recording the sink; nothing when recording fails or playback does not end.
+std::optional<HeardTone> recordTracks(RealPlayerWindow& window, PulseNullSink& sink, int tracks);
+inline std::optional<HeardTone> recordTwoTracks(RealPlayerWindow& window, PulseNullSink& sink)
+{
+    return recordTracks(window, sink, 2);
+}

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kStereo = 2;
 
-// The streaming thread (new caps) and the GUI thread (new balance) both decide.
+// The streaming thread (new caps) and the engine's thread (new balance) both decide.
 std::mutex& decisionMutex()
 {
     static std::mutex mutex;

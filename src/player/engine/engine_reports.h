@@ -4,43 +4,81 @@
 
 #include <gst/gst.h>
 
-// What the engine's thread tells the player. Every report names the file it
-// belongs to (the serial of its open), so the player drops one for a file
-// that is no longer current. Called on the engine's thread or the pool's.
-class EngineReports {
-public:
-    struct Opened {
-        quint64 serial = 0;
-        // Empty when the file opened; else why not, for the user.
-        QString refusal;
-        GstClockTime duration = 0;
-        bool lengthCounting = false;
-        MediaPlayer::Tags tags;
-    };
+#include <functional>
+#include <optional>
+#include <variant>
 
-    // The next track took over from `previousSerial` in the same stream, its
-    // first sample after the last one of that track.
-    struct Joined {
-        quint64 previousSerial = 0;
-        quint64 serial = 0;
-        QByteArray localPath;
-        GstClockTime duration = 0;
-        bool lengthCounting = false;
-        MediaPlayer::Tags tags;
-    };
+// What the engine tells the player, as one stream of typed reports, sent from
+// the engine's thread or the pool's. Each names the file it belongs to (the
+// serial of its open), so the player drops one for a file that is no longer
+// current, in one place.
+namespace engine_report {
 
-    virtual ~EngineReports() = default;
-    virtual void opened(const Opened& answer) = 0;
-    virtual void lengthCounted(quint64 serial, GstClockTime duration) = 0;
-    virtual void joined(const Joined& join) = 0;
-    // `epoch` is that of the last stop or seek the engine had taken when the end came.
-    virtual void endOfStream(quint64 serial, quint64 epoch) = 0;
-    // The file failed while open and has been closed.
-    virtual void failed(quint64 serial, const QString& text) = 0;
-    // The sound output was lost, or none could be opened: the file has been closed.
-    virtual void noSoundOutput(quint64 serial, const QString& reason) = 0;
-    virtual void seeksSettled(quint64 serial, quint64 ticket, bool refused) = 0;
-    virtual void levelsHeard(int volume, bool mute, quint64 volumeTicket, quint64 muteTicket) = 0;
-    // The pipeline that position queries go to; a new one after an abandoned open.
-    virtual void pipelineBuilt(GstElement* playbin) = 0;
+struct Opened {
+    quint64 serial = 0;
+    // Empty when the file opened; else why not, for the user.
+    QString refusal;
+    GstClockTime duration = 0;
+    bool lengthCounting = false;
+    MediaPlayer::Tags tags;
 };
+
+struct LengthCounted {
+    quint64 serial = 0;
+    GstClockTime duration = 0;
+};
+
+// The next track took over from `previousSerial` in the same stream, its
+// first sample heard after the last one of that track.
+struct Joined {
+    quint64 previousSerial = 0;
+    quint64 serial = 0;
+    QByteArray localPath;
+    GstClockTime duration = 0;
+    bool lengthCounting = false;
+    MediaPlayer::Tags tags;
+};
+
+// `move` is that of the last stop or seek the engine had taken when the end came.
+struct Ended {
+    quint64 serial = 0;
+    quint64 move = 0;
+};
+
+// The file failed while open and has been closed.
+struct Failed {
+    quint64 serial = 0;
+    QString text;
+};
+
+// The sound output was lost, or none could be opened: the file has been closed.
+struct NoSoundOutput {
+    quint64 serial = 0;
+    QString reason;
+};
+
+// Every stop and seek asked up to `move` has landed: the pipeline is at the
+// place last asked for (or, refused, plays on where it was).
+struct PlaceSettled {
+    quint64 serial = 0;
+    quint64 move = 0;
+    bool refused = false;
+};
+
+// The levels are the player's, whatever file plays.
+struct LevelsHeard {
+    int volume = 0;
+    bool mute = false;
+    // The last of the window's settings that the stream had taken.
+    quint64 volumeTicket = 0;
+    quint64 muteTicket = 0;
+};
+
+} // namespace engine_report
+
+using EngineReport = std::variant<engine_report::Opened, engine_report::LengthCounted, engine_report::Joined, engine_report::Ended,
+                                  engine_report::Failed, engine_report::NoSoundOutput, engine_report::PlaceSettled, engine_report::LevelsHeard>;
+using ReportToPlayer = std::function<void(EngineReport)>;
+
+// The serial of the file the report belongs to; none for the player's own.
+std::optional<quint64> fileOf(const EngineReport& told);

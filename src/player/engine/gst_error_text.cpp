@@ -1,6 +1,7 @@
 #include "player/engine/gst_error_text.h"
 
 #include "player/engine/gst_ptr.h"
+#include "player/engine/track/track_file.h"
 
 namespace {
 QString streamErrorText(int code)
@@ -59,9 +60,4 @@ QString gstErrorText(GstMessage* errorMessage)
         return {};
     const QString plain = plainText(*error);
     return plain.isEmpty() ? QString::fromUtf8(error->message) : plain;
-}
-
-QString missingFileText()
-{
-    return QStringLiteral("The file is not there: it may have been moved, renamed or deleted.");
 }

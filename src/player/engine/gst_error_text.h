@@ -6,6 +6,3 @@
 // The reason an ERROR or WARNING message gives, in the user's words where
 // GStreamer's kind of error tells what happened; GStreamer's own text otherwise.
 QString gstErrorText(GstMessage* errorMessage);
-
-// A file that is not there, worded as the errors above.
-QString missingFileText();

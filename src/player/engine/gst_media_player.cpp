@@ -4,7 +4,6 @@
 #include "player/engine/engine_reports.h"
 #include "player/engine/pipeline.h"
 #include "player/engine/playback_engine.h"
-#include "player/engine/player_reports.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -34,13 +33,18 @@ QString quoted(const QString& path)
 
 GstMediaPlayer::GstMediaPlayer(const QString& sinkDescription, QObject* parent)
     : MediaPlayer(parent)
-    , reports_(std::make_shared<PlayerReports>(this))
+    , mailbox_(std::make_shared<Mailbox<GstMediaPlayer>>(this))
+    , playbin_(std::make_shared<CurrentPlaybin>())
     , pool_(std::make_unique<QThreadPool>())
     , thread_(std::make_unique<QThread>())
 {
     auto pipeline = std::make_unique<Pipeline>(sinkDescription);
-    reports_->pipelineBuilt(pipeline->playbin());
-    engine_ = new PlaybackEngine(sinkDescription, std::move(pipeline), reports_, *pool_);
+    playbin_->set(pipeline->playbin());
+    auto report = [mailbox = mailbox_](EngineReport told) {
+        mailbox->post([told = std::move(told)](GstMediaPlayer& player) { player.take(told); });
+    };
+    engine_ = new PlaybackEngine(sinkDescription, std::move(pipeline), report, playbin_, *pool_);
+    engineMailbox_ = std::make_unique<Mailbox<PlaybackEngine>>(engine_);
     engine_->moveToThread(thread_.get());
     connect(thread_.get(), &QThread::finished, engine_, &QObject::deleteLater);
     thread_->setObjectName(QStringLiteral("engine"));
@@ -50,7 +54,7 @@ GstMediaPlayer::GstMediaPlayer(const QString& sinkDescription, QObject* parent)
 
 GstMediaPlayer::~GstMediaPlayer()
 {
-    reports_->detach();
+    mailbox_->close();
     thread_->quit();
     if (!thread_->wait(QDeadlineTimer(kShutdownWaitMs)))
         (void)thread_.release();
@@ -60,8 +64,17 @@ GstMediaPlayer::~GstMediaPlayer()
 
 template <typename Command> void GstMediaPlayer::post(Command command)
 {
-    QMetaObject::invokeMethod(
-        engine_, [engine = engine_, command] { command(*engine); }, Qt::QueuedConnection);
+    engineMailbox_->post(command);
+}
+
+// A report for a file no longer current is dropped here; each handler then
+// checks what only it knows.
+void GstMediaPlayer::take(const EngineReport& told)
+{
+    const std::optional<quint64> file = fileOf(told);
+    if (file && (*file != file_.serial || !isOpen()))
+        return;
+    std::visit([this](const auto& one) { handle(one); }, told);
 }
 
 MediaPlayer::State GstMediaPlayer::state() const
@@ -79,40 +92,34 @@ void GstMediaPlayer::setState(State state)
 
 void GstMediaPlayer::setFileName(const QString& path)
 {
-    if (std::exchange(joinedJustNow_, false) && isOpen() && path == fileName_)
+    if (std::exchange(joinedJustNow_, false) && isOpen() && path == file_.name)
         return;
     close();
     if (path.isEmpty())
         return;
-    const quint64 serial = serial_ = ++serials_;
-    fileName_ = path;
+    file_ = OpenFile{++serials_, path, false, {}, 0, false};
+    durationGiven_ = false;
+    const quint64 serial = file_.serial;
     post([serial, localPath = toLocaleBytes(path), shown = quoted(path)](PlaybackEngine& engine) {
         engine.open(serial, localPath, shown);
     });
-    if (openAnswerWait_.count() > 0 && reports_->waitForAnswer(serial, openAnswerWait_))
-        takeOpenAnswer(serial, false);
 }
 
-void GstMediaPlayer::takeOpenAnswer(quint64 serial, bool late)
+void GstMediaPlayer::handle(const engine_report::Opened& answer)
 {
-    const auto answer = reports_->takeAnswer(serial);
-    if (!answer || serial != serial_ || !isOpen())
-        return;
-    if (!answer->refusal.isEmpty()) {
+    if (!answer.refusal.isEmpty()) {
         forgetFile();
-        if (!late)
-            throw MediaPlayerError(answer->refusal);
-        emit openRefused(answer->refusal);
+        emit openRefused(answer.refusal);
         return;
     }
-    opened_ = true;
-    tags_ = answer->tags;
-    duration_ = answer->duration;
-    counting_ = answer->lengthCounting;
+    file_.opened = true;
+    file_.tags = answer.tags;
+    file_.duration = answer.duration;
+    file_.counting = answer.lengthCounting;
     emit fileChanged();
     // Whoever read the length meanwhile was given 0.
-    if (late && duration_ > 0)
-        emit durationChanged(toSeconds(duration_));
+    if (std::exchange(durationGiven_, false) && file_.duration > 0)
+        emit durationChanged(toSeconds(file_.duration));
     askForNext();
 }
 
@@ -131,10 +138,16 @@ void GstMediaPlayer::setNextFileName(const QString& path)
     });
 }
 
+// Asked as soon as the file is played, before it has opened: a short track is
+// read to its end as it prerolls, and the next one must be ready by then.
 void GstMediaPlayer::askForNext()
 {
-    if (opened_ && state_ == State::Playing && !std::exchange(nextAsked_, true))
-        emit nextFileWanted();
+    if (!isOpen() || state_ != State::Playing || std::exchange(nextAsked_, true))
+        return;
+    emit nextFileWanted();
+    // None named: playbin asking for one need not wait.
+    if (isOpen() && nextFileName_.isEmpty())
+        post([](PlaybackEngine& engine) { engine.dropNext(); });
 }
 
 void GstMediaPlayer::forgetNext()
@@ -146,39 +159,33 @@ void GstMediaPlayer::forgetNext()
 // The stream plays the next track now: the open one has ended, and the next
 // is open and playing from its start. The window follows its end as it would
 // after any end, and naming the joined file again keeps it playing.
-void GstMediaPlayer::takeJoin(const EngineReports::Joined& join)
+void GstMediaPlayer::handle(const engine_report::Joined& join)
 {
-    if (join.previousSerial != serial_ || !opened_)
+    if (!file_.opened)
         return;
-    serial_ = join.serial;
-    fileName_ = fromLocaleBytes(join.localPath);
-    tags_ = join.tags;
-    duration_ = join.duration;
-    counting_ = join.lengthCounting;
-    lastPosition_ = seekFloor_ = 0;
-    seekInFlight_ = false;
-    atEnd_ = false;
+    file_ = OpenFile{join.serial, fromLocaleBytes(join.localPath), true, join.tags, join.duration, join.lengthCounting};
+    placeAt(0, false);
     forgetNext();
     joinedJustNow_ = true;
     emit fileChanged();
     emit EndOfStream(0);
     // The window may have gone on to another file.
-    if (serial_ != join.serial)
+    if (file_.serial != join.serial)
         return;
     joinedJustNow_ = false;
-    if (duration_ > 0)
-        emit durationChanged(toSeconds(duration_));
+    if (file_.duration > 0)
+        emit durationChanged(toSeconds(file_.duration));
     askForNext();
 }
 
 QString GstMediaPlayer::fileName() const
 {
-    return fileName_;
+    return file_.name;
 }
 
 MediaPlayer::Tags GstMediaPlayer::tags() const
 {
-    return opened_ ? tags_ : Tags{};
+    return file_.opened ? file_.tags : Tags{};
 }
 
 void GstMediaPlayer::close()
@@ -194,26 +201,18 @@ void GstMediaPlayer::forgetFile()
     const bool wasOpen = isOpen();
     forgetNext();
     joinedJustNow_ = false;
-    fileName_.clear();
-    opened_ = false;
-    tags_ = {};
-    duration_ = 0;
-    counting_ = false;
-    lastPosition_ = seekFloor_ = 0;
-    seekInFlight_ = false;
-    atEnd_ = false;
+    file_ = OpenFile{};
+    placeAt(0, false);
     if (wasOpen)
         emit fileChanged();
     setState(State::Stopped);
 }
 
-void GstMediaPlayer::lengthCounted(quint64 serial, GstClockTime duration)
+void GstMediaPlayer::handle(const engine_report::LengthCounted& count)
 {
-    if (serial != serial_ || !isOpen())
-        return;
-    counting_ = false;
-    if (std::exchange(duration_, duration) != duration)
-        emit durationChanged(toSeconds(duration_));
+    file_.counting = false;
+    if (std::exchange(file_.duration, count.duration) != count.duration)
+        emit durationChanged(toSeconds(file_.duration));
 }
 
 void GstMediaPlayer::play()
@@ -245,23 +244,24 @@ void GstMediaPlayer::stop()
     if (!isOpen())
         return;
     // The pipeline answers from before the stop until it has started again.
-    post([epoch = ++epoch_, ticket = ++seekTicket_](PlaybackEngine& engine) { engine.stop(epoch, ticket); });
+    post([move = ++moves_](PlaybackEngine& engine) { engine.stop(move); });
     // Stopped, nothing of the next file is held either; playing again asks anew.
     forgetNext();
-    lastPosition_ = seekFloor_ = 0;
-    seekInFlight_ = true;
-    atEnd_ = false;
+    placeAt(0, true);
     setState(State::Stopped);
+}
+
+void GstMediaPlayer::placeAt(GstClockTime position, bool moving)
+{
+    lastPosition_ = seekFloor_ = position;
+    seekInFlight_ = moving;
+    atEnd_ = false;
 }
 
 double GstMediaPlayer::duration() const
 {
-    return toSeconds(duration_);
-}
-
-gst::Ptr<GstElement> GstMediaPlayer::positionSource() const
-{
-    return reports_->playbin();
+    durationGiven_ = true;
+    return toSeconds(file_.duration);
 }
 
 double GstMediaPlayer::currentPosition() const
@@ -269,7 +269,7 @@ double GstMediaPlayer::currentPosition() const
     // Not started since the file opened or stopped: nothing has moved it
     // from where it was put (0 when no file is open). Paused, it holds where
     // the pause was asked for.
-    if (!opened_ || (state_ == State::Stopped && !atEnd_) || state_ == State::Paused)
+    if (!file_.opened || (state_ == State::Stopped && !atEnd_) || state_ == State::Paused)
         return toSeconds(lastPosition_);
     // While a seek runs the pipeline may still answer from before it; the
     // place asked for is what the user sees.
@@ -281,7 +281,7 @@ double GstMediaPlayer::currentPosition() const
     // seeks no reading is lower than the one before, so the slider never jumps back.
     // The query fails while a seek flushes; the last answer is the best one then.
     gint64 position = 0;
-    if (gst_element_query_position(positionSource().get(), GST_FORMAT_TIME, &position) && position >= 0)
+    if (gst_element_query_position(playbin_->get().get(), GST_FORMAT_TIME, &position) && position >= 0)
         lastPosition_ = std::max({lastPosition_, GstClockTime(position), seekFloor_});
     return toSeconds(lastPosition_);
 }
@@ -290,7 +290,7 @@ void GstMediaPlayer::setCurrentPosition(double seconds)
 {
     if (!isOpen())
         return;
-    const double limit = duration_ > 0 ? toSeconds(duration_) : seconds;
+    const double limit = file_.duration > 0 ? toSeconds(file_.duration) : seconds;
     seekTo(GstClockTime(std::clamp(seconds, 0.0, std::max(limit, 0.0)) * GST_SECOND));
 }
 
@@ -298,30 +298,31 @@ void GstMediaPlayer::setCurrentPosition(double seconds)
 // for is the position.
 void GstMediaPlayer::seekTo(GstClockTime position)
 {
-    const GstClockTime stop = counting_ || duration_ == 0 ? GST_CLOCK_TIME_NONE : duration_;
-    post([seek = SeekMachine::Request{position, stop, ++seekTicket_}, epoch = ++epoch_,
-          serial = serial_](PlaybackEngine& engine) { engine.seek(serial, seek, epoch); });
-    seekInFlight_ = true;
-    lastPosition_ = seekFloor_ = position;
+    const GstClockTime stop = file_.counting || file_.duration == 0 ? GST_CLOCK_TIME_NONE : file_.duration;
+    post([seek = SeekMachine::Request{position, stop, ++moves_}, serial = file_.serial](PlaybackEngine& engine) {
+        engine.seek(serial, seek);
+    });
+    const bool movedFromTheEnd = atEnd_;
+    placeAt(position, true);
     // Moved from the end, a pipeline left playing there plays on from the new place.
-    if (std::exchange(atEnd_, false) && playingAtEnd_)
+    if (movedFromTheEnd && playingAtEnd_)
         setState(State::Playing);
 }
 
-void GstMediaPlayer::seeksSettled(quint64 serial, quint64 ticket, bool refused)
+void GstMediaPlayer::handle(const engine_report::PlaceSettled& settled)
 {
-    if (serial != serial_ || ticket != seekTicket_ || !seekInFlight_)
+    if (settled.move != moves_ || !seekInFlight_)
         return;
     seekInFlight_ = false;
     // Refused: playback goes on where it was, and the real place is reported again.
-    if (refused)
+    if (settled.refused)
         lastPosition_ = seekFloor_ = 0;
 }
 
-void GstMediaPlayer::endOfStream(quint64 serial, quint64 epoch)
+void GstMediaPlayer::handle(const engine_report::Ended& end)
 {
     // Only a pipeline that was playing reaches its end.
-    if (serial != serial_ || !opened_ || epoch != epoch_ || state_ == State::Stopped)
+    if (!file_.opened || end.move != moves_ || state_ == State::Stopped)
         return;
     atEnd_ = true;
     playingAtEnd_ = state_ == State::Playing;
@@ -329,20 +330,16 @@ void GstMediaPlayer::endOfStream(quint64 serial, quint64 epoch)
     emit EndOfStream(0);
 }
 
-void GstMediaPlayer::failed(quint64 serial, const QString& text)
+void GstMediaPlayer::handle(const engine_report::Failed& failure)
 {
-    if (serial != serial_ || !isOpen())
-        return;
     forgetFile();
-    emit PlaybackError(text);
+    emit PlaybackError(failure.text);
 }
 
-void GstMediaPlayer::noSoundOutput(quint64 serial, const QString& reason)
+void GstMediaPlayer::handle(const engine_report::NoSoundOutput& loss)
 {
-    if (serial != serial_ || !isOpen())
-        return;
     forgetFile();
-    emit NoSoundOutput(reason);
+    emit NoSoundOutput(loss.reason);
 }
 
 bool GstMediaPlayer::isClockRunning() const
@@ -386,14 +383,14 @@ void GstMediaPlayer::setMute(bool on)
 }
 
 // A level the mixer set after the window's last setting of it is the player's now.
-void GstMediaPlayer::levelsHeard(int volume, bool mute, quint64 volumeTicket, quint64 muteTicket)
+void GstMediaPlayer::handle(const engine_report::LevelsHeard& heard)
 {
-    if (volumeTicket == volumeTicket_ && volume != volume_) {
-        volume_ = volume;
-        emit volumeChangedOutside(volume);
+    if (heard.volumeTicket == volumeTicket_ && heard.volume != volume_) {
+        volume_ = heard.volume;
+        emit volumeChangedOutside(volume_);
     }
-    if (muteTicket == muteTicket_ && mute != mute_) {
-        mute_ = mute;
-        emit muteChangedOutside(mute);
+    if (heard.muteTicket == muteTicket_ && heard.mute != mute_) {
+        mute_ = heard.mute;
+        emit muteChangedOutside(mute_);
     }
 }

@@ -1,13 +1,13 @@
 #include "player/engine/pipeline.h"
 
-#include "player/engine/adpcm_wave_timing.h"
+#include "player/engine/faults/adpcm_wave_timing.h"
 #include "player/engine/balance_passthrough.h"
-#include "player/engine/odd_wave_data.h"
-#include "player/engine/picture_video_sink.h"
-#include "player/engine/zeroed_wave_tail.h"
+#include "player/engine/faults/picture_video_sink.h"
 #include "player/media_player.h"
 
+#include <future>
 #include <malloc.h>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -34,13 +34,12 @@ gst::Ptr<GstElement> makeAudioSink(const QString& sinkDescription)
     return bin;
 }
 
-void setUpWaveReading(GstElement*, GstElement* element, gpointer)
+void setUpWaveReading(GstElement*, GstElement* element, gpointer reading)
 {
     if (!isMadeBy(GST_OBJECT(element), "wavparse"))
         return;
     retimeAdpcmWave(element);
-    readOddWaveDataByPushes(element);
-    readZeroedWaveTailByPushes(element);
+    pushWaveFilesThat(element, *static_cast<std::shared_ptr<const WavePushReading>*>(reading));
 }
 
 bool containsElement(GstElement* bin, const char* factoryName)
@@ -67,15 +66,13 @@ GstBusSyncReply dropUnreadUpdates(GstBus*, GstMessage* message, gpointer)
     return GST_BUS_DROP;
 }
 
-// Opening and prerolling the first file leave pages free in malloc's one
-// arena that playing does not take again; malloc keeps them until told.
-void giveBackAfterFirstPlay()
+} // namespace
+
+void giveBackMemoryAfterFirstPlay()
 {
     static std::once_flag once;
     std::call_once(once, [] { malloc_trim(0); });
 }
-
-} // namespace
 
 bool isMadeBy(GstObject* object, const char* factoryName)
 {
@@ -103,7 +100,11 @@ Pipeline::Pipeline(const QString& sinkDescription) : sinkDescription_(sinkDescri
                                        .arg(QLatin1String(element)));
     playbin_ = std::move(playbin);
     g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, nullptr);
-    g_signal_connect(playbin_.get(), "element-setup", G_CALLBACK(setUpWaveReading), nullptr);
+    // Held by the handler: an abandoned playbin outlives this object.
+    g_signal_connect_data(playbin_.get(), "element-setup", G_CALLBACK(setUpWaveReading),
+                          new std::shared_ptr<const WavePushReading>(waveReading_),
+                          [](gpointer held, GClosure*) { delete static_cast<std::shared_ptr<const WavePushReading>*>(held); },
+                          GConnectFlags(0));
     bus_.reset(gst_element_get_bus(playbin_.get()));
     gst_bus_set_sync_handler(bus_.get(), dropUnreadUpdates, nullptr, nullptr);
 }
@@ -145,9 +146,53 @@ GstStateChangeReturn Pipeline::changeTo(GstState target)
     GstStateChangeReturn result = gst_element_set_state(playbin_.get(), target);
     if (result == GST_STATE_CHANGE_ASYNC)
         result = gst_element_get_state(playbin_.get(), nullptr, nullptr, kStateTimeout);
-    if (target == GST_STATE_PLAYING)
-        giveBackAfterFirstPlay();
     return result;
+}
+
+std::optional<GstClockTime> Pipeline::runningTime() const
+{
+    if (GST_STATE(playbin_.get()) != GST_STATE_PLAYING)
+        return std::nullopt;
+    const gst::Ptr<GstClock> clock(gst_element_get_clock(playbin_.get()));
+    if (!clock)
+        return std::nullopt;
+    return gst_clock_get_time(clock.get()) - gst_element_get_base_time(playbin_.get());
+}
+
+namespace {
+void changeDownTo(GstElement* playbin, GstState target)
+{
+    if (gst_element_set_state(playbin, target) == GST_STATE_CHANGE_FAILURE && target != GST_STATE_NULL)
+        gst_element_set_state(playbin, GST_STATE_NULL);
+}
+} // namespace
+
+bool Pipeline::changeWithin(GstState target, QThreadPool& pool, std::chrono::milliseconds bound)
+{
+    auto changed = std::make_shared<std::promise<void>>();
+    std::future<void> done = changed->get_future();
+    auto* playbin = GST_ELEMENT(gst_object_ref(playbin_.get()));
+    const bool started = pool.tryStart([playbin, target, changed] {
+        changeDownTo(playbin, target);
+        gst_object_unref(playbin);
+        changed->set_value();
+    });
+    if (started)
+        return done.wait_for(bound) == std::future_status::ready;
+    changeDownTo(playbin, target);
+    gst_object_unref(playbin);
+    return true;
+}
+
+void Pipeline::decideWaveReading(const TrackFile& file, bool pushed)
+{
+    waveReading_->decide(file.procPath(), pushed);
+}
+
+void Pipeline::setTrack(const TrackFile& file, bool wavePushed)
+{
+    decideWaveReading(file, wavePushed);
+    g_object_set(playbin_.get(), "uri", file.uri().constData(), nullptr);
 }
 
 GstStateChangeReturn Pipeline::startChangeTo(GstState target)

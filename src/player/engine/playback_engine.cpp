@@ -6,35 +6,31 @@
 #include "player/engine/ready_between_files.h"
 #include "player/engine/sound_output_failure.h"
 
-#include <QTimer>
-#include <chrono>
 #include <utility>
 
-PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline,
-                               std::shared_ptr<EngineReports> reports, QThreadPool& pool)
+PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline, ReportToPlayer report,
+                               std::shared_ptr<CurrentPlaybin> playbin, QThreadPool& pool)
     : sinkDescription_(std::move(sinkDescription))
-    , reports_(std::move(reports))
+    , report_(std::move(report))
+    , playbin_(std::move(playbin))
     , pool_(pool)
-    , inbox_(std::make_shared<Inbox>())
+    , inbox_(std::make_shared<Inbox>(this))
+    , heardTimer_(new QTimer(this))
     , pipeline_(std::move(pipeline))
 {
-    inbox_->engine = this;
     // Taken over once the next track is heard: until then the output plays the end of the one before.
-    join_ = std::make_unique<TrackJoin>([inbox = inbox_](quint64 serial, GstClockTime untilHeard) {
-        inbox->post([serial, untilHeard](PlaybackEngine& engine) {
-            QTimer::singleShot(std::chrono::milliseconds(untilHeard / GST_MSECOND), &engine,
-                               [&engine, serial] { engine.nextHeard(serial); });
-        });
+    join_ = std::make_unique<TrackJoin>([inbox = inbox_](quint64 serial, GstClockTime heardAt) {
+        inbox->post([serial, heardAt](PlaybackEngine& engine) { engine.nextReachedOutput(serial, heardAt); });
     });
+    heardTimer_->setSingleShot(true);
+    heardTimer_->setTimerType(Qt::PreciseTimer);
+    connect(heardTimer_, &QTimer::timeout, this, &PlaybackEngine::followJoinInOutput);
 }
 
 PlaybackEngine::~PlaybackEngine()
 {
     join_->attach(nullptr);
-    {
-        const std::lock_guard lock(inbox_->mutex);
-        inbox_->engine = nullptr;
-    }
+    inbox_->close();
     cancelCount();
 }
 
@@ -58,17 +54,18 @@ void PlaybackEngine::usePipeline(std::unique_ptr<Pipeline> pipeline)
     join_->attach(playbin);
     busNotifier_ = std::make_unique<QSocketNotifier>(pipeline_->busDescriptor(), QSocketNotifier::Read);
     connect(busNotifier_.get(), &QSocketNotifier::activated, this, &PlaybackEngine::readBus);
-    reports_->pipelineBuilt(playbin);
+    playbin_->set(playbin);
 }
 
 // A streaming thread stuck in a read (a dead network mount) holds the change
-// to NULL for as long as the read lasts: that wait happens on the pool, and a
-// fresh pipeline serves the next file.
+// to READY or NULL for as long as the read lasts: that wait happens on the
+// pool, and a fresh pipeline serves the next file (also this one, opened anew).
 void PlaybackEngine::abandonPipeline()
 {
     g_signal_handlers_disconnect_matched(pipeline_->playbin(), G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
                                          gpointer(levelNotified), nullptr);
     join_->attach(nullptr);
+    joinInOutput_.reset();
     busNotifier_.reset();
     GstElement* stuck = pipeline_->release();
     pipeline_.reset();
@@ -83,11 +80,15 @@ void PlaybackEngine::abandonPipeline()
 void PlaybackEngine::restPipeline()
 {
     join_->forgetHandedOver();
+    join_->stopWaiting();
+    joinInOutput_.reset();
     if (std::exchange(nextUnwanted_, false))
         next_.reset();
     levels_.streamGone();
-    restBetweenFiles(*pipeline_);
-    pipeline_->dropPendingMessages();
+    if (restBetweenFiles(*pipeline_, pool_))
+        pipeline_->dropPendingMessages();
+    else
+        abandonPipeline();
     seeks_.forget();
 }
 
@@ -117,7 +118,7 @@ void PlaybackEngine::readLevels()
 {
     inbox_->levelReadQueued = false;
     if (const auto heard = levels_.readChangeFromOutside())
-        reports_->levelsHeard(heard->volume, heard->mute, heard->volumeTicket, heard->muteTicket);
+        report_(engine_report::LevelsHeard{heard->volume, heard->mute, heard->volumeTicket, heard->muteTicket});
 }
 
 void PlaybackEngine::readBus()
@@ -137,7 +138,7 @@ void PlaybackEngine::handleMessage(GstMessage* message)
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
         if (phase_ == Phase::Steady)
-            reports_->endOfStream(serial_, epoch_);
+            report_(engine_report::Ended{track_.serial, lastMove_});
         break;
     case GST_MESSAGE_RESET_TIME:
         seeks_.flushed();

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "player/engine/current_playbin.h"
 #include "player/engine/engine_reports.h"
-#include "player/engine/mp3/mp3_tags.h"
+#include "player/engine/track/mp3/mp3_tags.h"
 #include "player/engine/pipeline.h"
 #include "player/engine/seek_machine.h"
 #include "player/engine/stream_levels.h"
-#include "player/engine/track_file.h"
-#include "player/engine/track_format.h"
+#include "player/engine/track/track_file.h"
+#include "player/engine/track/track_format.h"
 #include "player/engine/track_join.h"
-#include "player/engine/track_length.h"
+#include "player/engine/preroll_length.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QThreadPool>
 #include <atomic>
 #include <memory>
@@ -19,14 +22,14 @@
 // The pipeline and everything that may wait on a file or on the sound
 // server: opening and prerolling, state changes, seeks and the levels.
 // Lives on the engine's thread; its commands arrive there in the order the
-// player gave them, and what it learns goes back through EngineReports.
+// player gave them, and what it learns goes back as reports.
 class PlaybackEngine : public QObject {
     Q_OBJECT
 public:
     // `pool` opens and reads tracks, counts lengths and lets abandoned
     // pipelines go; it outlives the engine.
-    PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline,
-                   std::shared_ptr<EngineReports> reports, QThreadPool& pool);
+    PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline, ReportToPlayer report,
+                   std::shared_ptr<CurrentPlaybin> playbin, QThreadPool& pool);
     ~PlaybackEngine() override;
 
     // Each runs on the engine's thread.
@@ -35,14 +38,16 @@ public:
     // The track that follows the open one without a gap, if it fits: opened
     // and checked now, handed over as the open one is about to finish.
     void prepareNext(quint64 serial, const QByteArray& localPath, const QString& shownName);
+    // No track follows the open one: playbin asking for one goes on without.
     void dropNext();
     void close();
     void play();
     void pause();
-    // `ticket` is settled once the pipeline has started again from the start.
-    void stop(quint64 epoch, quint64 ticket);
+    // Each stop and seek is a move of its own (its ticket), settled once the
+    // pipeline is at the place asked for: after a stop, ready to start again from the start.
+    void stop(quint64 move);
     // A seek asked for a track that has since given way to the next is dropped.
-    void seek(quint64 serial, const SeekMachine::Request& seek, quint64 epoch);
+    void seek(quint64 serial, const SeekMachine::Request& seek);
     void setVolume(int hundredthsOfDb, quint64 ticket);
     void setMute(bool on, quint64 ticket);
     void setBalance(int hundredthsOfDb);
@@ -58,9 +63,17 @@ private:
         mp3::TagLayout tags;
         LengthFacts length;
         std::optional<TrackFormat> format;
+        // Its wavparse is to be pushed (odd_wave_data, zeroed_wave_tail).
+        bool wavePushed = false;
         QString refusal;
     };
-    struct NextTrack {
+    // The next track's first data in the output, not heard yet.
+    struct JoinInOutput {
+        quint64 serial = 0;
+        GstClockTime heardAt = 0;
+    };
+    // A track named by the player, and what its bytes told.
+    struct Track {
         quint64 serial = 0;
         QByteArray localPath;
         QString shownName;
@@ -73,14 +86,18 @@ private:
     static Inspected inspect(const QByteArray& localPath);
     void fileInspected(quint64 inspection, const Inspected& inspected);
     // Joining: playback_engine_joining.cpp
-    void nextInspected(quint64 inspection, NextTrack next);
+    void forgetNext();
+    void nextInspected(quint64 inspection, Track next);
     void armJoinIfFits();
+    void nextReachedOutput(quint64 serial, GstClockTime heardAt);
+    void followJoinInOutput();
     void nextHeard(quint64 serial);
     void cancelHandedOverJoin();
     void endAtJoin();
     bool isWaitingForFile() const { return phase_ == Phase::Opening || phase_ == Phase::Prerolling; }
     void restart();
     void startPreroll();
+    void prerollAfreshToPlay();
     void prerollDone();
     void answerOpen();
     void retellLength();
@@ -102,14 +119,17 @@ private:
     static void levelNotified(GObject*, GParamSpec*, gpointer inbox);
 
     const QString sinkDescription_;
-    const std::shared_ptr<EngineReports> reports_;
+    const ReportToPlayer report_;
+    const std::shared_ptr<CurrentPlaybin> playbin_;
     QThreadPool& pool_;
     // What the pool and streaming threads hand back; emptied when the engine goes.
     std::shared_ptr<Inbox> inbox_;
     quint64 inspection_ = 0;
     quint64 nextInspection_ = 0;
-    std::optional<NextTrack> next_;
+    std::optional<Track> next_;
     std::unique_ptr<TrackJoin> join_;
+    std::optional<JoinInOutput> joinInOutput_;
+    QTimer* heardTimer_;
     // The window named another next track (or none) after this one was handed over.
     bool nextUnwanted_ = false;
     std::unique_ptr<Pipeline> pipeline_;
@@ -117,20 +137,19 @@ private:
     SeekMachine seeks_{nullptr};
     StreamLevels levels_;
 
-    quint64 serial_ = 0;
-    QByteArray localPath_;
-    QString shownName_;
-    SharedTrackFile file_;
-    mp3::TagLayout tagLayout_;
-    LengthFacts lengthFacts_;
-    std::optional<TrackFormat> format_;
+    // The open track; a join makes the next one this. Its file is let go while stopped.
+    Track track_;
     Phase phase_ = Phase::Closed;
     bool answered_ = false;
     // Opened again after a stop: the name may lead to another file by now.
     bool reopened_ = false;
     GstState wanted_ = GST_STATE_PAUSED;
+    // The stream has played since its preroll; until then, how long it has rested.
+    bool streamStarted_ = false;
+    QElapsedTimer restingSince_;
     std::optional<SeekMachine::Request> seekAfterPreroll_;
-    std::optional<quint64> stopTicket_;
-    quint64 epoch_ = 0;
+    std::optional<quint64> stopMove_;
+    // The last stop or seek taken: an end read from the bus after it is stale.
+    quint64 lastMove_ = 0;
     std::shared_ptr<std::atomic<bool>> countCancelled_;
 };

@@ -5,22 +5,30 @@
 #include "player/engine/playback_engine_inbox.h"
 #include "player/engine/stream_tags.h"
 
+#include <chrono>
 #include <utility>
 
 void PlaybackEngine::prepareNext(quint64 serial, const QByteArray& localPath, const QString& shownName)
 {
-    dropNext();
+    forgetNext();
     if (phase_ == Phase::Closed || join_->handedOver())
         return;
-    pool_.start([inbox = inbox_, next = NextTrack{serial, localPath, shownName, {}},
+    join_->expect();
+    pool_.start([inbox = inbox_, next = Track{serial, localPath, shownName, {}},
                  inspection = ++nextInspection_]() mutable {
         next.inspected = inspect(next.localPath);
         inbox->post([inspection, next](PlaybackEngine& engine) { engine.nextInspected(inspection, next); });
     });
 }
 
-// A track handed over already is on its way: it is let go when it would be heard.
 void PlaybackEngine::dropNext()
+{
+    forgetNext();
+    join_->stopWaiting();
+}
+
+// A track handed over already is on its way: it is let go when it would be heard.
+void PlaybackEngine::forgetNext()
 {
     ++nextInspection_;
     join_->disarm();
@@ -32,28 +40,58 @@ void PlaybackEngine::dropNext()
 
 // One that cannot be opened is left to the end of the track, where opening it
 // tells why, as for any file.
-void PlaybackEngine::nextInspected(quint64 inspection, NextTrack next)
+void PlaybackEngine::nextInspected(quint64 inspection, Track next)
 {
-    if (inspection != nextInspection_ || !next.inspected.refusal.isEmpty())
+    if (inspection != nextInspection_)
         return;
-    next_ = std::move(next);
+    if (next.inspected.refusal.isEmpty())
+        next_ = std::move(next);
     armJoinIfFits();
 }
 
 // Only into a stream that plays from a file, and only a track that decodes as
 // the open one does: anything else ends as it always has, and the next track
-// is opened after the end.
+// is opened after the end. Armed once the open one has prerolled: a short
+// track read to its end meanwhile waits for it (a switch to the next track
+// while the first prerolls may leave the preroll unfinished).
 void PlaybackEngine::armJoinIfFits()
 {
-    const bool fits = next_ && phase_ == Phase::Steady && file_ && !join_->handedOver() && format_
-        && next_->inspected.format && *format_ == *next_->inspected.format;
-    if (fits)
+    if (isWaitingForFile())
+        return;
+    const bool fits = next_ && phase_ == Phase::Steady && track_.inspected.file && !join_->handedOver() && track_.inspected.format
+        && next_->inspected.format && *track_.inspected.format == *next_->inspected.format;
+    if (fits) {
+        pipeline_->decideWaveReading(*next_->inspected.file, next_->inspected.wavePushed);
         join_->arm(next_->serial, next_->inspected.file->uri());
-    else
+    } else {
         join_->disarm();
+        join_->stopWaiting();
+    }
 }
 
-// The next track's first data reached the output: it is the open one now.
+void PlaybackEngine::nextReachedOutput(quint64 serial, GstClockTime heardAt)
+{
+    joinInOutput_ = JoinInOutput{serial, heardAt};
+    followJoinInOutput();
+}
+
+// The join is heard when the running time reaches it: paused, it waits, and
+// play() follows it again.
+void PlaybackEngine::followJoinInOutput()
+{
+    heardTimer_->stop();
+    const std::optional<GstClockTime> now = joinInOutput_ ? pipeline_->runningTime() : std::nullopt;
+    if (!now)
+        return;
+    if (*now >= joinInOutput_->heardAt) {
+        nextHeard(std::exchange(joinInOutput_, std::nullopt)->serial);
+        return;
+    }
+    heardTimer_->start(std::chrono::ceil<std::chrono::milliseconds>(
+        std::chrono::nanoseconds(joinInOutput_->heardAt - *now)));
+}
+
+// The next track's first sample is heard: it is the open one now.
 void PlaybackEngine::nextHeard(quint64 serial)
 {
     if (serial != join_->handedOver() || !next_ || next_->serial != serial)
@@ -63,18 +101,12 @@ void PlaybackEngine::nextHeard(quint64 serial)
         return;
     }
     join_->forgetHandedOver();
-    NextTrack next = *std::exchange(next_, std::nullopt);
-    const quint64 previousSerial = std::exchange(serial_, next.serial);
-    localPath_ = next.localPath;
-    shownName_ = next.shownName;
-    file_ = next.inspected.file;
-    tagLayout_ = next.inspected.tags;
-    lengthFacts_ = next.inspected.length;
-    format_ = next.inspected.format;
+    const quint64 previousSerial = track_.serial;
+    track_ = *std::exchange(next_, std::nullopt);
     reopened_ = false;
     const TrackLength length = measureLength();
-    reports_->joined({previousSerial, serial_, localPath_, length.duration, length.counting,
-                      audioStreamTags(pipeline_->playbin())});
+    report_(engine_report::Joined{previousSerial, track_.serial, track_.localPath, length.duration,
+                                  length.counting, audioStreamTags(pipeline_->playbin())});
 }
 
 // A seek after the hand-over would land in the next track: the open one
@@ -82,7 +114,7 @@ void PlaybackEngine::nextHeard(quint64 serial)
 void PlaybackEngine::cancelHandedOverJoin()
 {
     restPipeline();
-    g_object_set(pipeline_->playbin(), "uri", file_->uri().constData(), nullptr);
+    pipeline_->setTrack(*track_.inspected.file, track_.inspected.wavePushed);
 }
 
 // The window wants another track by now: the one before has played to its
@@ -91,5 +123,5 @@ void PlaybackEngine::endAtJoin()
 {
     cancelHandedOverJoin();
     next_.reset();
-    reports_->endOfStream(serial_, epoch_);
+    report_(engine_report::Ended{track_.serial, lastMove_});
 }

@@ -1,18 +1,20 @@
 // PlaybackEngine: opening a track, its preroll, its length, and its failure.
 #include "player/engine/playback_engine.h"
 
-#include "player/engine/ape_tag_overrun.h"
+#include "player/engine/faults/ape_tag_overrun.h"
+#include "player/engine/faults/odd_wave_data.h"
+#include "player/engine/faults/zeroed_wave_tail.h"
 #include "player/engine/playback_engine_inbox.h"
 #include "player/engine/stream_tags.h"
-#include "player/engine/track_length.h"
+#include "player/engine/track/track_length.h"
 
 #include <utility>
 
 namespace {
 
-EngineReports::Opened refusedOpen(quint64 serial, const QString& shownName, const QString& reason)
+engine_report::Opened refusedOpen(quint64 serial, const QString& shownName, const QString& reason)
 {
-    EngineReports::Opened answer;
+    engine_report::Opened answer;
     answer.serial = serial;
     answer.refusal = QStringLiteral("Cannot open %1: %2").arg(shownName, reason);
     return answer;
@@ -24,9 +26,7 @@ void PlaybackEngine::open(quint64 serial, const QByteArray& localPath, const QSt
 {
     close();
     dropNext();
-    serial_ = serial;
-    localPath_ = localPath;
-    shownName_ = shownName;
+    track_ = Track{serial, localPath, shownName, {}};
     wanted_ = GST_STATE_PAUSED;
     inspectFile();
 }
@@ -36,7 +36,7 @@ void PlaybackEngine::open(quint64 serial, const QByteArray& localPath, const QSt
 void PlaybackEngine::inspectFile()
 {
     phase_ = Phase::Opening;
-    pool_.start([inbox = inbox_, localPath = localPath_, inspection = ++inspection_] {
+    pool_.start([inbox = inbox_, localPath = track_.localPath, inspection = ++inspection_] {
         const Inspected inspected = inspect(localPath);
         inbox->post([=](PlaybackEngine& engine) { engine.fileInspected(inspection, inspected); });
     });
@@ -55,8 +55,12 @@ PlaybackEngine::Inspected PlaybackEngine::inspect(const QByteArray& localPath)
     inspected.refusal = tagRefusal(inspected.tags);
     if (!inspected.refusal.isEmpty())
         return inspected;
-    inspected.length = readLengthFacts(*inspected.file, inspected.tags);
-    inspected.format = readTrackFormat(*inspected.file, inspected.tags);
+    const TrackHeader header = readTrackHeader(*inspected.file);
+    inspected.length = readLengthFacts(*inspected.file, inspected.tags, header);
+    inspected.format = readTrackFormat(*inspected.file, inspected.tags, header);
+    inspected.wavePushed = header.wave
+        && (endsWithPadOfOddData(*header.wave, inspected.file->size())
+            || zeroedChunkFollowsData(*header.wave, *inspected.file));
     return inspected;
 }
 
@@ -72,18 +76,15 @@ void PlaybackEngine::fileInspected(quint64 inspection, const Inspected& inspecte
             refuseOpen(inspected.refusal);
         return;
     }
-    file_ = inspected.file;
-    tagLayout_ = inspected.tags;
-    lengthFacts_ = inspected.length;
-    format_ = inspected.format;
-    g_object_set(pipeline_->playbin(), "uri", file_->uri().constData(), nullptr);
+    track_.inspected = inspected;
+    pipeline_->setTrack(*inspected.file, inspected.wavePushed);
     startPreroll();
 }
 
 // Stopped, the file was let go: it is opened again, as it is now.
 void PlaybackEngine::restart()
 {
-    if (file_) {
+    if (track_.inspected.file) {
         startPreroll();
         return;
     }
@@ -105,12 +106,12 @@ void PlaybackEngine::close()
 
 void PlaybackEngine::forgetFile()
 {
-    file_.reset();
+    track_.inspected.file.reset();
     phase_ = Phase::Closed;
     answered_ = false;
     reopened_ = false;
     seekAfterPreroll_.reset();
-    stopTicket_.reset();
+    stopMove_.reset();
     seeks_.forget();
     dropNext();
 }
@@ -135,6 +136,7 @@ void PlaybackEngine::startPreroll()
         levels_.setPanorama(pipeline_->panorama());
     }
     phase_ = Phase::Prerolling;
+    streamStarted_ = false;
     const GstStateChangeReturn result = pipeline_->startChangeTo(GST_STATE_PAUSED);
     if (result == GST_STATE_CHANGE_FAILURE)
         failAsPosted(QStringLiteral("The file could not be read."));
@@ -145,6 +147,7 @@ void PlaybackEngine::startPreroll()
 void PlaybackEngine::prerollDone()
 {
     phase_ = Phase::Steady;
+    restingSince_.start();
     if (!answered_) {
         if (!pipeline_->hasAudioStream()) {
             fail(QStringLiteral("The file has no audio stream."));
@@ -157,8 +160,8 @@ void PlaybackEngine::prerollDone()
     levels_.putOnNewStream();
     if (auto seek = std::exchange(seekAfterPreroll_, std::nullopt))
         settle(seeks_.request(*seek));
-    else if (const auto ticket = std::exchange(stopTicket_, std::nullopt))
-        reports_->seeksSettled(serial_, *ticket, false);
+    else if (const auto move = std::exchange(stopMove_, std::nullopt))
+        report_(engine_report::PlaceSettled{track_.serial, *move, false});
     armJoinIfFits();
     enterWanted();
 }
@@ -168,26 +171,26 @@ void PlaybackEngine::answerOpen()
 {
     answered_ = true;
     const TrackLength length = measureLength();
-    reports_->opened({serial_, QString(), length.duration, length.counting,
-                      audioStreamTags(pipeline_->playbin())});
+    report_(engine_report::Opened{track_.serial, QString(), length.duration, length.counting,
+                           audioStreamTags(pipeline_->playbin())});
 }
 
 // The length shown is that of the file heard, also one put in its name's place while stopped.
 void PlaybackEngine::retellLength()
 {
     const TrackLength length = measureLength();
-    reports_->lengthCounted(serial_, length.duration);
+    report_(engine_report::LengthCounted{track_.serial, length.duration});
 }
 
 TrackLength PlaybackEngine::measureLength()
 {
     cancelCount();
-    const TrackLength length = lengthAtPreroll(*pipeline_, lengthFacts_);
+    const TrackLength length = lengthAtPreroll(*pipeline_, track_.inspected.length);
     if (length.counting) {
         countCancelled_ = std::make_shared<std::atomic<bool>>(false);
-        countMp3Length(pool_, file_, tagLayout_, countCancelled_,
-                       [reports = reports_, serial = serial_](GstClockTime counted) {
-                           reports->lengthCounted(serial, counted);
+        countMp3Length(pool_, track_.inspected.file, track_.inspected.tags, countCancelled_,
+                       [tell = report_, serial = track_.serial](GstClockTime counted) {
+                           tell(engine_report::LengthCounted{serial, counted});
                        });
     }
     return length;
@@ -198,18 +201,18 @@ TrackLength PlaybackEngine::measureLength()
 void PlaybackEngine::fail(const QString& reason)
 {
     const bool opening = !answered_;
-    const quint64 serial = serial_;
+    const quint64 serial = track_.serial;
     cancelCount();
     restPipeline();
     forgetFile();
     if (opening)
-        reports_->opened(refusedOpen(serial, shownName_, reason));
+        report_(refusedOpen(serial, track_.shownName, reason));
     else
-        reports_->failed(serial, QStringLiteral("Playing %1 failed: %2").arg(shownName_, reason));
+        report_(engine_report::Failed{serial, QStringLiteral("Playing %1 failed: %2").arg(track_.shownName, reason)});
 }
 
 void PlaybackEngine::refuseOpen(const QString& reason)
 {
     forgetFile();
-    reports_->opened(refusedOpen(serial_, shownName_, reason));
+    report_(refusedOpen(track_.serial, track_.shownName, reason));
 }

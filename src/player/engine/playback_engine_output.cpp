@@ -18,11 +18,11 @@ void PlaybackEngine::failAsPosted(const QString& fallback)
 // connected afresh on the next Play, so one that is back by then is heard.
 void PlaybackEngine::loseOutput()
 {
-    const quint64 serial = serial_;
-    const QString text = answered_ ? soundOutputLostText(shownName_) : noSoundOutputText(shownName_);
+    const quint64 serial = track_.serial;
+    const QString text = answered_ ? soundOutputLostText(track_.shownName) : noSoundOutputText(track_.shownName);
     cancelCount();
     restPipeline();
     pipeline_->changeTo(GST_STATE_NULL);
     forgetFile();
-    reports_->noSoundOutput(serial, text);
+    report_(engine_report::NoSoundOutput{serial, text});
 }

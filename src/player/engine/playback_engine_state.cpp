@@ -3,10 +3,22 @@
 
 #include <utility>
 
+namespace {
+// A rest shorter than a fresh preroll takes is better heard as it is.
+constexpr qint64 kRestWorthAFreshPrerollMs = 50;
+}
+
 void PlaybackEngine::enterWanted()
 {
-    if (pipeline_->changeTo(wanted_) == GST_STATE_CHANGE_FAILURE)
+    if (pipeline_->changeTo(wanted_) == GST_STATE_CHANGE_FAILURE) {
         failAsPosted(QStringLiteral("The audio output refused to change its state."));
+        return;
+    }
+    if (wanted_ == GST_STATE_PLAYING) {
+        giveBackMemoryAfterFirstPlay();
+        streamStarted_ = true;
+    }
+    followJoinInOutput();
 }
 
 void PlaybackEngine::play()
@@ -29,48 +41,63 @@ void PlaybackEngine::enter(GstState wanted)
         return;
     if (pipeline_->target() < GST_STATE_PAUSED)
         restart();
+    else if (wanted_ == GST_STATE_PLAYING && !streamStarted_ && restingSince_.hasExpired(kRestWorthAFreshPrerollMs))
+        prerollAfreshToPlay();
     else
         enterWanted();
+}
+
+// A stream that has rested paused since its preroll would be heard as late
+// as it rested: the sound server's clock runs on while the stream waits for
+// its start. It is prerolled afresh where it rests and played at once.
+void PlaybackEngine::prerollAfreshToPlay()
+{
+    seekAfterPreroll_ = seeks_.lastRequest();
+    restPipeline();
+    pipeline_->setTrack(*track_.inspected.file, track_.inspected.wavePushed);
+    startPreroll();
 }
 
 // Stopped, nothing of the player holds the file: it can be deleted or its
 // drive unmounted. A preroll still running may be stuck in a read: its
 // pipeline is let go for a fresh one.
-void PlaybackEngine::stop(quint64 epoch, quint64 ticket)
+void PlaybackEngine::stop(quint64 move)
 {
-    epoch_ = epoch;
+    lastMove_ = move;
     if (phase_ == Phase::Closed)
         return;
     wanted_ = GST_STATE_PAUSED;
     seekAfterPreroll_.reset();
-    stopTicket_ = ticket;
+    stopMove_ = move;
     if (phase_ == Phase::Prerolling)
         abandonPipeline();
     else
         restPipeline();
     dropNext();
     phase_ = Phase::Steady;
-    file_.reset();
+    track_.inspected.file.reset();
 }
 
 // What the bus holds from before the seek (an end reached just now) is told
-// with the epoch before it, so the player can tell it is stale.
-void PlaybackEngine::seek(quint64 serial, const SeekMachine::Request& seek, quint64 epoch)
+// with the move before it, so the player can tell it is stale.
+void PlaybackEngine::seek(quint64 serial, const SeekMachine::Request& seek)
 {
     readBus();
-    epoch_ = epoch;
-    if (phase_ == Phase::Closed || serial != serial_)
+    lastMove_ = seek.ticket;
+    if (phase_ == Phase::Closed || serial != track_.serial)
         return;
     // Once the next track is handed over, a seek would land in it.
     if (join_->handedOver())
         cancelHandedOverJoin();
+    // The flush needs playbin's streaming thread, which may wait for the next track.
+    join_->stopWaiting();
     if (phase_ == Phase::Steady && pipeline_->target() >= GST_STATE_PAUSED) {
         settle(seeks_.request(seek));
         return;
     }
     // A stopped pipeline prerolls paused at the new place; play() starts there.
     seekAfterPreroll_ = seek;
-    stopTicket_.reset();
+    stopMove_.reset();
     if (phase_ == Phase::Steady)
         restart();
 }
@@ -78,5 +105,5 @@ void PlaybackEngine::seek(quint64 serial, const SeekMachine::Request& seek, quin
 void PlaybackEngine::settle(const std::optional<SeekMachine::Settled>& settled)
 {
     if (settled)
-        reports_->seeksSettled(serial_, settled->ticket, settled->refused);
+        report_(engine_report::PlaceSettled{track_.serial, settled->ticket, settled->refused});
 }

@@ -2,9 +2,13 @@
 
 #include "player/engine/pipeline.h"
 
-void restBetweenFiles(Pipeline& pipeline)
+namespace {
+// Far more than a change to READY takes, even on a loaded machine.
+constexpr std::chrono::milliseconds kStuckChangeBound{2000};
+}
+
+bool restBetweenFiles(Pipeline& pipeline, QThreadPool& pool)
 {
-    if (pipeline.lastChangeFailed() || pipeline.playsIntoFallbackOutput()
-        || pipeline.changeTo(GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
-        pipeline.changeTo(GST_STATE_NULL);
+    const bool fresh = pipeline.lastChangeFailed() || pipeline.playsIntoFallbackOutput();
+    return pipeline.changeWithin(fresh ? GST_STATE_NULL : GST_STATE_READY, pool, kStuckChangeBound);
 }

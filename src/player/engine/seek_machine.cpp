@@ -1,11 +1,12 @@
 #include "player/engine/seek_machine.h"
 
-#include "player/engine/auparse_seek_stop.h"
+#include "player/engine/faults/auparse_seek_stop.h"
 
 #include <utility>
 
 std::optional<SeekMachine::Settled> SeekMachine::request(const Request& seek)
 {
+    last_ = seek;
     if (!inFlight_)
         return start(seek);
     queued_ = seek;
@@ -36,4 +37,5 @@ void SeekMachine::forget()
 {
     inFlight_ = flushed_ = false;
     queued_.reset();
+    last_.reset();
 }

@@ -32,6 +32,9 @@ public:
     // After ASYNC_DONE or a state change: the seek in flight has landed when
     // the flush was seen and nothing is still changing.
     std::optional<Settled> pipelineSettled();
+    // The latest request since the machine was last forgotten: where the
+    // pipeline is, or is going.
+    std::optional<Request> lastRequest() const { return last_; }
     void forget();
 
 private:
@@ -42,4 +45,5 @@ private:
     bool flushed_ = false;
     quint64 inFlightTicket_ = 0;
     std::optional<Request> queued_;
+    std::optional<Request> last_;
 };

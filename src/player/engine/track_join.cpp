@@ -2,18 +2,26 @@
 
 #include "player/engine/gst_ptr.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 struct TrackJoin::Shared {
     std::mutex mutex;
+    std::condition_variable prepared;
     Heard heard;
     GstElement* playbin = nullptr;
+    bool expected = false;
     quint64 armedId = 0;
     QByteArray armedUri;
     quint64 handedId = 0;
 };
 
 namespace {
+// Less than what the output and playbin's queues hold past the point playbin
+// asks (about a second): a next track still not known by then is left to the end.
+constexpr std::chrono::milliseconds kExpectedTrackWait{800};
+
 // What the output's probe waits for: the next track's stream start, then its first data.
 struct OutputWatch {
     std::shared_ptr<void> shared;
@@ -22,18 +30,15 @@ struct OutputWatch {
     GstSegment segment{};
 };
 
-// The running time a buffer is played at, less the pipeline's clock now, plus
-// the output's latency: how far the output is ahead of what is heard.
-GstClockTime untilPlayed(GstElement* pipeline, const GstSegment& segment, GstBuffer* buffer)
+// The running time a buffer is played at plus the output's latency; 0 (heard
+// at once) when the buffer has no time.
+GstClockTime heardAtRunningTime(GstElement* pipeline, const GstSegment& segment, GstBuffer* buffer)
 {
     const GstClockTime playsAt = gst_segment_to_running_time(&segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
-    const gst::Ptr<GstClock> clock(gst_element_get_clock(pipeline));
-    if (!clock || !GST_CLOCK_TIME_IS_VALID(playsAt))
+    if (!GST_CLOCK_TIME_IS_VALID(playsAt))
         return 0;
-    const GstClockTime now = gst_clock_get_time(clock.get()) - gst_element_get_base_time(pipeline);
     const GstClockTime latency = gst_pipeline_get_latency(GST_PIPELINE(pipeline));
-    const GstClockTime heardAt = playsAt + (GST_CLOCK_TIME_IS_VALID(latency) ? latency : 0);
-    return heardAt > now ? heardAt - now : 0;
+    return playsAt + (GST_CLOCK_TIME_IS_VALID(latency) ? latency : 0);
 }
 
 gst::Ptr<GstPad> outputPad(GstElement* playbin)
@@ -66,6 +71,7 @@ void TrackJoin::attach(GstElement* playbin)
         shared_->playbin = playbin;
     }
     forgetHandedOver();
+    stopWaiting();
     if (!playbin)
         return;
     g_signal_connect_data(playbin, "about-to-finish", G_CALLBACK(aboutToFinish),
@@ -74,16 +80,37 @@ void TrackJoin::attach(GstElement* playbin)
                           GConnectFlags(0));
 }
 
-void TrackJoin::arm(quint64 id, const QByteArray& uri)
+void TrackJoin::expect()
 {
     const std::lock_guard lock(shared_->mutex);
-    shared_->armedId = id;
-    shared_->armedUri = uri;
+    shared_->expected = true;
+}
+
+void TrackJoin::arm(quint64 id, const QByteArray& uri)
+{
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->armedId = id;
+        shared_->armedUri = uri;
+        shared_->expected = false;
+    }
+    shared_->prepared.notify_all();
 }
 
 void TrackJoin::disarm()
 {
-    arm(0, {});
+    const std::lock_guard lock(shared_->mutex);
+    shared_->armedId = 0;
+    shared_->armedUri.clear();
+}
+
+void TrackJoin::stopWaiting()
+{
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->expected = false;
+    }
+    shared_->prepared.notify_all();
 }
 
 quint64 TrackJoin::handedOver() const
@@ -103,7 +130,9 @@ void TrackJoin::forgetHandedOver()
 void TrackJoin::aboutToFinish(GstElement* playbin, gpointer sharedPointer)
 {
     const std::shared_ptr<Shared>& shared = *static_cast<std::shared_ptr<Shared>*>(sharedPointer);
-    const std::lock_guard lock(shared->mutex);
+    std::unique_lock lock(shared->mutex);
+    shared->prepared.wait_for(lock, kExpectedTrackWait, [&] { return !shared->expected; });
+    shared->expected = false;
     if (shared->armedId == 0)
         return;
     const gst::Ptr<GstPad> pad = outputPad(playbin);
@@ -112,6 +141,7 @@ void TrackJoin::aboutToFinish(GstElement* playbin, gpointer sharedPointer)
     g_object_set(playbin, "uri", shared->armedUri.constData(), nullptr);
     shared->handedId = std::exchange(shared->armedId, 0);
     shared->armedUri.clear();
+    shared->expected = true;
     gst_pad_add_probe(pad.get(), GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
                       watchOutput, new OutputWatch{shared, shared->handedId, false},
                       [](gpointer watch) { delete static_cast<OutputWatch*>(watch); });
@@ -134,15 +164,15 @@ GstPadProbeReturn TrackJoin::watchOutput(GstPad*, GstPadProbeInfo* info, gpointe
         return GST_PAD_PROBE_OK;
     auto& shared = *static_cast<Shared*>(watch.shared.get());
     Heard heard;
-    GstClockTime untilHeard = 0;
+    GstClockTime heardAt = 0;
     {
         const std::lock_guard lock(shared.mutex);
         if (shared.handedId == watch.id && shared.playbin) {
             heard = shared.heard;
-            untilHeard = untilPlayed(shared.playbin, watch.segment, GST_PAD_PROBE_INFO_BUFFER(info));
+            heardAt = heardAtRunningTime(shared.playbin, watch.segment, GST_PAD_PROBE_INFO_BUFFER(info));
         }
     }
     if (heard)
-        heard(watch.id, untilHeard);
+        heard(watch.id, heardAt);
     return GST_PAD_PROBE_REMOVE;
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "player/engine/track/mp3/mp3_tags.h"
+#include "player/engine/track/track_file.h"
+#include "player/engine/track/track_header.h"
+
+#include <QByteArray>
+#include <optional>
+
+// What a track decodes to, as its header tells it. Two tracks join into one
+// stream only when they decode alike: a change of rate, channels or sample
+// format would make the sound server a new stream, which starts at its own
+// level, not the player's.
+struct TrackFormat {
+    QByteArray kind; // the container and its encoding
+    int rate = 0;
+    int channels = 0;
+
+    bool operator==(const TrackFormat& other) const
+    {
+        return kind == other.kind && rate == other.rate && channels == other.channels;
+    }
+};
+
+// Nothing when the header does not say.
+std::optional<TrackFormat> readTrackFormat(const TrackFile& file, const mp3::TagLayout& tags,
+                                           const TrackHeader& header);

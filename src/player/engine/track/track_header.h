@@ -1,0 +1,20 @@
+#pragma once
+
+#include "player/engine/track/au_header.h"
+#include "player/engine/track/track_file.h"
+#include "player/engine/track/wave_header.h"
+
+#include <optional>
+
+// What a track's header says, read once as the track is inspected: its
+// container and, for a WAV or an AU file, the header's fields. The length
+// and the format take what they need from here.
+struct TrackHeader {
+    enum class Container { Mpeg, Wave, Au };
+    Container container = Container::Mpeg;
+    // Where the header reads; nothing when it does not.
+    std::optional<WaveHeader> wave;
+    std::optional<AuFields> au;
+};
+
+TrackHeader readTrackHeader(const TrackFile& file);
