@@ -204,11 +204,15 @@ void WindowMediaKeys::playRow(int row)
     window_.guarded([&] { window_.CmdPlay_Click(); });
 }
 
-// Opening a file first closes the one before it: only an opening is a new track.
+// A file's name is told from the moment it is named, before it opens, so its
+// number is new from then on: naming a file first closes the one before it,
+// and a join names the next one without a close between them.
 void WindowMediaKeys::newTrack()
 {
-    if (!player_.fileName().isEmpty())
+    const QString name = player_.fileName();
+    if (name.isEmpty() || (!numberedName_.isEmpty() && name != numberedName_))
         ++trackNumber_;
+    numberedName_ = name;
     emit trackChanged();
 }
 

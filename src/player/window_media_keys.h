@@ -46,5 +46,7 @@ private:
     Form1& window_;
     MediaPlayer& player_;
     int trackNumber_ = 0;
+    // The file the number was last told with; empty after a close.
+    QString numberedName_;
     bool dragMoved_ = false;
 };
