@@ -126,6 +126,7 @@ private slots:
     void realLoadDialogListsNamesBeginningWithADot();
     void realDialogsOpenWhereTheyWereLeft();
     void realLoadDialogOnAHungShareKeepsAnswering();
+    void realDialogLeftOnAHungShareOpensAsTheFirstTime();
     void realLoadDialogsEachShowIconsInTheirLists();
     void realLoadDialogReturnsATypedMissingName_data();
     void realLoadDialogReturnsATypedMissingName();
@@ -896,6 +897,35 @@ void TestPlaylistFiles::realLoadDialogOnAHungShareKeepsAnswering()
     QCOMPARE(listed, QStringList{"shared.mlt"});
     QVERIFY(picked);
     QCOMPARE(entriesOf(*window.form.List1), QStringList{"/s/a.mp3"});
+}
+
+// The folder the dialog was left in is on a share that hangs since: the
+// dialog opens as the first time while the look-up of that folder is still
+// held, and the window does not wait for it.
+void TestPlaylistFiles::realDialogLeftOnAHungShareOpensAsTheFirstTime()
+{
+    QVERIFY(QDir(dir_->path()).mkpath("hung/left"));
+    StallingMount mount(dir_->path());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    RealDialogsWindow window;
+    window.platform.dialogFolders().addFile = mount.pathOf("hung/left");
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    QString opened;
+    int heldAsItOpened = 0;
+    whenModalOpens([&](QWidget& modal) {
+        heldAsItOpened = mount.heldReads();
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal))
+            opened = dialog->directory().absolutePath();
+        static_cast<QDialog&>(modal).reject();
+    });
+    window.form.mnuaddfile2->trigger();
+    mount.release();
+    QVERIFY2(!watchdog.finish(), "the window waited for the held look-up");
+    QVERIFY(heldAsItOpened > 0);
+    QCOMPARE(opened, QDir::currentPath());
+    QCOMPARE(window.platform.dialogFolders().addFile, QDir::currentPath());
 }
 
 // A closed dialog lets go of the icons its list was given: the next one

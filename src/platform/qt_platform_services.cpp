@@ -1,5 +1,6 @@
 #include "platform/qt_platform_services.h"
 
+#include "platform/answer_in_time.h"
 #include "platform/file_filter.h"
 #include "platform/playlist_folder.h"
 #include "platform/regular_file_dialog.h"
@@ -24,6 +25,10 @@
 #include <optional>
 
 namespace {
+// How long a dialog waits to learn that its folder is still there; a share
+// that answers no sooner is taken as gone, and the window goes on.
+constexpr std::chrono::milliseconds kFolderLookUpBound{300};
+
 QString titleOrApplication(const QString& title)
 {
     return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
@@ -61,6 +66,11 @@ std::optional<QString> chooseFile(const QString& title, const QString& filter, c
     return dialog.selectedFiles().constFirst();
 }
 
+bool isFolderInTime(const QString& folder)
+{
+    return answerInTime(kFolderLookUpBound, [folder] { return QFileInfo(folder).isDir(); }).value_or(false);
+}
+
 // What a closed file dialog leaves behind and no window needs: the icons its
 // list was given, the style's pixmaps of its controls in Qt's cache (the
 // window's own are drawn again as it repaints) and the memory its widgets
@@ -95,12 +105,13 @@ QString QtPlatformServices::inputBox(const QString& prompt, const QString& title
 
 // Load Playlist opens first where Save List writes, so the list just saved
 // is there, the add-file dialog in the current folder, as the design's
-// dialog does; a dialog whose folder has gone opens as the first time.
+// dialog does; a dialog whose folder has gone, or does not answer, opens as
+// the first time.
 PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, const QString& filter,
                                                           OpenDialog dialog)
 {
     QString& folder = lastFolderOf(dialog);
-    if (!QFileInfo(folder).isDir())
+    if (!isFolderInTime(folder))
         folder = dialog == OpenDialog::LoadPlaylist ? playlistFolder() : QDir::currentPath();
     const std::optional<QString> path =
         chooseFile(title, filter, playlistFolderFor(programFolder(), userDataFolder()), folder);
