@@ -112,6 +112,8 @@ private slots:
     void saveWritesThroughLinks_data();
     void saveWritesThroughLinks();
     void saveThenLoadRoundTrip();
+    void saveWritesTheListAsItWasAsked();
+    void saveToAHungShareKeepsTheWindowAnswering();
     void loadAppendsAfterExistingEntries();
     void loadCancelChangesNothing();
     void loadFromStalledShareKeepsTheWindowAnswering();
@@ -165,6 +167,7 @@ void TestPlaylistFiles::saveAs(const QString& answer)
 {
     fixture_->platform.inputAnswers = {answer};
     fixture_->form->CmdSaveList->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture_->form->isReadingFiles(), 20000);
 }
 
 void TestPlaylistFiles::loadFrom(const QString& path)
@@ -478,6 +481,7 @@ void TestPlaylistFiles::saveFailureKeepsOldFile()
             limit.emplace(rlim_t(sizeLimit));
         fixture_->platform.inputAnswers = {answer};
         fixture_->form->CmdSaveList->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture_->form->isReadingFiles(), 20000);
         expectedPath = fixture_->platform.folder + QLatin1Char('/') + answer + QStringLiteral(".mlt");
     }
 
@@ -590,6 +594,66 @@ void TestPlaylistFiles::saveThenLoadRoundTrip()
     QCOMPARE(entriesOf(*list_), entries);
     QCOMPARE(readBytes(dir_->filePath("mix.mlt")), foreign + "  /m/x, y.mp3\r\n\r\n/m/z.au\r\n");
     QCOMPARE(fixture_->platform.messages.size(), 1); // the question alone
+}
+
+// The list changes while the write waits its turn behind a read: what is
+// written is the list as it was when Save List was asked, and a load asked
+// for after the save reads what it wrote.
+void TestPlaylistFiles::saveWritesTheListAsItWasAsked()
+{
+    writeBytes(dir_->filePath("shared.mlt"), "/s/a.mp3\r\n");
+    writeBytes(dir_->filePath("mix.mlt"), "/old.mp3\r\n");
+    StallingMount mount(dir_->path());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    fillList({"/l/a.mp3", "/l/b.mp3"});
+    mount.stall();
+    fixture_->platform.openAnswers = {{mount.pathOf("shared.mlt"), "shared.mlt"},
+                                      {dir_->filePath("mix.mlt"), "mix.mlt"}};
+    fixture_->form->CmdLoadList->click();
+    QTRY_VERIFY(mount.heldReads() > 0);
+    fixture_->platform.inputAnswers = {"mix"};
+    fixture_->form->CmdSaveList->click();
+    list_->takeItem(0);
+    fixture_->form->CmdLoadList->click();
+    mount.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture_->form->isReadingFiles(), 20000);
+    QVERIFY(!watchdog.finish());
+    QCOMPARE(readBytes(dir_->filePath("mix.mlt")), QByteArray("/l/a.mp3\r\n/l/b.mp3\r\n"));
+    QCOMPARE(entriesOf(*list_), (QStringList{"/l/b.mp3", "/s/a.mp3", "/l/a.mp3", "/l/b.mp3"}));
+}
+
+// The playlist folder lies on a share whose look-ups hang: the window's loop
+// goes on while the write waits, and the failure is told once it comes back.
+void TestPlaylistFiles::saveToAHungShareKeepsTheWindowAnswering()
+{
+    QVERIFY(QDir(dir_->path()).mkpath("hung/lists"));
+    StallingMount mount(dir_->path());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    fixture_->platform.folder = mount.pathOf("hung/lists");
+    fillList({"/l/a.mp3"});
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    bool answeredWhileHeld = false;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        if (mount.heldReads() == 0)
+            return;
+        answeredWhileHeld = true;
+        probe.stop();
+        mount.release();
+    });
+    probe.start(10);
+    saveAs("mix");
+    QVERIFY2(!watchdog.finish(), "the window's loop stood still while the write was held");
+    QVERIFY(answeredWhileHeld);
+    QCOMPARE(fixture_->platform.messages.size(), 2);
+    QCOMPARE(fixture_->platform.messages[1].text,
+             QStringLiteral("Could not save the playlist to %1: Read-only file system. Nothing was changed.")
+                 .arg(mount.pathOf("hung/lists/mix.mlt")));
+    QCOMPARE(entriesOf(*list_), QStringList{"/l/a.mp3"});
 }
 
 void TestPlaylistFiles::loadAppendsAfterExistingEntries()

@@ -79,6 +79,7 @@ void TestPlaylistFolder::saveGoesToThePlaylistFolder()
     platform.answer = QStringLiteral("mix");
 
     form.CmdSaveList->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isReadingFiles(), 20000);
 
     QCOMPARE(platform.messages, QStringList{});
     QCOMPARE(readBytes(expectedFolder_ + QStringLiteral("/mix.mlt")), QByteArray("/m/a.mp3\r\n/m/b.mp3\r\n"));

@@ -112,7 +112,7 @@ PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, 
 {
     QString& folder = lastFolderOf(dialog);
     if (!isFolderInTime(folder))
-        folder = dialog == OpenDialog::LoadPlaylist ? playlistFolder() : QDir::currentPath();
+        folder = dialog == OpenDialog::LoadPlaylist ? madePlaylistFolder() : QDir::currentPath();
     const std::optional<QString> path =
         chooseFile(title, filter, playlistFolderFor(programFolder(), userDataFolder()), folder);
     giveBackAfterDialog();
@@ -147,7 +147,13 @@ QString QtPlatformServices::programFolder()
 
 QString QtPlatformServices::playlistFolder()
 {
-    const QString folder = playlistFolderFor(programFolder(), userDataFolder());
+    return playlistFolderFor(programFolder(), userDataFolder());
+}
+
+// The dialog opens in it, so it is there before Save List has written.
+QString QtPlatformServices::madePlaylistFolder()
+{
+    const QString folder = playlistFolder();
     QDir().mkpath(folder);
     return folder;
 }
