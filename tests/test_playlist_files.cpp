@@ -965,7 +965,8 @@ void TestPlaylistFiles::realLoadDialogOnAHungShareKeepsAnswering()
 
 // The folder the dialog was left in is on a share that hangs since: the
 // dialog opens as the first time while the look-up of that folder is still
-// held, and the window does not wait for it.
+// held, and the window does not wait for it (nor does Qt's dialog, which
+// remembers the folder a dialog was last left in too).
 void TestPlaylistFiles::realDialogLeftOnAHungShareOpensAsTheFirstTime()
 {
     QVERIFY(QDir(dir_->path()).mkpath("hung/left"));
@@ -973,7 +974,13 @@ void TestPlaylistFiles::realDialogLeftOnAHungShareOpensAsTheFirstTime()
     if (!mount.failure().isEmpty())
         QSKIP(qPrintable(mount.failure()));
     RealDialogsWindow window;
-    window.platform.dialogFolders().addFile = mount.pathOf("hung/left");
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal))
+            dialog->setDirectory(mount.pathOf("hung/left"));
+        static_cast<QDialog&>(modal).reject();
+    });
+    window.form.mnuaddfile2->trigger();
+    QCOMPARE(window.platform.dialogFolders().addFile, mount.pathOf("hung/left"));
     mount.stall();
     Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
     QString opened;

@@ -7,6 +7,10 @@
 #include <thread>
 #include <utility>
 
+// How long the window waits on a look-up whose answer it needs before it
+// goes on; a share that answers no sooner is taken as gone.
+inline constexpr std::chrono::milliseconds kWindowLookUpBound{300};
+
 // Runs work that may wait on a file on a thread of its own and waits for its
 // answer up to `bound`; none when it took longer. The thread is never joined:
 // a look-up that never returns is left to end on its own, so work owns all it

@@ -25,10 +25,6 @@
 #include <optional>
 
 namespace {
-// How long a dialog waits to learn that its folder is still there; a share
-// that answers no sooner is taken as gone, and the window goes on.
-constexpr std::chrono::milliseconds kFolderLookUpBound{300};
-
 QString titleOrApplication(const QString& title)
 {
     return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
@@ -46,7 +42,7 @@ std::optional<QString> chooseFile(const QString& title, const QString& filter, c
 {
     // Qt's own dialog (RegularFileDialog is one): the same on every desktop,
     // and its filters ignore case.
-    RegularFileDialog dialog(QApplication::activeWindow(), title);
+    RegularFileDialog dialog(QApplication::activeWindow(), title, folder);
     // A typed name comes back as typed, whether it exists or not, as the
     // design's dialog returns it: the command tells what then fails.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -68,7 +64,7 @@ std::optional<QString> chooseFile(const QString& title, const QString& filter, c
 
 bool isFolderInTime(const QString& folder)
 {
-    return answerInTime(kFolderLookUpBound, [folder] { return QFileInfo(folder).isDir(); }).value_or(false);
+    return answerInTime(kWindowLookUpBound, [folder] { return QFileInfo(folder).isDir(); }).value_or(false);
 }
 
 // What a closed file dialog leaves behind and no window needs: the icons its
