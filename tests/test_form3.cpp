@@ -10,6 +10,8 @@
 #include "support/folder_tree.h"
 #include "support/form1_fixture.h"
 #include "support/removed_current_folder.h"
+#include "support/stalling_mount.h"
+#include "support/watchdog.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -87,6 +89,7 @@ private slots:
     void opensWhereTheLastWasLeft_data();
     void opensWhereTheLastWasLeft();
     void keptFolderGoneOpensOnTheCurrentOne();
+    void keptFolderOnAHungShareOpensOnTheCurrentOne();
     void folderPathForm_data();
     void folderPathForm();
     void okAppendsMp3FilesOfOpenFolder_data();
@@ -298,6 +301,31 @@ void TestForm3::keptFolderGoneOpensOnTheCurrentOne()
     QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
     QCOMPARE(dialog_->Dir1->path(), music());
     QCOMPARE(dialog_->Drive1->currentData().toString(), volumeRootOf(music()));
+    QTest::qWait(50);
+    QVERIFY(fixture_->platform.messages.isEmpty());
+}
+
+// The folder kept from before lies on a share that hangs since: the dialog
+// opens as the first time while the listing of that folder is still held.
+void TestForm3::keptFolderOnAHungShareOpensOnTheCurrentOne()
+{
+    QTemporaryDir shared;
+    makeTree(shared.path(), {"hung/left/a.mp3", "hung/left/sub/"});
+    StallingMount mount(shared.path());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    fixture_->platform.folders.addFolder = mount.pathOf("hung/left");
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    dialog_ = std::make_unique<Form3>(*fixture_->form);
+    const int heldAsItOpened = mount.heldReads();
+    mount.release();
+    QVERIFY2(!watchdog.finish(), "the dialog waited for the held listing");
+    QVERIFY(heldAsItOpened > 0);
+    QCOMPARE(dialog_->Dir1->path(), music());
+    QCOMPARE(dialog_->Drive1->currentData().toString(), volumeRootOf(music()));
+    dialog_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
     QTest::qWait(50);
     QVERIFY(fixture_->platform.messages.isEmpty());
 }
