@@ -206,13 +206,14 @@ void WindowMediaKeys::playRow(int row)
 
 // A file's name is told from the moment it is named, before it opens, so its
 // number is new from then on: naming a file first closes the one before it,
-// and a join names the next one without a close between them.
+// and its opening keeps the number. A join opens the next file, the same one
+// again too, with no close between them.
 void WindowMediaKeys::newTrack()
 {
-    const QString name = player_.fileName();
-    if (name.isEmpty() || (!numberedName_.isEmpty() && name != numberedName_))
+    const bool closed = player_.fileName().isEmpty();
+    if (closed || openSinceClose_)
         ++trackNumber_;
-    numberedName_ = name;
+    openSinceClose_ = !closed;
     emit trackChanged();
 }
 

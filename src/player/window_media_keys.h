@@ -46,7 +46,7 @@ private:
     Form1& window_;
     MediaPlayer& player_;
     int trackNumber_ = 0;
-    // The file the number was last told with; empty after a close.
-    QString numberedName_;
+    // A file opened since the last close: the next opening is a join.
+    bool openSinceClose_ = false;
     bool dragMoved_ = false;
 };
