@@ -101,6 +101,7 @@ private slots:
     void okOnFolderGoneAddsNothing();
     void okStopsAtLimit();
     void openingVanishedFolderKeepsList();
+    void foldersOnAHungShareAreToldAsUnreadable();
     void cancelAndClosingAddNothing_data();
     void cancelAndClosingAddNothing();
     void driveNotReadyLeavesFolderList_data();
@@ -472,6 +473,38 @@ void TestForm3::okStopsAtLimit()
     QCOMPARE(fixture_->form->List1->item(playlist::kMaxEntries - 1)->text(), music("A.MP3"));
     QCOMPARE(fixture_->platform.messages.size(), 1);
     QCOMPARE(fixture_->platform.messages[0].text, playlist::fullMessage());
+    QVERIFY(!dialog_->isVisible());
+}
+
+// The share the open folder lies on hangs: a folder double-clicked, and the
+// folder of Ok, are each waited for a while, then told as unreadable.
+void TestForm3::foldersOnAHungShareAreToldAsUnreadable()
+{
+    QTemporaryDir shared;
+    makeTree(shared.path(), {"hung/left/a.mp3", "hung/b.mp3"});
+    StallingMount mount(shared.path());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    openDialogOn(mount.pathOf("hung"));
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    const QString unanswered = QStringLiteral("it did not answer within 2 seconds");
+
+    doubleClick(*dialog_->Dir1, folderItem(*dialog_->Dir1, mount.pathOf("hung/left")));
+    dialog_->CmdOk->click();
+    const int held = mount.heldReads();
+    mount.release();
+
+    QVERIFY2(!watchdog.finish(), "the dialog waited for the held listing");
+    QVERIFY(held > 0);
+    QCOMPARE(fixture_->platform.messages.size(), 2);
+    QCOMPARE(fixture_->platform.messages[0].text,
+             QStringLiteral("Could not open the folder %1: %2. The folder %3 stays open.")
+                 .arg(mount.pathOf("hung/left"), unanswered, mount.pathOf("hung")));
+    QCOMPARE(fixture_->platform.messages[1].text,
+             QStringLiteral("Could not read the folder %1: %2. Nothing was added to the playlist.")
+                 .arg(mount.pathOf("hung"), unanswered));
+    QCOMPARE(fixture_->form->List1->count(), 0);
     QVERIFY(!dialog_->isVisible());
 }
 

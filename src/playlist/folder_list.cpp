@@ -84,7 +84,7 @@ void FolderList::showFolder(const QString& folder, const QStringList& folders)
 void FolderList::openItem(QListWidgetItem* item)
 {
     const QString folder = item->data(kPathRole).toString();
-    const QString failure = setPath(folder);
+    const QString failure = setPathInTime(folder, kAskedListingBound).value_or(notAnsweredReason());
     if (!failure.isEmpty())
         emit openFailed(folder, failure);
 }

@@ -6,7 +6,8 @@
 #include <optional>
 
 // Dir1: the folders above the open folder and the folders in it. A single
-// click only highlights a folder; a double click opens it.
+// click only highlights a folder; a double click opens it, unless it does not
+// answer within kAskedListingBound.
 class FolderList : public QListWidget {
     Q_OBJECT
 public:
