@@ -110,6 +110,7 @@ private slots:
     void volumeKeepsItsCurrentFolder_data();
     void volumeKeepsItsCurrentFolder();
     void currentFolderGoneGivesTheRoot();
+    void currentFolderOnAHungShareGivesTheRoot();
     void escapeLeavesTheDialogOpen();
     void enterClicksTheFocusedButton_data();
     void enterClicksTheFocusedButton();
@@ -634,6 +635,35 @@ void TestForm3::currentFolderGoneGivesTheRoot()
     switchDrive(other);
     QVERIFY(QDir(scratch.filePath("gone")).removeRecursively());
     switchDrive(root);
+    QCOMPARE(dialog_->Dir1->path(), root);
+    QVERIFY(fixture_->platform.messages.isEmpty());
+}
+
+// The volume's current folder lies where its share hangs since: picking the
+// volume again waits for it a while, then shows the volume's root.
+void TestForm3::currentFolderOnAHungShareGivesTheRoot()
+{
+    QTemporaryDir shared;
+    makeTree(shared.path(), {"hung/left/"});
+    StallingMount mount(shared.path());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    openDialogOn(mount.pathOf("hung"));
+    const QString root = volumeRootOf(mount.path());
+    QCOMPARE(root, mount.path());
+    if (dialog_->Drive1->findData(root) < 0)
+        dialog_->Drive1->addItem(root, root);
+    const QString other = otherReadyVolume(root);
+    if (other.isEmpty())
+        QSKIP("no second ready volume on this machine");
+    switchDrive(other);
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    switchDrive(root);
+    const int held = mount.heldReads();
+    mount.release();
+    QVERIFY2(!watchdog.finish(), "the dialog waited for the held listing");
+    QVERIFY(held > 0);
     QCOMPARE(dialog_->Dir1->path(), root);
     QVERIFY(fixture_->platform.messages.isEmpty());
 }

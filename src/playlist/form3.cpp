@@ -153,14 +153,15 @@ void Form3::routeEvents()
 }
 
 // A volume that is not ready leaves the folder list where it was, silently;
-// a current folder gone meanwhile gives way to the volume's root.
+// a current folder gone meanwhile, or not answering, gives way to the
+// volume's root.
 void Form3::Drive1_Change()
 {
     const QString root = Drive1->currentData().toString();
     if (!volumeIsReady(root))
         return;
-    if (!Dir1->setPath(currentFolders_.value(root, root)).isEmpty())
-        Dir1->setPath(root);
+    if (Dir1->setPathInTime(currentFolders_.value(root, root), kAskedListingBound) != QString())
+        Dir1->setPathInTime(root, kAskedListingBound);
 }
 
 void Form3::CmdOk_Click()
