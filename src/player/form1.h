@@ -121,7 +121,8 @@ public:
     // the media keys): playlist/form1_incoming_files.cpp. Names are absolute.
     enum class IncomingPlay { None, First };
     void addFromOutside(const QStringList& absoluteNames, IncomingPlay play);
-    // Files handed in, or a playlist file chosen, are still read or wait their turn.
+    // Files handed in, or a playlist file chosen, are still read, or a list
+    // saved is still written, or they wait their turn.
     bool isReadingFiles() const;
 
     // Handlers, named after the control and the event.
