@@ -89,9 +89,9 @@ void Form3::createControls()
 
 // Each opening starts in the folder the last one was left in, while it can
 // be read and answers in time (the share it lies on may hang). Else, as the
-// first time, from the process's current folder and its volume: one that cannot be read (removed, or refused) is still the
-// folder shown, and told; only when where it is cannot be known at all, its
-// volume's root.
+// first time, from the process's current folder and its volume: one that
+// cannot be read (removed, or refused) is still the folder shown, and told;
+// only when where it is cannot be known at all, its volume's root.
 void Form3::openStartingFolder()
 {
     const QString kept = main_.platform().dialogFolders().addFolder;
