@@ -596,32 +596,34 @@ void TestPlaylistFiles::saveThenLoadRoundTrip()
     QCOMPARE(fixture_->platform.messages.size(), 1); // the question alone
 }
 
-// The list changes while the write waits its turn behind a read: what is
-// written is the list as it was when Save List was asked, and a load asked
-// for after the save reads what it wrote.
+// A load from a share that hangs is held: Save List does not wait for it, and
+// writes the list as it was when asked, whatever the list holds by then;
+// saves asked one after the other are written in that order.
 void TestPlaylistFiles::saveWritesTheListAsItWasAsked()
 {
     writeBytes(dir_->filePath("shared.mlt"), "/s/a.mp3\r\n");
-    writeBytes(dir_->filePath("mix.mlt"), "/old.mp3\r\n");
     StallingMount mount(dir_->path());
     if (!mount.failure().isEmpty())
         QSKIP(qPrintable(mount.failure()));
     Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
     fillList({"/l/a.mp3", "/l/b.mp3"});
     mount.stall();
-    fixture_->platform.openAnswers = {{mount.pathOf("shared.mlt"), "shared.mlt"},
-                                      {dir_->filePath("mix.mlt"), "mix.mlt"}};
+    fixture_->platform.openAnswers = {{mount.pathOf("shared.mlt"), "shared.mlt"}};
     fixture_->form->CmdLoadList->click();
     QTRY_VERIFY(mount.heldReads() > 0);
-    fixture_->platform.inputAnswers = {"mix"};
+    fixture_->platform.inputAnswers = {"mix", "mix"};
     fixture_->form->CmdSaveList->click();
     list_->takeItem(0);
-    fixture_->form->CmdLoadList->click();
+    fixture_->form->CmdSaveList->click();
+    list_->takeItem(0);
+    QTRY_COMPARE(readBytes(dir_->filePath("mix.mlt")), QByteArray("/l/b.mp3\r\n"));
+    QVERIFY(mount.heldReads() > 0);
     mount.release();
     QTRY_VERIFY_WITH_TIMEOUT(!fixture_->form->isReadingFiles(), 20000);
     QVERIFY(!watchdog.finish());
-    QCOMPARE(readBytes(dir_->filePath("mix.mlt")), QByteArray("/l/a.mp3\r\n/l/b.mp3\r\n"));
-    QCOMPARE(entriesOf(*list_), (QStringList{"/l/b.mp3", "/s/a.mp3", "/l/a.mp3", "/l/b.mp3"}));
+    QCOMPARE(readBytes(dir_->filePath("mix.mlt")), QByteArray("/l/b.mp3\r\n"));
+    QCOMPARE(entriesOf(*list_), QStringList{"/s/a.mp3"});
+    QCOMPARE(fixture_->platform.messages.size(), 2); // the two questions
 }
 
 // The playlist folder lies on a share whose look-ups hang: the window's loop

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-// Reads for a window (a playlist file, names handed in from outside), and the
+// Reads for a window (a playlist file, names handed in from outside), or the
 // writes of its playlist files, each away from the window's thread, one at a
 // time; what each read found is taken on the window's thread in the order the
 // reads were handed in. A result waits while a modal window is open, as the

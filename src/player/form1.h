@@ -122,7 +122,7 @@ public:
     enum class IncomingPlay { None, First };
     void addFromOutside(const QStringList& absoluteNames, IncomingPlay play);
     // Files handed in, or a playlist file chosen, are still read, or a list
-    // saved is still written, or they wait their turn.
+    // saved is still written, or one waits its turn.
     bool isReadingFiles() const;
 
     // Handlers, named after the control and the event.
@@ -278,4 +278,7 @@ private:
     // Reads of files for the playlist, taken in the order they were asked for:
     // playlist/form1_incoming_files.cpp and form1_playlist_files.cpp queue them.
     ReadsInTurn reads_{*this, [this](const ReadsInTurn::Take& take) { guarded(take); }};
+    // Save List's writes, in the order asked for, apart from the reads: a
+    // save never waits for a read held by a share that hangs.
+    ReadsInTurn writes_{*this, [this](const ReadsInTurn::Take& take) { guarded(take); }};
 };

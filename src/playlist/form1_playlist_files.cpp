@@ -66,9 +66,8 @@ void Form1::CmdSaveList_Click()
     const QString path = pathInFolder(folder, answer + QStringLiteral(".mlt"));
     // The list as it is now, whatever it holds by the time the write's turn comes.
     const QByteArray bytes = playlist::writePlaylist(playlist::entriesOf(*List1));
-    // Written away from the window, in turn with the reads: a Load Playlist
-    // asked for after it reads what it wrote.
-    reads_.queue([this, folder, path, bytes] {
+    // Written away from the window, after the saves asked for before it.
+    writes_.queue([this, folder, path, bytes] {
         return [this, folder, path, bytes]() -> ReadsInTurn::Take {
             QDir().mkpath(folder);
             const QString reason = replaceFile(path, bytes);
