@@ -250,6 +250,52 @@ typed_name_held() { # label pressed|typed
   stop_player
 }
 
+# The add-file dialog left in a folder on stall_fs, inside "hung", whose stats
+# are then held; Ctrl+F opens the dialog again while they are.
+dialog_left_on_hung_share() { # label
+  mkdir -p "$media/hung/left"
+  start_player "$media/sine.mp3"
+  xdotool key --clearmodifiers ctrl+f
+  local dialog; dialog=$(xdotool search --sync --name "Load your MP3.")
+  sleep 0.5
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 2 "$bench_work/mount/hung/left"
+  xdotool key Return
+  sleep 0.5
+  # The first Escape may only close the list of names the typing opened.
+  while xdotool search --onlyvisible --name "Load your MP3." >/dev/null; do
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    xdotool key Escape
+    sleep 0.5
+  done
+  xdotool windowfocus --sync "$window"
+  start_probe "$window"
+  mount_command stall
+  xdotool key --clearmodifiers ctrl+f
+  sleep "$seconds"
+  mount_command go
+  sleep 1
+  row "$1" "$(probe_result)"
+  stop_player
+}
+
+# The add-folder dialog (Ctrl+D), kept in the player's settings as left in a
+# folder on stall_fs inside "hung", whose stats are held as it opens.
+add_folder_left_on_hung_share() { # label
+  mkdir -p "$media/hung/left" "$bench_work/config/tarnwick"
+  printf 'add-folder-folder=%s\n' "$bench_work/mount/hung/left" >"$bench_work/config/tarnwick/tarnwick.conf"
+  local -x XDG_CONFIG_HOME="$bench_work/config"
+  start_player "$media/sine.mp3"
+  start_probe "$window"
+  mount_command stall
+  xdotool key --clearmodifiers ctrl+d
+  sleep "$seconds"
+  mount_command go
+  sleep 1
+  row "$1" "$(probe_result)"
+  stop_player
+}
+
 # Ctrl+P on a file made to wear a reader out; measured for a fixed time.
 play_hostile_file() { # label file
   start_player "$2"
@@ -369,6 +415,8 @@ each_player second_start_long_names "a second start hands over ten names of 128 
 each_player long_uri_handed_over "a URI of 1 MB handed over on the session bus, ${seconds} s"
 each_player typed_name_held "add file: Open on a typed name whose stat is held ${seconds} s" pressed
 each_player typed_name_held "add file: a name typed while its stats are held ${seconds} s" typed
+each_player dialog_left_on_hung_share "a dialog whose remembered folder is on a hung share, ${seconds} s"
+each_player add_folder_left_on_hung_share "the add-folder dialog whose remembered folder is on a hung share, ${seconds} s"
 each_player sound_server_stopped "sound server stopped ${seconds} s: Mute, Pause, Play"
 each_player media_key_volume "sound server stopped ${seconds} s: volume from the media keys"
 each_player play_hostile_file "Play, 10 M empty ID3v2 headers before the audio, ${hostile_seconds} s" "$media/id3v2_headers.mp3"

@@ -10,6 +10,8 @@
 #include "support/folder_tree.h"
 #include "support/form1_fixture.h"
 #include "support/removed_current_folder.h"
+#include "support/stalling_mount.h"
+#include "support/watchdog.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -87,6 +89,7 @@ private slots:
     void opensWhereTheLastWasLeft_data();
     void opensWhereTheLastWasLeft();
     void keptFolderGoneOpensOnTheCurrentOne();
+    void keptFolderOnAHungShareOpensOnTheCurrentOne();
     void folderPathForm_data();
     void folderPathForm();
     void okAppendsMp3FilesOfOpenFolder_data();
@@ -98,6 +101,7 @@ private slots:
     void okOnFolderGoneAddsNothing();
     void okStopsAtLimit();
     void openingVanishedFolderKeepsList();
+    void foldersOnAHungShareAreToldAsUnreadable();
     void cancelAndClosingAddNothing_data();
     void cancelAndClosingAddNothing();
     void driveNotReadyLeavesFolderList_data();
@@ -106,6 +110,7 @@ private slots:
     void volumeKeepsItsCurrentFolder_data();
     void volumeKeepsItsCurrentFolder();
     void currentFolderGoneGivesTheRoot();
+    void currentFolderOnAHungShareGivesTheRoot();
     void escapeLeavesTheDialogOpen();
     void enterClicksTheFocusedButton_data();
     void enterClicksTheFocusedButton();
@@ -302,6 +307,31 @@ void TestForm3::keptFolderGoneOpensOnTheCurrentOne()
     QVERIFY(fixture_->platform.messages.isEmpty());
 }
 
+// The folder kept from before lies on a share that hangs since: the dialog
+// opens as the first time while the listing of that folder is still held.
+void TestForm3::keptFolderOnAHungShareOpensOnTheCurrentOne()
+{
+    QTemporaryDir shared;
+    makeTree(shared.path(), {"hung/left/a.mp3", "hung/left/sub/"});
+    StallingMount mount(shared.path());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    fixture_->platform.folders.addFolder = mount.pathOf("hung/left");
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    dialog_ = std::make_unique<Form3>(*fixture_->form);
+    const int heldAsItOpened = mount.heldReads();
+    mount.release();
+    QVERIFY2(!watchdog.finish(), "the dialog waited for the held listing");
+    QVERIFY(heldAsItOpened > 0);
+    QCOMPARE(dialog_->Dir1->path(), music());
+    QCOMPARE(dialog_->Drive1->currentData().toString(), volumeRootOf(music()));
+    dialog_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
+    QTest::qWait(50);
+    QVERIFY(fixture_->platform.messages.isEmpty());
+}
+
 void TestForm3::folderPathForm_data()
 {
     QTest::addColumn<QString>("opened");
@@ -447,6 +477,38 @@ void TestForm3::okStopsAtLimit()
     QVERIFY(!dialog_->isVisible());
 }
 
+// The share the open folder lies on hangs: a folder double-clicked, and the
+// folder of Ok, are each waited for a while, then told as unreadable.
+void TestForm3::foldersOnAHungShareAreToldAsUnreadable()
+{
+    QTemporaryDir shared;
+    makeTree(shared.path(), {"hung/left/a.mp3", "hung/b.mp3"});
+    StallingMount mount(shared.path());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    openDialogOn(mount.pathOf("hung"));
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    const QString unanswered = QStringLiteral("it did not answer within 2 seconds");
+
+    doubleClick(*dialog_->Dir1, folderItem(*dialog_->Dir1, mount.pathOf("hung/left")));
+    dialog_->CmdOk->click();
+    const int held = mount.heldReads();
+    mount.release();
+
+    QVERIFY2(!watchdog.finish(), "the dialog waited for the held listing");
+    QVERIFY(held > 0);
+    QCOMPARE(fixture_->platform.messages.size(), 2);
+    QCOMPARE(fixture_->platform.messages[0].text,
+             QStringLiteral("Could not open the folder %1: %2. The folder %3 stays open.")
+                 .arg(mount.pathOf("hung/left"), unanswered, mount.pathOf("hung")));
+    QCOMPARE(fixture_->platform.messages[1].text,
+             QStringLiteral("Could not read the folder %1: %2. Nothing was added to the playlist.")
+                 .arg(mount.pathOf("hung"), unanswered));
+    QCOMPARE(fixture_->form->List1->count(), 0);
+    QVERIFY(!dialog_->isVisible());
+}
+
 void TestForm3::openingVanishedFolderKeepsList()
 {
     QTemporaryDir scratch;
@@ -573,6 +635,35 @@ void TestForm3::currentFolderGoneGivesTheRoot()
     switchDrive(other);
     QVERIFY(QDir(scratch.filePath("gone")).removeRecursively());
     switchDrive(root);
+    QCOMPARE(dialog_->Dir1->path(), root);
+    QVERIFY(fixture_->platform.messages.isEmpty());
+}
+
+// The volume's current folder lies where its share hangs since: picking the
+// volume again waits for it a while, then shows the volume's root.
+void TestForm3::currentFolderOnAHungShareGivesTheRoot()
+{
+    QTemporaryDir shared;
+    makeTree(shared.path(), {"hung/left/"});
+    StallingMount mount(shared.path());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    openDialogOn(mount.pathOf("hung"));
+    const QString root = volumeRootOf(mount.path());
+    QCOMPARE(root, mount.path());
+    if (dialog_->Drive1->findData(root) < 0)
+        dialog_->Drive1->addItem(root, root);
+    const QString other = otherReadyVolume(root);
+    if (other.isEmpty())
+        QSKIP("no second ready volume on this machine");
+    switchDrive(other);
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    switchDrive(root);
+    const int held = mount.heldReads();
+    mount.release();
+    QVERIFY2(!watchdog.finish(), "the dialog waited for the held listing");
+    QVERIFY(held > 0);
     QCOMPARE(dialog_->Dir1->path(), root);
     QVERIFY(fixture_->platform.messages.isEmpty());
 }

@@ -942,6 +942,10 @@ void TestMediaKeys::metadataToldOncePerAnswer()
         QCOMPARE(metadata.value("xesam:url").toString(), QString("file://" + kEntries[row]));
     QCOMPARE(told[0].value("mpris:length").toLongLong(), 0);
     QCOMPARE(told[1].value("mpris:length").toLongLong(), 200'000'000);
+    // The id is the new file's from the moment its URL is told.
+    const QString firstId = qdbus_cast<QDBusObjectPath>(told[0].value("mpris:trackid")).path();
+    QCOMPARE(qdbus_cast<QDBusObjectPath>(told[1].value("mpris:trackid")).path(), firstId);
+    QCOMPARE(playerctl({"metadata", "mpris:trackid"}), "'" + firstId + "'");
     QVERIFY(playerctl({"metadata", "mpris:trackid"}) != before);
 }
 

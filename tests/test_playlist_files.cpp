@@ -112,6 +112,8 @@ private slots:
     void saveWritesThroughLinks_data();
     void saveWritesThroughLinks();
     void saveThenLoadRoundTrip();
+    void saveWritesTheListAsItWasAsked();
+    void saveToAHungShareKeepsTheWindowAnswering();
     void loadAppendsAfterExistingEntries();
     void loadCancelChangesNothing();
     void loadFromStalledShareKeepsTheWindowAnswering();
@@ -126,6 +128,7 @@ private slots:
     void realLoadDialogListsNamesBeginningWithADot();
     void realDialogsOpenWhereTheyWereLeft();
     void realLoadDialogOnAHungShareKeepsAnswering();
+    void realDialogLeftOnAHungShareOpensAsTheFirstTime();
     void realLoadDialogsEachShowIconsInTheirLists();
     void realLoadDialogReturnsATypedMissingName_data();
     void realLoadDialogReturnsATypedMissingName();
@@ -164,6 +167,7 @@ void TestPlaylistFiles::saveAs(const QString& answer)
 {
     fixture_->platform.inputAnswers = {answer};
     fixture_->form->CmdSaveList->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture_->form->isReadingFiles(), 20000);
 }
 
 void TestPlaylistFiles::loadFrom(const QString& path)
@@ -477,6 +481,7 @@ void TestPlaylistFiles::saveFailureKeepsOldFile()
             limit.emplace(rlim_t(sizeLimit));
         fixture_->platform.inputAnswers = {answer};
         fixture_->form->CmdSaveList->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture_->form->isReadingFiles(), 20000);
         expectedPath = fixture_->platform.folder + QLatin1Char('/') + answer + QStringLiteral(".mlt");
     }
 
@@ -589,6 +594,68 @@ void TestPlaylistFiles::saveThenLoadRoundTrip()
     QCOMPARE(entriesOf(*list_), entries);
     QCOMPARE(readBytes(dir_->filePath("mix.mlt")), foreign + "  /m/x, y.mp3\r\n\r\n/m/z.au\r\n");
     QCOMPARE(fixture_->platform.messages.size(), 1); // the question alone
+}
+
+// A load from a share that hangs is held: Save List does not wait for it, and
+// writes the list as it was when asked, whatever the list holds by then;
+// saves asked one after the other are written in that order.
+void TestPlaylistFiles::saveWritesTheListAsItWasAsked()
+{
+    writeBytes(dir_->filePath("shared.mlt"), "/s/a.mp3\r\n");
+    StallingMount mount(dir_->path());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    fillList({"/l/a.mp3", "/l/b.mp3"});
+    mount.stall();
+    fixture_->platform.openAnswers = {{mount.pathOf("shared.mlt"), "shared.mlt"}};
+    fixture_->form->CmdLoadList->click();
+    QTRY_VERIFY(mount.heldReads() > 0);
+    fixture_->platform.inputAnswers = {"mix", "mix"};
+    fixture_->form->CmdSaveList->click();
+    list_->takeItem(0);
+    fixture_->form->CmdSaveList->click();
+    list_->takeItem(0);
+    QTRY_COMPARE(readBytes(dir_->filePath("mix.mlt")), QByteArray("/l/b.mp3\r\n"));
+    QVERIFY(mount.heldReads() > 0);
+    mount.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture_->form->isReadingFiles(), 20000);
+    QVERIFY(!watchdog.finish());
+    QCOMPARE(readBytes(dir_->filePath("mix.mlt")), QByteArray("/l/b.mp3\r\n"));
+    QCOMPARE(entriesOf(*list_), QStringList{"/s/a.mp3"});
+    QCOMPARE(fixture_->platform.messages.size(), 2); // the two questions
+}
+
+// The playlist folder lies on a share whose look-ups hang: the window's loop
+// goes on while the write waits, and the failure is told once it comes back.
+void TestPlaylistFiles::saveToAHungShareKeepsTheWindowAnswering()
+{
+    QVERIFY(QDir(dir_->path()).mkpath("hung/lists"));
+    StallingMount mount(dir_->path());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    fixture_->platform.folder = mount.pathOf("hung/lists");
+    fillList({"/l/a.mp3"});
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    bool answeredWhileHeld = false;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        if (mount.heldReads() == 0)
+            return;
+        answeredWhileHeld = true;
+        probe.stop();
+        mount.release();
+    });
+    probe.start(10);
+    saveAs("mix");
+    QVERIFY2(!watchdog.finish(), "the window's loop stood still while the write was held");
+    QVERIFY(answeredWhileHeld);
+    QCOMPARE(fixture_->platform.messages.size(), 2);
+    QCOMPARE(fixture_->platform.messages[1].text,
+             QStringLiteral("Could not save the playlist to %1: Read-only file system. Nothing was changed.")
+                 .arg(mount.pathOf("hung/lists/mix.mlt")));
+    QCOMPARE(entriesOf(*list_), QStringList{"/l/a.mp3"});
 }
 
 void TestPlaylistFiles::loadAppendsAfterExistingEntries()
@@ -896,6 +963,42 @@ void TestPlaylistFiles::realLoadDialogOnAHungShareKeepsAnswering()
     QCOMPARE(listed, QStringList{"shared.mlt"});
     QVERIFY(picked);
     QCOMPARE(entriesOf(*window.form.List1), QStringList{"/s/a.mp3"});
+}
+
+// The folder the dialog was left in is on a share that hangs since: the
+// dialog opens as the first time while the look-up of that folder is still
+// held, and the window does not wait for it (nor does Qt's dialog, which
+// remembers the folder a dialog was last left in too).
+void TestPlaylistFiles::realDialogLeftOnAHungShareOpensAsTheFirstTime()
+{
+    QVERIFY(QDir(dir_->path()).mkpath("hung/left"));
+    StallingMount mount(dir_->path());
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+    RealDialogsWindow window;
+    whenModalOpens([&](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal))
+            dialog->setDirectory(mount.pathOf("hung/left"));
+        static_cast<QDialog&>(modal).reject();
+    });
+    window.form.mnuaddfile2->trigger();
+    QCOMPARE(window.platform.dialogFolders().addFile, mount.pathOf("hung/left"));
+    mount.stall();
+    Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
+    QString opened;
+    int heldAsItOpened = 0;
+    whenModalOpens([&](QWidget& modal) {
+        heldAsItOpened = mount.heldReads();
+        if (auto* dialog = qobject_cast<QFileDialog*>(&modal))
+            opened = dialog->directory().absolutePath();
+        static_cast<QDialog&>(modal).reject();
+    });
+    window.form.mnuaddfile2->trigger();
+    mount.release();
+    QVERIFY2(!watchdog.finish(), "the window waited for the held look-up");
+    QVERIFY(heldAsItOpened > 0);
+    QCOMPARE(opened, QDir::currentPath());
+    QCOMPARE(window.platform.dialogFolders().addFile, QDir::currentPath());
 }
 
 // A closed dialog lets go of the icons its list was given: the next one

@@ -2,6 +2,7 @@
 // from a copy of this program in a folder the user may write or may not, or
 // installed under a prefix with its desktop entry (playlist_folder.sh makes it;
 // EXPECT_PROGRAM_FOLDER says which).
+#include "platform/kept_settings.h"
 #include "platform/playlist_folder.h"
 #include "platform/qt_platform_services.h"
 #include "platform/table_registry.h"
@@ -59,6 +60,9 @@ void TestPlaylistFolder::initTestCase()
     // As the program names itself, which names its data folder and its desktop entry.
     QApplication::setApplicationName(QStringLiteral("Tarnwick Audio Player"));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.brindlecode.Tarnwick"));
+    // As the program's dialogs: no sidebar of Qt's own history, which other
+    // processes write as their dialogs close.
+    keepQtFileDialogHistoryOff();
     const QByteArray expected = qgetenv("EXPECT_PROGRAM_FOLDER");
     QVERIFY2(expected == "writable" || expected == "unwritable" || expected == "installed",
              "run through playlist_folder.sh");
@@ -79,6 +83,7 @@ void TestPlaylistFolder::saveGoesToThePlaylistFolder()
     platform.answer = QStringLiteral("mix");
 
     form.CmdSaveList->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isReadingFiles(), 20000);
 
     QCOMPARE(platform.messages, QStringList{});
     QCOMPARE(readBytes(expectedFolder_ + QStringLiteral("/mix.mlt")), QByteArray("/m/a.mp3\r\n/m/b.mp3\r\n"));

@@ -41,7 +41,8 @@ public:
     virtual bool startProgram(const QString& path, const QStringList& arguments = {}) = 0;
 
     virtual QString programFolder() = 0;
-    // The folder Save List writes into (see playlist_folder.h), made when missing.
+    // The folder Save List writes into (see playlist_folder.h); Save List
+    // makes it when missing, away from the window.
     virtual QString playlistFolder() = 0;
     // True for an ordinary, visible file (not a folder, not hidden).
     virtual bool fileExists(const QString& path) = 0;

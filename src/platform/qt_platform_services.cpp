@@ -1,5 +1,6 @@
 #include "platform/qt_platform_services.h"
 
+#include "platform/answer_in_time.h"
 #include "platform/file_filter.h"
 #include "platform/playlist_folder.h"
 #include "platform/regular_file_dialog.h"
@@ -41,7 +42,7 @@ std::optional<QString> chooseFile(const QString& title, const QString& filter, c
 {
     // Qt's own dialog (RegularFileDialog is one): the same on every desktop,
     // and its filters ignore case.
-    RegularFileDialog dialog(QApplication::activeWindow(), title);
+    RegularFileDialog dialog(QApplication::activeWindow(), title, folder);
     // A typed name comes back as typed, whether it exists or not, as the
     // design's dialog returns it: the command tells what then fails.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -59,6 +60,11 @@ std::optional<QString> chooseFile(const QString& title, const QString& filter, c
     if (!chosen)
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+bool isFolderInTime(const QString& folder)
+{
+    return answerInTime(kWindowLookUpBound, [folder] { return QFileInfo(folder).isDir(); }).value_or(false);
 }
 
 // What a closed file dialog leaves behind and no window needs: the icons its
@@ -95,13 +101,14 @@ QString QtPlatformServices::inputBox(const QString& prompt, const QString& title
 
 // Load Playlist opens first where Save List writes, so the list just saved
 // is there, the add-file dialog in the current folder, as the design's
-// dialog does; a dialog whose folder has gone opens as the first time.
+// dialog does; a dialog whose folder has gone, or does not answer, opens as
+// the first time.
 PlatformServices::OpenedFile QtPlatformServices::showOpen(const QString& title, const QString& filter,
                                                           OpenDialog dialog)
 {
     QString& folder = lastFolderOf(dialog);
-    if (!QFileInfo(folder).isDir())
-        folder = dialog == OpenDialog::LoadPlaylist ? playlistFolder() : QDir::currentPath();
+    if (!isFolderInTime(folder))
+        folder = dialog == OpenDialog::LoadPlaylist ? madePlaylistFolder() : QDir::currentPath();
     const std::optional<QString> path =
         chooseFile(title, filter, playlistFolderFor(programFolder(), userDataFolder()), folder);
     giveBackAfterDialog();
@@ -136,7 +143,13 @@ QString QtPlatformServices::programFolder()
 
 QString QtPlatformServices::playlistFolder()
 {
-    const QString folder = playlistFolderFor(programFolder(), userDataFolder());
+    return playlistFolderFor(programFolder(), userDataFolder());
+}
+
+// The dialog opens in it, so it is there before Save List has written.
+QString QtPlatformServices::madePlaylistFolder()
+{
+    const QString folder = playlistFolder();
     QDir().mkpath(folder);
     return folder;
 }

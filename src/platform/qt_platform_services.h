@@ -21,6 +21,7 @@ public:
 
 private:
     QString& lastFolderOf(OpenDialog dialog);
+    QString madePlaylistFolder();
 
     std::mt19937 generator_;
     DialogFolders folders_;

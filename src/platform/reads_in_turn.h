@@ -8,12 +8,12 @@
 
 class QWidget;
 
-// Reads for a window (a playlist file, names handed in from outside), each
-// away from the window's thread, one at a time; what each read found is taken
-// on the window's thread in the order the reads were handed in. A result
-// waits while a modal window is open, as the window takes no clicks then; its
-// closing brings it on. Once the reads have gone, a read still held is left
-// to end on its own and what it finds is dropped.
+// Reads for a window (a playlist file, names handed in from outside), or the
+// writes of its playlist files, each away from the window's thread, one at a
+// time; what each read found is taken on the window's thread in the order the
+// reads were handed in. A result waits while a modal window is open, as the
+// window takes no clicks then; its closing brings it on. Once the reads have
+// gone, a read still held is left to end on its own and what it finds is dropped.
 class ReadsInTurn : public QObject {
     Q_OBJECT
 public:

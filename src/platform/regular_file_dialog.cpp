@@ -69,8 +69,8 @@ NameOnlyIconProvider& sharedIconProvider()
 }
 }
 
-RegularFileDialog::RegularFileDialog(QWidget* parent, const QString& caption)
-    : QFileDialog(parent, caption)
+RegularFileDialog::RegularFileDialog(QWidget* parent, const QString& caption, const QString& folder)
+    : QFileDialog(parent, caption, folder)
 {
     // Qt's own dialog, chosen before anything is set on it: with a desktop's
     // native dialog Qt builds no model, and the icon provider would be lost.

@@ -16,7 +16,9 @@ class QLineEdit;
 class RegularFileDialog : public QFileDialog {
     Q_OBJECT
 public:
-    RegularFileDialog(QWidget* parent, const QString& caption);
+    // Opens in `folder`: Qt's dialog otherwise looks up the folder the last one
+    // was left in, on the window's thread, where a share that hangs holds it.
+    RegularFileDialog(QWidget* parent, const QString& caption, const QString& folder);
 
     void accept() override;
     // A typed name pressed Open on is being looked up.

@@ -124,7 +124,8 @@ public:
     // The folder's files, added and played as from the command line; a name
     // that is no folder when its turn comes is left out unsaid, its caller told.
     void addFolderFromOutside(const QString& absoluteName);
-    // Files handed in, or a playlist file chosen, are still read or wait their turn.
+    // Files handed in, or a playlist file chosen, are still read, or a list
+    // saved is still written, or one waits its turn.
     bool isReadingFiles() const;
 
     // Handlers, named after the control and the event.
@@ -280,4 +281,7 @@ private:
     // Reads of files for the playlist, taken in the order they were asked for:
     // playlist/form1_incoming_files.cpp and form1_playlist_files.cpp queue them.
     ReadsInTurn reads_{*this, [this](const ReadsInTurn::Take& take) { guarded(take); }};
+    // Save List's writes, in the order asked for, apart from the reads: a
+    // save never waits for a read held by a share that hangs.
+    ReadsInTurn writes_{*this, [this](const ReadsInTurn::Take& take) { guarded(take); }};
 };

@@ -209,11 +209,16 @@ void WindowMediaKeys::playRow(int row)
     window_.guarded([&] { window_.CmdPlay_Click(); });
 }
 
-// Opening a file first closes the one before it: only an opening is a new track.
+// A file's name is told from the moment it is named, before it opens, so its
+// number is new from then on: naming a file first closes the one before it,
+// and its opening keeps the number. A join opens the next file, the same one
+// again too, with no close between them.
 void WindowMediaKeys::newTrack()
 {
-    if (!player_.fileName().isEmpty())
+    const bool closed = player_.fileName().isEmpty();
+    if (closed || openSinceClose_)
         ++trackNumber_;
+    openSinceClose_ = !closed;
     emit trackChanged();
 }
 

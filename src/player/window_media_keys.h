@@ -47,5 +47,7 @@ private:
     Form1& window_;
     MediaPlayer& player_;
     int trackNumber_ = 0;
+    // A file opened since the last close: the next opening is a join.
+    bool openSinceClose_ = false;
     bool dragMoved_ = false;
 };

@@ -11,7 +11,8 @@ public:
     explicit FileList(const QString& pattern, QWidget* parent = nullptr);
 
     QString pattern() const { return pattern_; }
-    // Lists `folder`; when it cannot be read, lists nothing and returns why.
+    // Lists `folder`; when it cannot be read, or does not answer in time
+    // (kAskedListingBound), lists nothing and returns why.
     QString setPath(const QString& folder);
 
 private:

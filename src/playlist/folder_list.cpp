@@ -1,5 +1,6 @@
 #include "playlist/folder_list.h"
 
+#include "platform/answer_in_time.h"
 #include "platform/files/folder_path.h"
 #include "playlist/folder_reading.h"
 
@@ -13,6 +14,19 @@ QString absoluteFolder(const QString& folder)
 {
     return QDir::cleanPath(QDir(folder).absolutePath());
 }
+
+struct FolderListing {
+    QString failure; // empty when the folder can be read
+    QStringList folders;
+};
+
+FolderListing listingOf(const QString& folder)
+{
+    FolderListing listing{folderReadFailure(folder), {}};
+    if (listing.failure.isEmpty())
+        listing.folders = folderEntryNames(folder, FolderEntryKind::Folder);
+    return listing;
+}
 }
 
 FolderList::FolderList(QWidget* parent)
@@ -25,21 +39,32 @@ FolderList::FolderList(QWidget* parent)
 QString FolderList::setPath(const QString& folder)
 {
     const QString opened = absoluteFolder(folder);
-    const QString failure = folderReadFailure(opened);
-    if (failure.isEmpty())
-        showFolder(opened);
-    return failure;
+    const FolderListing listing = listingOf(opened);
+    if (listing.failure.isEmpty())
+        showFolder(opened, listing.folders);
+    return listing.failure;
 }
 
 QString FolderList::setPathEvenIfUnreadable(const QString& folder)
 {
     const QString opened = absoluteFolder(folder);
-    const QString failure = folderReadFailure(opened);
-    showFolder(opened);
-    return failure;
+    const FolderListing listing = listingOf(opened);
+    showFolder(opened, listing.folders);
+    return listing.failure;
 }
 
-void FolderList::showFolder(const QString& folder)
+std::optional<QString> FolderList::setPathInTime(const QString& folder, std::chrono::milliseconds bound)
+{
+    const QString opened = absoluteFolder(folder);
+    const std::optional<FolderListing> listing = answerInTime(bound, [opened] { return listingOf(opened); });
+    if (!listing)
+        return std::nullopt;
+    if (listing->failure.isEmpty())
+        showFolder(opened, listing->folders);
+    return listing->failure;
+}
+
+void FolderList::showFolder(const QString& folder, const QStringList& folders)
 {
     path_ = folder;
     clear();
@@ -51,7 +76,7 @@ void FolderList::showFolder(const QString& folder)
         addFolderItem(parts[depth], above, depth + 1);
     }
     setCurrentRow(count() - 1);
-    for (const QString& name : folderEntryNames(folder, FolderEntryKind::Folder))
+    for (const QString& name : folders)
         addFolderItem(name, pathInFolder(folder, name), parts.size() + 1);
     emit folderOpened(folder);
 }
@@ -59,7 +84,7 @@ void FolderList::showFolder(const QString& folder)
 void FolderList::openItem(QListWidgetItem* item)
 {
     const QString folder = item->data(kPathRole).toString();
-    const QString failure = setPath(folder);
+    const QString failure = setPathInTime(folder, kAskedListingBound).value_or(notAnsweredReason());
     if (!failure.isEmpty())
         emit openFailed(folder, failure);
 }

@@ -21,6 +21,12 @@ bool isOfKind(const struct stat& status, FolderEntryKind kind)
 }
 }
 
+QString notAnsweredReason()
+{
+    return QStringLiteral("it did not answer within %1 seconds")
+        .arg(std::chrono::duration_cast<std::chrono::seconds>(kAskedListingBound).count());
+}
+
 // getcwd fails once the folder is removed, and Qt then answers nothing; the
 // system still links the process to it, marked " (deleted)".
 QString processCurrentFolder()

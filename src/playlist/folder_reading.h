@@ -3,6 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
+// How long the add-folder dialog waits for a listing the user asked for: a
+// share that hangs holds the window no longer, and is told as unreadable.
+inline constexpr std::chrono::milliseconds kAskedListingBound{2000};
+// Why a folder that did not answer within that bound cannot be read.
+QString notAnsweredReason();
+
 // The process's current folder; once it has been removed, where it was.
 QString processCurrentFolder();
 // Why the folder cannot be listed ("No such file or directory"), or empty when it can.

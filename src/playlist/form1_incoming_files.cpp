@@ -90,7 +90,7 @@ void Form1::List1_OLEDragDrop(const QStringList& uris)
 
 bool Form1::isReadingFiles() const
 {
-    return reads_.isBusy();
+    return reads_.isBusy() || writes_.isBusy();
 }
 
 void Form1::routeDrops()

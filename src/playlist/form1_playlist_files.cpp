@@ -7,6 +7,7 @@
 #include "playlist/playlist_entries.h"
 #include "playlist/playlist_file.h"
 
+#include <QDir>
 #include <QListWidget>
 
 namespace {
@@ -63,7 +64,17 @@ void Form1::CmdSaveList_Click()
         return;
     }
     const QString path = pathInFolder(folder, answer + QStringLiteral(".mlt"));
-    const QString reason = replaceFile(path, playlist::writePlaylist(playlist::entriesOf(*List1)));
-    if (!reason.isEmpty())
-        platform().messageBox(saveFailure(path, reason), kExclamation, kErrorTitle);
+    // The list as it is now, whatever it holds by the time the write's turn comes.
+    const QByteArray bytes = playlist::writePlaylist(playlist::entriesOf(*List1));
+    // Written away from the window, after the saves asked for before it.
+    writes_.queue([this, folder, path, bytes] {
+        return [this, folder, path, bytes]() -> ReadsInTurn::Take {
+            QDir().mkpath(folder);
+            const QString reason = replaceFile(path, bytes);
+            return [this, path, reason] {
+                if (!reason.isEmpty())
+                    platform().messageBox(saveFailure(path, reason), kExclamation, kErrorTitle);
+            };
+        };
+    });
 }

@@ -1,5 +1,6 @@
 #include "playlist/form3.h"
 
+#include "platform/answer_in_time.h"
 #include "platform/files/folder_path.h"
 #include "platform/forms/form_colours_and_fonts.h"
 #include "platform/platform_services.h"
@@ -87,14 +88,14 @@ void Form3::createControls()
 }
 
 // Each opening starts in the folder the last one was left in, while it can
-// be read. Else, as the first time, from the process's current folder and
-// its volume: one that cannot be read (removed, or refused) is still the
-// folder shown, and told; only when where it is cannot be known at all, its
-// volume's root.
+// be read and answers in time (the share it lies on may hang). Else, as the
+// first time, from the process's current folder and its volume: one that
+// cannot be read (removed, or refused) is still the folder shown, and told;
+// only when where it is cannot be known at all, its volume's root.
 void Form3::openStartingFolder()
 {
     const QString kept = main_.platform().dialogFolders().addFolder;
-    if (!kept.isEmpty() && Dir1->setPath(kept).isEmpty()) {
+    if (!kept.isEmpty() && Dir1->setPathInTime(kept, kWindowLookUpBound) == QString()) {
         listDrives(volumeRootOf(Dir1->path()));
         rememberCurrentFolder(Dir1->path());
         return;
@@ -152,14 +153,15 @@ void Form3::routeEvents()
 }
 
 // A volume that is not ready leaves the folder list where it was, silently;
-// a current folder gone meanwhile gives way to the volume's root.
+// a current folder gone meanwhile, or not answering, gives way to the
+// volume's root.
 void Form3::Drive1_Change()
 {
     const QString root = Drive1->currentData().toString();
     if (!volumeIsReady(root))
         return;
-    if (!Dir1->setPath(currentFolders_.value(root, root)).isEmpty())
-        Dir1->setPath(root);
+    if (Dir1->setPathInTime(currentFolders_.value(root, root), kAskedListingBound) != QString())
+        Dir1->setPathInTime(root, kAskedListingBound);
 }
 
 void Form3::CmdOk_Click()
