@@ -109,6 +109,8 @@ int main(int argc, char* argv[])
         running.withdraw(bus);
         releaseBusName(bus, mpris.serviceName());
     });
+    // Nothing the user saved is lost, whichever way the player is left.
+    wayOut::add([&] { window.finishSaves(); });
     wayOut::onTerminationSignals();
     // The window's close too: the player may then wait a while for its engine.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { wayOut::withdraw(); });

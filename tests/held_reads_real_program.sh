@@ -26,9 +26,10 @@ await 300 mounted || { cat "$work/stall_fs.err"; fail "stall_fs did not mount (i
 trap 'echo go >"$work/control/control" 2>/dev/null || true; fusermount3 -u "$mount" 2>/dev/null || true; stop_all' EXIT
 
 # mount_command go|stall|hang: in force once it returns.
+mode_is() { [ "$(head -n1 "$work/control/state")" = "$1" ]; }
 mount_command() {
   echo "$1" >"$work/control/control"
-  await 300 test "$(head -n1 "$work/control/state")" = "$1" ||
+  await 300 mode_is "$1" ||
     fail "stall_fs did not take $1: $(cat "$work/control/state" "$work/stall_fs.err" 2>&1)"
 }
 reads_held() { sed -n 's/^held \([0-9]*\)$/\1/p' "$work/control/state" | grep -qv '^0$'; }

@@ -1,5 +1,6 @@
 // The stalling file system of the tests: a held read waits, and passes however
-// the hold ends, so a test that stalls the player can never hang for ever.
+// the hold ends, so a test that stalls the player can never hang for ever; a
+// held write reaches the mirrored folder only once it passes.
 #include "support/stalling_mount.h"
 
 #include <QProcess>
@@ -39,6 +40,21 @@ std::shared_ptr<BackgroundRead> startReading(const QString& path)
     return read;
 }
 
+// Bytes written into a new file on a thread of their own, as the player saves.
+std::shared_ptr<std::atomic<bool>> startWriting(const QString& path, const QByteArray& bytes)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread([done, name = QFile::encodeName(path), bytes] {
+        const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (file >= 0) {
+            [[maybe_unused]] const ssize_t written = ::write(file, bytes.constData(), bytes.size());
+            ::close(file);
+        }
+        *done = true;
+    }).detach();
+    return done;
+}
+
 QByteArray patternBytes(int size)
 {
     QByteArray bytes(size, '\0');
@@ -57,6 +73,7 @@ private slots:
     void heldReadPasses_data();
     void heldReadPasses();
     void slowedReadGivesTheFile();
+    void heldWriteReachesTheFolderOnceReleased();
 };
 
 void TestStallingMount::heldReadPasses_data()
@@ -121,6 +138,26 @@ void TestStallingMount::slowedReadGivesTheFile()
     QTRY_VERIFY_WITH_TIMEOUT(read->done, kWaitMs);
     QCOMPARE(read->bytes, content);
     QCOMPARE(mount.heldReads(), 0);
+}
+
+void TestStallingMount::heldWriteReachesTheFolderOnceReleased()
+{
+    QTemporaryDir source;
+    StallingMount mount(source.path(), StallingMount::Writes::allowed);
+    if (!mount.failure().isEmpty())
+        QSKIP(qPrintable(mount.failure()));
+
+    mount.stall();
+    const QByteArray content = patternBytes(5000);
+    const auto written = startWriting(mount.pathOf(QStringLiteral("list.mlt")), content);
+    QTRY_COMPARE_WITH_TIMEOUT(mount.heldReads(), 1, kWaitMs);
+    QFile file(source.filePath(QStringLiteral("list.mlt")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().isEmpty());
+    QVERIFY(!*written);
+    mount.release();
+    QTRY_VERIFY_WITH_TIMEOUT(*written, kWaitMs);
+    QCOMPARE(file.readAll(), content);
 }
 
 QTEST_GUILESS_MAIN(TestStallingMount)

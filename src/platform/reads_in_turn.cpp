@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include <exception>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 // A failure to start or of the read is told where its result would have been taken.
@@ -28,6 +30,11 @@ ReadsInTurn::Take readOrFailure(const ReadsInTurn::Read& read)
         return [failure = std::current_exception()] { std::rethrow_exception(failure); };
     }
 }
+
+bool hasEnded(const std::shared_future<void>& read)
+{
+    return !read.valid() || read.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 }
 
 ReadsInTurn::ReadsInTurn(QWidget& window, std::function<void(const Take&)> guard)
@@ -47,15 +54,43 @@ bool ReadsInTurn::isBusy() const
     return reading_ || !waiting_.empty();
 }
 
+void ReadsInTurn::finishBy(std::chrono::steady_clock::time_point deadline)
+{
+    finished_ = true;
+    if (waiting_.empty() && hasEnded(lastRead_))
+        return;
+    std::vector<Read> rest;
+    for (const Start& start : std::exchange(waiting_, {}))
+        rest.push_back(startOrFailure(start));
+    std::promise<void> ended;
+    const std::shared_future<void> allEnded = ended.get_future().share();
+    // Never joined: a read held past the deadline must not hold the process.
+    std::thread([running = lastRead_, rest = std::move(rest), ended = std::move(ended)]() mutable {
+        if (running.valid())
+            running.wait();
+        for (const Read& read : rest)
+            readOrFailure(read);
+        ended.set_value();
+    }).detach();
+    allEnded.wait_until(deadline);
+}
+
 void ReadsInTurn::startNext()
 {
-    if (reading_ || waiting_.empty())
+    if (reading_ || finished_ || waiting_.empty())
         return;
     reading_ = true;
     Read read = startOrFailure(waiting_.front());
     waiting_.pop_front();
+    std::promise<void> ended;
+    lastRead_ = ended.get_future().share();
     awayFromWindow(
-        *this, [read = std::move(read)] { return readOrFailure(read); },
+        *this,
+        [read = std::move(read), ended = std::move(ended)]() mutable {
+            Take found = readOrFailure(read);
+            ended.set_value();
+            return found;
+        },
         [this](Take found) {
             found_ = std::move(found);
             takeWhenFree();
@@ -65,7 +100,7 @@ void ReadsInTurn::startNext()
 // A result's own message boxes close before the next read starts.
 void ReadsInTurn::takeWhenFree()
 {
-    if (!found_ || QApplication::activeModalWidget())
+    if (!found_ || finished_ || QApplication::activeModalWidget())
         return;
     const Take take = std::move(*found_);
     found_.reset();

@@ -2,8 +2,10 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <deque>
 #include <functional>
+#include <future>
 #include <optional>
 
 class QWidget;
@@ -14,6 +16,7 @@ class QWidget;
 // reads were handed in. A result waits while a modal window is open, as the
 // window takes no clicks then; its closing brings it on. Once the reads have
 // gone, a read still held is left to end on its own and what it finds is dropped.
+// Writes the user asked for are finished on the way out (finishBy).
 class ReadsInTurn : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +34,11 @@ public:
     void queue(Start start);
     // A read runs, or a result or a read waits.
     bool isBusy() const;
+    // On the way out: the read running and then those waiting run to their
+    // end, in turn, away from the window's thread; waits for them until
+    // deadline at most, then leaves any still held. Nothing is taken, now
+    // or later, and nothing is started after.
+    void finishBy(std::chrono::steady_clock::time_point deadline);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,5 +51,8 @@ private:
     std::function<void(const Take&)> guard_;
     std::deque<Start> waiting_;
     bool reading_ = false;
+    // Ready once the read last started has ended, its result taken or not.
+    std::shared_future<void> lastRead_;
+    bool finished_ = false;
     std::optional<Take> found_;
 };

@@ -127,6 +127,9 @@ public:
     // Files handed in, or a playlist file chosen, are still read, or a list
     // saved is still written, or one waits its turn.
     bool isReadingFiles() const;
+    // On the way out, once the window is hidden: the lists saved so far are
+    // written, waited for a bounded while: playlist/form1_playlist_files.cpp
+    void finishSaves();
 
     // Handlers, named after the control and the event.
     // The window itself: player/form1_lifecycle.cpp

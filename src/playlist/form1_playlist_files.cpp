@@ -10,7 +10,15 @@
 #include <QDir>
 #include <QListWidget>
 
+#include <chrono>
+
 namespace {
+// How long the way out waits for the saves asked for before it: as long as
+// the engine's own shutdown, enough for a slow disk or share, while one that
+// hangs cannot keep the process for ever. A save left behind leaves the old
+// file whole, as the write replaces the whole file.
+constexpr std::chrono::seconds kSavesWaitOnLeaving{3};
+
 QString separatorRefusal(const QString& answer, const QString& folder)
 {
     return QStringLiteral("The playlist was not saved: the name \"%1\" holds a \"/\", but a "
@@ -34,6 +42,11 @@ QString saveFailure(const QString& path, const QString& reason)
 {
     return QStringLiteral("Could not save the playlist to %1: %2. Nothing was changed.").arg(path, reason);
 }
+}
+
+void Form1::finishSaves()
+{
+    writes_.finishBy(std::chrono::steady_clock::now() + kSavesWaitOnLeaving);
 }
 
 void Form1::CmdLoadList_Click()

@@ -14,12 +14,15 @@ namespace {
 constexpr int kAnswerMs = 10000;
 }
 
-StallingMount::StallingMount(const QString& sourceFolder)
+StallingMount::StallingMount(const QString& sourceFolder, Writes writes)
 {
     QDir(work_.path()).mkdir(QStringLiteral("mount"));
     QDir(work_.path()).mkdir(QStringLiteral("control"));
     fileSystem_.setProcessChannelMode(QProcess::ForwardedChannels);
-    fileSystem_.start(QStringLiteral(STALL_FS_BINARY), {sourceFolder, controlPath({}), mountPoint()});
+    QStringList arguments{sourceFolder, controlPath({}), mountPoint()};
+    if (writes == Writes::allowed)
+        arguments << QStringLiteral("-orw");
+    fileSystem_.start(QStringLiteral(STALL_FS_BINARY), arguments);
     failure_ = waitForMount();
 }
 

@@ -4,16 +4,17 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A read-only mirror of a folder on the stall_fs FUSE file system, mounted in a
-// temporary folder for as long as the object lives, whose reads can be held
-// until released or slowed, as a hung network share or a dying disk does; so
-// are the stats of what lies in a folder named "hung" on it.
+// A mirror of a folder on the stall_fs FUSE file system, read-only unless
+// asked otherwise, mounted in a temporary folder for as long as the object lives, whose reads and writes can
+// be held until released or slowed, as a hung network share or a dying disk
+// does; so are the stats of what lies in a folder named "hung" on it.
 // Each command is in force when it returns. Held reads also pass when the
 // object is destroyed, and the mount goes with it. Create it on the thread
 // that lives longest (the main one): the mount ends with that thread.
 class StallingMount {
 public:
-    explicit StallingMount(const QString& sourceFolder);
+    enum class Writes { refused, allowed };
+    explicit StallingMount(const QString& sourceFolder, Writes writes = Writes::refused);
     ~StallingMount();
     StallingMount(const StallingMount&) = delete;
     StallingMount& operator=(const StallingMount&) = delete;
@@ -24,13 +25,13 @@ public:
     QString path() const;
     QString pathOf(const QString& name) const;
 
-    // Every read from now on waits for release().
+    // Every read and write from now on waits for release().
     void stall();
-    // Every read from now on waits this long first.
+    // Every read and write from now on waits this long first.
     void slow(int milliseconds);
-    // Reads pass at once again, held ones included.
+    // Reads and writes pass at once again, held ones included.
     void release();
-    // Reads waiting now, stalled or slowed.
+    // Reads and writes waiting now, stalled or slowed.
     int heldReads() const;
 
 private:

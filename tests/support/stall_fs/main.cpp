@@ -1,9 +1,9 @@
 // stall_fs SOURCE CONTROL_FOLDER MOUNT_POINT [FUSE options]
-// Mirrors SOURCE read-only at MOUNT_POINT, in the foreground, until unmounted
-// or signalled. Write "stall", "hang", "slow <ms>" or "go" (one a line) into
-// CONTROL_FOLDER/control: they hold reads, and stats of what lies in a folder
-// named "hung"; CONTROL_FOLDER/state tells the mode in force and the
-// reads held. It ends with the process that started it.
+// Mirrors SOURCE at MOUNT_POINT, read-only unless given "-o rw", in the
+// foreground, until unmounted or signalled. Write "stall", "hang", "slow <ms>" or "go" (one a line) into
+// CONTROL_FOLDER/control: they hold reads and writes, and stats of what lies
+// in a folder named "hung"; CONTROL_FOLDER/state tells the mode in force and
+// the reads and writes held. It ends with the process that started it.
 #include "control_fifo.h"
 #include "mirror.h"
 #include "read_gate.h"

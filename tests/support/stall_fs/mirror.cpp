@@ -79,15 +79,22 @@ int listFolder(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse
     return 0;
 }
 
-int openFile(const char* path, fuse_file_info* file)
+int keepDescriptor(int descriptor, fuse_file_info* file)
 {
-    if ((file->flags & O_ACCMODE) != O_RDONLY)
-        return -EROFS;
-    const int descriptor = open(sourceOf(path).c_str(), O_RDONLY);
     if (descriptor < 0)
         return failure();
     file->fh = static_cast<uint64_t>(descriptor);
     return 0;
+}
+
+int openFile(const char* path, fuse_file_info* file)
+{
+    return keepDescriptor(open(sourceOf(path).c_str(), file->flags & ~O_CREAT), file);
+}
+
+int createFile(const char* path, mode_t mode, fuse_file_info* file)
+{
+    return keepDescriptor(open(sourceOf(path).c_str(), file->flags | O_CREAT, mode), file);
 }
 
 int readFile(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* file)
@@ -97,6 +104,25 @@ int readFile(const char*, char* buffer, size_t size, off_t offset, fuse_file_inf
         return -EINTR;
     const ssize_t count = pread(static_cast<int>(file->fh), buffer, size, offset);
     return count >= 0 ? static_cast<int>(count) : failure();
+}
+
+// Held as reads are: a save to a share that hangs waits in its write.
+int writeFile(const char*, const char* buffer, size_t size, off_t offset, fuse_file_info* file)
+{
+    if (!mirror().gate->pass([] { return fuse_interrupted() != 0; }))
+        return -EINTR;
+    const ssize_t count = pwrite(static_cast<int>(file->fh), buffer, size, offset);
+    return count >= 0 ? static_cast<int>(count) : failure();
+}
+
+int renameFile(const char* from, const char* to, unsigned int flags)
+{
+    return renameat2(AT_FDCWD, sourceOf(from).c_str(), AT_FDCWD, sourceOf(to).c_str(), flags) == 0 ? 0 : failure();
+}
+
+int removeFile(const char* path)
+{
+    return unlink(sourceOf(path).c_str()) == 0 ? 0 : failure();
 }
 
 int closeFile(const char*, fuse_file_info* file)
@@ -119,6 +145,10 @@ fuse_operations mirrorOperations()
     operations.readdir = listFolder;
     operations.open = openFile;
     operations.read = readFile;
+    operations.create = createFile;
+    operations.write = writeFile;
+    operations.rename = renameFile;
+    operations.unlink = removeFile;
     operations.release = closeFile;
     operations.statfs = spaceOf;
     return operations;

@@ -9,10 +9,10 @@
 
 class ReadGate;
 
-// A read-only mirror of the source folder whose reads all go through one gate.
-// Folders are absolute. Once mounted, the control folder holds "control", the
-// FIFO that takes the gate's commands, and "state", the gate's mode and how
-// many reads it holds.
+// A mirror of the source folder whose reads and writes all go through one
+// gate (the kernel refuses writes while it is mounted read-only). Folders are absolute. Once mounted, the control folder holds
+// "control", the FIFO that takes the gate's commands, and "state", the gate's
+// mode and how many reads and writes it holds.
 struct Mirror {
     std::string source;
     std::string controlFolder;

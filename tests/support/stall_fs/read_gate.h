@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-// What every read of the file system waits for: nothing ("go"), a release
+// What every read and write of the file system waits for: nothing ("go"), a release
 // ("stall"; "hang" holds even a reader that was signalled, as a server that
 // ignores the kernel's interrupts does), or a fixed delay ("slow N", N ms). Tells each change of the mode
 // and of the number of reads held to a watcher, as "<mode>\nheld <n>\n".

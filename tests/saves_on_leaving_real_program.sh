@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The real player saves its list onto a share whose writes stall_fs slows or
+# holds, and is left at once after: by Exit (Ctrl+X), the window's close or
+# SIGTERM. A save slowed, but well within the wait on the way out, is written
+# before the process ends; one held past that wait is left, the process ends
+# all the same and the old list stays whole.
+# Usage: saves_on_leaving_real_program.sh PLAYER STALL_FS CLOSE_WINDOW
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/real_player_session.sh"
+stall_fs=$(realpath "$2") close_window=$(realpath "$3")
+start_bus bus
+
+music=$work/music shared=$work/shared mount=$work/mount
+# Installed under $work, the player saves into the user's data folder: here the share.
+mkdir -p "$work/share/applications"
+touch "$work/share/applications/example.brindlecode.Tarnwick.desktop"
+lists="$shared/Tarnwick Audio Player"
+mkdir -p "$lists" "$mount" "$work/control"
+sine_wav "$music/a.wav" 440 120
+sine_wav "$music/b.wav" 660 120
+printf '%s\r\n' "$music/a.wav" "$music/b.wav" >"$work/saved.mlt"
+printf '%s\r\n' "$music/old.wav" >"$work/old.mlt"
+
+"$stall_fs" "$shared" "$work/control" "$mount" -o rw 2>>"$work/stall_fs.err" &
+started+=($!)
+mounted() { [ -s "$work/control/state" ] && mountpoint -q "$mount"; }
+await 300 mounted || { cat "$work/stall_fs.err"; fail "stall_fs did not mount (is /dev/fuse usable?)"; }
+trap 'echo go >"$work/control/control" 2>/dev/null || true; fusermount3 -u "$mount" 2>/dev/null || true; stop_all' EXIT
+export XDG_DATA_HOME=$mount
+
+# mount_command go|stall|slow MS: in force once it returns.
+mode_is() { [ "$(head -n1 "$work/control/state")" = "$1" ]; }
+mount_command() {
+  echo "$1" >"$work/control/control"
+  await 300 mode_is "$1" ||
+    fail "stall_fs did not take $1: $(cat "$work/control/state" "$work/stall_fs.err" 2>&1)"
+}
+writes_held() { sed -n 's/^held \([0-9]*\)$/\1/p' "$work/control/state" | grep -qv '^0$'; }
+
+# Save List (Ctrl+T) as NAME; returns once its write is held.
+save_held() {
+  local dialog
+  press "$window" ctrl+t
+  await 300 shows "$player" '^ListName$' || fail "Ctrl+T asked no name"
+  dialog=$(window_of "$player" '^ListName$')
+  activate "$dialog"
+  xdotool type --clearmodifiers --delay 20 "$1"
+  press "$dialog" Return
+  await 300 writes_held || fail "Save List wrote nothing onto the share"
+}
+
+cd "$music"
+# way status mode file: the save's write slowed (slow_2000: by 2 s, well
+# within the wait on the way out) or held (stall), then the way out; the list
+# is then the one saved or the old one.
+while read -r way status mode file; do
+  cp "$work/old.mlt" "$lists/kept.mlt"
+  start_player "$music/a.wav" "$music/b.wav"
+  expect_playing "$(file_uri "$music/a.wav")"
+  mount_command "${mode/_/ }"
+  save_held kept
+  case $way in
+    exit) press "$window" ctrl+x ;;
+    close) "$close_window" "$window" ;;
+    sigterm) kill -TERM "$player" ;;
+  esac
+  ends_with "$status" "$player"
+  mount_command go
+  cmp -s "$work/$file.mlt" "$lists/kept.mlt" || {
+    echo "expected:"; od -c "$work/$file.mlt"
+    echo "on the share:"; od -c "$lists/kept.mlt"
+    fail "after Save List, then $way with the save's write $mode, the list is not the $file one"
+  }
+done <<WAYS
+exit 0 slow_2000 saved
+close 0 slow_2000 saved
+sigterm 143 slow_2000 saved
+exit 0 stall old
+close 0 stall old
+WAYS
+echo "ok: a save asked for before the way out was written, and one held past its wait left the old list whole"
