@@ -6,12 +6,14 @@
 #include "support/real_player_window.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,6 +39,7 @@ private slots:
     void joinsWithoutAGap_data();
     void joinsWithoutAGap();
     void windowShowsTheNextTrackAtTheJoin();
+    void pauseAfterTheJoinShowsAndPlaysTheSame();
     void levelsHoldAcrossTheJoin();
     void whatCannotJoinEndsAsBefore_data();
     void whatCannotJoinEndsAsBefore();
@@ -147,6 +150,45 @@ void TestGapless::windowShowsTheNextTrackAtTheJoin()
     // The first track opened, then the second joined: one new file each.
     QCOMPARE(files.size(), 2);
     QVERIFY(QTest::qWaitFor([&] { return w->ends.size() == 2; }, kEndTimeoutMs));
+}
+
+// Paused after the engine joined but before the window took the join: the
+// window goes on showing the first track, paused, until Resume goes on with
+// the next, as it would at the end of any track. What is shown is compared,
+// over a sink on the test's own clock: through the test's sound server the
+// stream stalls while the window's thread is held, and no join comes.
+void TestGapless::pauseAfterTheJoinShowsAndPlaysTheSame()
+{
+    auto w = std::make_unique<RealPlayerWindow>(QStringLiteral("fakesink sync=true"), QStringList{wavA_, wavB_});
+    w->form.OptRes->setChecked(true);
+    w->form.List1->setCurrentRow(0);
+    const QString pauseCaption = w->form.CmdPause->text();
+    w->form.CmdPlay_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(w->player.currentPosition() > 2.0, kEndTimeoutMs);
+    // No event is taken from here until the pause: the engine joins meanwhile.
+    QElapsedTimer clock;
+    clock.start();
+    while (w->player.currentPosition() < 2.95 && clock.elapsed() < kEndTimeoutMs)
+        QThread::msleep(10);
+    QThread::msleep(1000);
+    w->form.CmdPause_Click();
+    QTRY_VERIFY2_WITH_TIMEOUT(w->player.fileName() == wavB_, "the engine had not joined by the pause", 2000);
+    QTest::qWait(300);
+    QCOMPARE(w->ends.size(), 0);
+    QCOMPARE(w->player.state(), MediaPlayer::State::Paused);
+    QVERIFY(w->form.CmdPause->text() != pauseCaption);
+    QCOMPARE(w->form.Text1->text(), wavA_);
+    QCOMPARE(w->form.List1->currentRow(), 0);
+
+    w->form.CmdPause_Click();
+    QCOMPARE(w->ends.size(), 1);
+    QCOMPARE(w->form.CmdPause->text(), pauseCaption);
+    QCOMPARE(w->form.Text1->text(), wavB_);
+    QCOMPARE(w->form.List1->currentRow(), 1);
+    QCOMPARE(w->player.fileName(), wavB_);
+    QCOMPARE(w->player.state(), MediaPlayer::State::Playing);
+    const double resumedAt = w->player.currentPosition();
+    QTRY_VERIFY_WITH_TIMEOUT(w->player.currentPosition() > resumedAt + 0.2, kEndTimeoutMs);
 }
 
 // The join plays on in the stream it has: no new stream starts at the sound

@@ -138,6 +138,8 @@ private slots:
     void balanceOfOpenFile_data();
     void balanceOfOpenFile();
     void pauseBeforeTheJoinHoldsIt();
+    void pauseAfterTheJoinHoldsItsEnd_data();
+    void pauseAfterTheJoinHoldsItsEnd();
     void firstPlayAfterARestIsHeardAtOnce_data();
     void firstPlayAfterARestIsHeardAtOnce();
 
@@ -1097,6 +1099,66 @@ void TestGstMediaPlayer::pauseBeforeTheJoinHoldsIt()
     QCOMPARE(player.state(), MediaPlayer::State::Playing);
     QVERIFY(ends.wait(kEndTimeoutMs));
     QCOMPARE(ends.count(), 2);
+}
+
+void TestGstMediaPlayer::pauseAfterTheJoinHoldsItsEnd_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("played again") << QStringLiteral("play");
+    QTest::newRow("stopped, then played") << QStringLiteral("stop");
+    QTest::newRow("another file played") << QStringLiteral("open");
+}
+
+// Paused once the engine has joined but before the window has taken the
+// join, the next track is the open one, and its end waits for play(): a stop
+// or another file drops it.
+void TestGstMediaPlayer::pauseAfterTheJoinHoldsItsEnd()
+{
+    QFETCH(QString, then);
+    GstMediaPlayer player(kRealTime);
+    const QString first = files_->path(QStringLiteral("one.wav"));
+    const QString next = files_->path(QStringLiteral("two.wav"));
+    connect(&player, &MediaPlayer::nextFileWanted, &player, [&] { player.setNextFileName(next); });
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(first);
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() > 0.5, kEndTimeoutMs);
+    // The window's thread takes no event from here: the engine joins past
+    // the first track's end and its report waits behind the pause.
+    QElapsedTimer clock;
+    clock.start();
+    while (player.currentPosition() < 0.95 && clock.elapsed() < kEndTimeoutMs)
+        QThread::msleep(10);
+    QThread::msleep(1000);
+    player.pause();
+    // Taken while paused, the join names the next track; none taken means
+    // the engine was still short of it, and the race was not run.
+    QTRY_VERIFY2_WITH_TIMEOUT(player.fileName() == next, "the engine had not joined by the pause", 2000);
+    QVERIFY(player.duration() > 1.5);
+    QTest::qWait(300);
+    QCOMPARE(ends.count(), 0);
+    QCOMPARE(player.state(), MediaPlayer::State::Paused);
+    const double held = player.currentPosition();
+    QTest::qWait(300);
+    QCOMPARE(player.currentPosition(), held);
+
+    if (then == QLatin1String("play")) {
+        player.play();
+        QCOMPARE(ends.count(), 1);
+        QCOMPARE(player.fileName(), next);
+        QCOMPARE(player.state(), MediaPlayer::State::Playing);
+        QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() > held + 0.2, kEndTimeoutMs);
+        QVERIFY(ends.wait(kEndTimeoutMs));
+        QCOMPARE(ends.count(), 2);
+        return;
+    }
+    if (then == QLatin1String("stop"))
+        player.stop();
+    else
+        player.setFileName(first);
+    player.play();
+    QTest::qWait(300);
+    QCOMPARE(ends.count(), 0);
 }
 
 void TestGstMediaPlayer::firstPlayAfterARestIsHeardAtOnce_data()

@@ -99,10 +99,12 @@ signals:
     // The open file has played to its end; the state is Stopped by then.
     // Unless the file named by setNextFileName took over without a gap: that
     // one is the open file by then, playing, and naming it once more with
-    // setFileName keeps it playing. Delivered on the GUI thread.
+    // setFileName keeps it playing. A player paused as the next took over
+    // tells its end when it plays again, from within play(). Delivered on the
+    // GUI thread.
     void EndOfStream(int result);
-    // The open file plays: the file to follow it may be named now (once for
-    // each file opened, and again after a stop).
+    // The file is played: the file to follow it may be named now, before it
+    // has opened (once for each file played, and again after a stop or a join).
     void nextFileWanted();
     // The open file failed while playing and has been closed.
     void PlaybackError(const QString& message);

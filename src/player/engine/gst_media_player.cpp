@@ -158,7 +158,9 @@ void GstMediaPlayer::forgetNext()
 
 // The stream plays the next track now: the open one has ended, and the next
 // is open and playing from its start. The window follows its end as it would
-// after any end, and naming the joined file again keeps it playing.
+// after any end, and naming the joined file again keeps it playing. Paused
+// before the join was taken, the user has not heard the end: it is told once
+// play() is asked.
 void GstMediaPlayer::handle(const engine_report::Joined& join)
 {
     if (!file_.opened)
@@ -166,11 +168,21 @@ void GstMediaPlayer::handle(const engine_report::Joined& join)
     file_ = OpenFile{join.serial, fromLocaleBytes(join.localPath), true, join.tags, join.duration, join.lengthCounting};
     placeAt(0, false);
     forgetNext();
-    joinedJustNow_ = true;
     emit fileChanged();
+    if (state_ == State::Paused) {
+        joinedEndHeld_ = true;
+        return;
+    }
+    tellJoinedEnd();
+}
+
+void GstMediaPlayer::tellJoinedEnd()
+{
+    const quint64 joined = file_.serial;
+    joinedJustNow_ = true;
     emit EndOfStream(0);
     // The window may have gone on to another file.
-    if (file_.serial != join.serial)
+    if (file_.serial != joined)
         return;
     joinedJustNow_ = false;
     if (file_.duration > 0)
@@ -201,6 +213,7 @@ void GstMediaPlayer::forgetFile()
     const bool wasOpen = isOpen();
     forgetNext();
     joinedJustNow_ = false;
+    joinedEndHeld_ = false;
     file_ = OpenFile{};
     placeAt(0, false);
     if (wasOpen)
@@ -223,6 +236,10 @@ void GstMediaPlayer::play()
         seekTo(0);
     post([](PlaybackEngine& engine) { engine.play(); });
     setState(State::Playing);
+    if (std::exchange(joinedEndHeld_, false)) {
+        tellJoinedEnd();
+        return;
+    }
     askForNext();
 }
 
@@ -245,8 +262,10 @@ void GstMediaPlayer::stop()
         return;
     // The pipeline answers from before the stop until it has started again.
     post([move = ++moves_](PlaybackEngine& engine) { engine.stop(move); });
-    // Stopped, nothing of the next file is held either; playing again asks anew.
+    // Stopped, nothing of the next file is held either, nor the end of a join
+    // taken while paused; playing again asks anew.
     forgetNext();
+    joinedEndHeld_ = false;
     placeAt(0, true);
     setState(State::Stopped);
 }

@@ -74,6 +74,7 @@ private:
     void forgetFile();
     // Where the position stands from now on; `moving` while a stop or seek is on its way.
     void placeAt(GstClockTime position, bool moving);
+    void tellJoinedEnd();
     void askForNext();
     void forgetNext();
     void seekTo(GstClockTime position);
@@ -103,6 +104,8 @@ private:
     bool nextAsked_ = false;
     // Joined just now: the window's naming it after the end keeps it playing.
     bool joinedJustNow_ = false;
+    // Joined while paused: the end before it is told once play() is asked.
+    bool joinedEndHeld_ = false;
     // duration() was read before the open's answer came.
     mutable bool durationGiven_ = false;
     State state_ = State::Stopped;
