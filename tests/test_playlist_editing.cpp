@@ -8,6 +8,7 @@
 #include "support/modal_driver.h"
 #include "support/real_dialogs_window.h"
 #include "support/removed_current_folder.h"
+#include "support/release_when_held.h"
 #include "support/stalling_mount.h"
 #include "support/user_routes.h"
 #include "support/watchdog.h"
@@ -534,28 +535,20 @@ void TestPlaylistEditing::realDialogsLookATypedNameUpAwayFromTheWindow()
         QSKIP(qPrintable(mount.failure()));
     Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
     RealDialogsWindow f;
-    bool answeredWhileHeld = false;
-    QTimer probe;
-    connect(&probe, &QTimer::timeout, this, [&] {
-        if (mount.heldReads() == 0)
-            return;
-        answeredWhileHeld = true;
-        probe.stop();
-        mount.release();
-    });
+    ReleaseWhenHeld probe(mount);
     whenModalOpens([&](QWidget& modal) {
         if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
             // Typed first: Qt's dialog itself looks each text typed up, on the window's thread.
             dialog->findChild<QLineEdit*>("fileNameEdit")->setText(mount.pathOf("hung/" + name));
             mount.stall();
-            probe.start(10);
+            probe.start();
             dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
         }
     });
     f.form.findChild<QAction*>(command)->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!f.form.isReadingFiles(), 20000);
     QVERIFY2(!watchdog.finish(), "the window stood still while the typed name's stat was held");
-    QVERIFY(answeredWhileHeld);
+    QVERIFY(probe.answeredWhileHeld());
     QCOMPARE(f.form.List1->count(), 1);
     QCOMPARE(f.form.List1->item(0)->text(), added.arg(mount.path()));
 }

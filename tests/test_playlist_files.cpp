@@ -7,6 +7,7 @@
 #include "support/playlist_bytes.h"
 #include "support/playlist_round_trip.h"
 #include "support/real_dialogs_window.h"
+#include "support/release_when_held.h"
 #include "support/stalling_mount.h"
 #include "support/watchdog.h"
 
@@ -638,19 +639,11 @@ void TestPlaylistFiles::saveToAHungShareKeepsTheWindowAnswering()
     fillList({"/l/a.mp3"});
     mount.stall();
     Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
-    bool answeredWhileHeld = false;
-    QTimer probe;
-    connect(&probe, &QTimer::timeout, this, [&] {
-        if (mount.heldReads() == 0)
-            return;
-        answeredWhileHeld = true;
-        probe.stop();
-        mount.release();
-    });
-    probe.start(10);
+    ReleaseWhenHeld probe(mount);
+    probe.start();
     saveAs("mix");
     QVERIFY2(!watchdog.finish(), "the window's loop stood still while the write was held");
-    QVERIFY(answeredWhileHeld);
+    QVERIFY(probe.answeredWhileHeld());
     QCOMPARE(fixture_->platform.messages.size(), 2);
     QCOMPARE(fixture_->platform.messages[1].text,
              QStringLiteral("Could not save the playlist to %1: Read-only file system. Nothing was changed.")
@@ -698,19 +691,11 @@ void TestPlaylistFiles::loadFromStalledShareKeepsTheWindowAnswering()
     fillList({"/l/a.mp3"});
     mount.stall();
     Watchdog watchdog(std::chrono::seconds(20), [&mount] { mount.release(); });
-    bool answeredWhileHeld = false;
-    QTimer probe;
-    connect(&probe, &QTimer::timeout, this, [&] {
-        if (mount.heldReads() == 0)
-            return;
-        answeredWhileHeld = true;
-        probe.stop();
-        mount.release();
-    });
-    probe.start(10);
+    ReleaseWhenHeld probe(mount);
+    probe.start();
     loadFrom(mount.pathOf("shared.mlt"));
     QVERIFY2(!watchdog.finish(), "the window's loop stood still while the read was held");
-    QVERIFY(answeredWhileHeld);
+    QVERIFY(probe.answeredWhileHeld());
     QCOMPARE(entriesOf(*list_), (QStringList{"/l/a.mp3", "/s/a.mp3", "/s/b.mp3"}));
     QVERIFY(fixture_->platform.messages.isEmpty());
 }
