@@ -9,6 +9,7 @@
 # Usage: held_reads_real_program.sh PLAYER STALL_FS CLOSE_WINDOW
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/real_player_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/stalled_share.sh"
 stall_fs=$(realpath "$2") close_window=$(realpath "$3")
 start_bus bus
 
@@ -19,20 +20,8 @@ sine_wav "$music/b.wav" 660 120
 sine_wav "$shared/held.wav" 1000 120
 printf '%s\r\n' "$music/b.wav" "$music/a.wav" >"$shared/list.mlt"
 
-"$stall_fs" "$shared" "$work/control" "$mount" 2>>"$work/stall_fs.err" &
-started+=($!)
-mounted() { [ -s "$work/control/state" ] && mountpoint -q "$mount"; }
-await 300 mounted || { cat "$work/stall_fs.err"; fail "stall_fs did not mount (is /dev/fuse usable?)"; }
-trap 'echo go >"$work/control/control" 2>/dev/null || true; fusermount3 -u "$mount" 2>/dev/null || true; stop_all' EXIT
+start_stalled_share "$stall_fs" "$shared" "$mount"
 
-# mount_command go|stall|hang: in force once it returns.
-mode_is() { [ "$(head -n1 "$work/control/state")" = "$1" ]; }
-mount_command() {
-  echo "$1" >"$work/control/control"
-  await 300 mode_is "$1" ||
-    fail "stall_fs did not take $1: $(cat "$work/control/state" "$work/stall_fs.err" 2>&1)"
-}
-reads_held() { sed -n 's/^held \([0-9]*\)$/\1/p' "$work/control/state" | grep -qv '^0$'; }
 holds_id() {
   gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
     --method org.freedesktop.DBus.NameHasOwner "$1" | grep -q true
@@ -55,7 +44,7 @@ load_held_list() { # stall|hang
   activate "$dialog"
   xdotool type --clearmodifiers --delay 20 "$mount/list.mlt"
   press "$dialog" Return
-  await 300 reads_held || fail "the list was not read"
+  await 300 share_held || fail "the list was not read"
 }
 
 cd "$music"
@@ -80,7 +69,7 @@ ends_with 0 "$player"
 while read -r way status; do
   mount_command hang
   start_player "$mount/held.wav"
-  await 300 reads_held || fail "the held file was not read"
+  await 300 share_held || fail "the held file was not read"
   case $way in
     exit) press "$window" ctrl+x ;;
     sigterm) kill -TERM "$player" ;;

@@ -7,6 +7,7 @@
 # Usage: saves_on_leaving_real_program.sh PLAYER STALL_FS CLOSE_WINDOW
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/real_player_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/stalled_share.sh"
 stall_fs=$(realpath "$2") close_window=$(realpath "$3")
 start_bus bus
 
@@ -21,21 +22,9 @@ sine_wav "$music/b.wav" 660 120
 printf '%s\r\n' "$music/a.wav" "$music/b.wav" >"$work/saved.mlt"
 printf '%s\r\n' "$music/old.wav" >"$work/old.mlt"
 
-"$stall_fs" "$shared" "$work/control" "$mount" -o rw 2>>"$work/stall_fs.err" &
-started+=($!)
-mounted() { [ -s "$work/control/state" ] && mountpoint -q "$mount"; }
-await 300 mounted || { cat "$work/stall_fs.err"; fail "stall_fs did not mount (is /dev/fuse usable?)"; }
-trap 'echo go >"$work/control/control" 2>/dev/null || true; fusermount3 -u "$mount" 2>/dev/null || true; stop_all' EXIT
+start_stalled_share "$stall_fs" "$shared" "$mount" -o rw
 export XDG_DATA_HOME=$mount
 
-# mount_command go|stall|slow MS: in force once it returns.
-mode_is() { [ "$(head -n1 "$work/control/state")" = "$1" ]; }
-mount_command() {
-  echo "$1" >"$work/control/control"
-  await 300 mode_is "$1" ||
-    fail "stall_fs did not take $1: $(cat "$work/control/state" "$work/stall_fs.err" 2>&1)"
-}
-writes_held() { sed -n 's/^held \([0-9]*\)$/\1/p' "$work/control/state" | grep -qv '^0$'; }
 
 # Save List (Ctrl+T) as NAME; returns once its write is held.
 save_held() {
@@ -46,7 +35,7 @@ save_held() {
   activate "$dialog"
   xdotool type --clearmodifiers --delay 20 "$1"
   press "$dialog" Return
-  await 300 writes_held || fail "Save List wrote nothing onto the share"
+  await 300 share_held || fail "Save List wrote nothing onto the share"
 }
 
 cd "$music"
