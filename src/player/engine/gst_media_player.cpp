@@ -12,6 +12,11 @@
 
 namespace {
 
+// A read on a share that hangs holds its pool thread for as long as it
+// hangs (a state change given up, a pipeline let go to NULL): the pool has
+// room beyond the cores for a few such, so the next file still opens.
+constexpr int kPoolThreads = 8;
+
 // How long the end waits for the engine's thread and the pool: past it, a
 // thread held by a read that never returns is left to the process's end,
 // with nothing of the player left to touch.
@@ -38,6 +43,7 @@ GstMediaPlayer::GstMediaPlayer(const QString& sinkDescription, QObject* parent)
     , pool_(std::make_unique<QThreadPool>())
     , thread_(std::make_unique<QThread>())
 {
+    pool_->setMaxThreadCount(std::max(pool_->maxThreadCount(), kPoolThreads));
     auto pipeline = std::make_unique<Pipeline>(sinkDescription);
     playbin_->set(pipeline->playbin());
     auto report = [mailbox = mailbox_](EngineReport told) {
