@@ -101,7 +101,8 @@ private:
     void prerollDone();
     void answerOpen();
     void retellLength();
-    TrackLength measureLength();
+    TrackLength lengthNow();
+    void countExactLength(const TrackLength& length);
     void enter(GstState wanted);
     void enterWanted();
     void fail(const QString& reason);

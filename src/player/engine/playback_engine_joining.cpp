@@ -104,9 +104,10 @@ void PlaybackEngine::nextHeard(quint64 serial)
     const quint64 previousSerial = track_.serial;
     track_ = *std::exchange(next_, std::nullopt);
     reopened_ = false;
-    const TrackLength length = measureLength();
+    const TrackLength length = lengthNow();
     report_(engine_report::Joined{previousSerial, track_.serial, track_.localPath, length.duration,
                                   length.counting, audioStreamTags(pipeline_->playbin())});
+    countExactLength(length);
 }
 
 // A seek after the hand-over would land in the next track: the open one

@@ -170,22 +170,30 @@ void PlaybackEngine::prerollDone()
 void PlaybackEngine::answerOpen()
 {
     answered_ = true;
-    const TrackLength length = measureLength();
+    const TrackLength length = lengthNow();
     report_(engine_report::Opened{track_.serial, QString(), length.duration, length.counting,
                            audioStreamTags(pipeline_->playbin())});
+    countExactLength(length);
 }
 
 // The length shown is that of the file heard, also one put in its name's place while stopped.
 void PlaybackEngine::retellLength()
 {
-    const TrackLength length = measureLength();
+    const TrackLength length = lengthNow();
     report_(engine_report::LengthCounted{track_.serial, length.duration});
+    countExactLength(length);
 }
 
-TrackLength PlaybackEngine::measureLength()
+TrackLength PlaybackEngine::lengthNow()
 {
     cancelCount();
-    const TrackLength length = lengthAtPreroll(*pipeline_, track_.inspected.length);
+    return lengthAtPreroll(*pipeline_, track_.inspected.length);
+}
+
+// Started once the length known now is on its way to the player: the count's
+// answer, however quick, comes after it and is never overwritten by it.
+void PlaybackEngine::countExactLength(const TrackLength& length)
+{
     if (length.counting) {
         countCancelled_ = std::make_shared<std::atomic<bool>>(false);
         countMp3Length(pool_, track_.inspected.file, track_.inspected.tags, countCancelled_,
@@ -193,7 +201,6 @@ TrackLength PlaybackEngine::measureLength()
                            tell(engine_report::LengthCounted{serial, counted});
                        });
     }
-    return length;
 }
 
 // After a failure the pipeline's elements are in mixed states; only closing
