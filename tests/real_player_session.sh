@@ -110,17 +110,22 @@ close_error_box() {
   await 300 shows_none "$player" '^Error$' || fail "the message box did not close"
 }
 
-# save_list NAME: Save List (Ctrl+T) of the player $player in $window, as
-# $work/bin/NAME.mlt: the playlist's entries as their bytes, each ending in CR LF.
-save_list() {
+# ask_save_list NAME: Save List (Ctrl+T) of the player $player in $window, NAME typed.
+ask_save_list() {
   local dialog
-  rm -f "$work/bin/$1.mlt"
   press "$window" ctrl+t
   await 300 shows "$player" '^ListName$' || fail "Ctrl+T asked no name"
   dialog=$(window_of "$player" '^ListName$')
   activate "$dialog"
   xdotool type --clearmodifiers --delay 20 "$1"
   press "$dialog" Return
+}
+
+# save_list NAME: Save List as $work/bin/NAME.mlt: the playlist's entries as
+# their bytes, each ending in CR LF.
+save_list() {
+  rm -f "$work/bin/$1.mlt"
+  ask_save_list "$1"
   await 300 test -f "$work/bin/$1.mlt" || fail "Save List wrote no $1.mlt"
 }
 

@@ -28,13 +28,7 @@ export XDG_DATA_HOME=$mount
 
 # Save List (Ctrl+T) as NAME; returns once its write is held.
 save_held() {
-  local dialog
-  press "$window" ctrl+t
-  await 300 shows "$player" '^ListName$' || fail "Ctrl+T asked no name"
-  dialog=$(window_of "$player" '^ListName$')
-  activate "$dialog"
-  xdotool type --clearmodifiers --delay 20 "$1"
-  press "$dialog" Return
+  ask_save_list "$1"
   await 300 share_held || fail "Save List wrote nothing onto the share"
 }
 
