@@ -54,13 +54,19 @@ mount_command() { # go | stall | "slow <ms>"
   until [ "$(head -n1 "$mount_state")" = "$1" ]; do sleep 0.01; done
 }
 
+# open_dialog KEY TITLE: the key pressed, the dialog it opens focused; prints its window.
+open_dialog() {
+  xdotool key --clearmodifiers "$1"
+  local dialog; dialog=$(xdotool search --sync --name "$2")
+  sleep 0.5
+  xdotool windowfocus --sync "$dialog"
+  echo "$dialog"
+}
+
 # No window manager activates windows here; Qt gives its own windows the focus.
 add_and_select() { # window file
   xdotool windowfocus --sync "$1"
-  xdotool key --clearmodifiers ctrl+f
-  local dialog; dialog=$(xdotool search --sync --name "Load your MP3.")
-  sleep 0.5
-  xdotool windowfocus --sync "$dialog"
+  local dialog; dialog=$(open_dialog ctrl+f "Load your MP3.")
   xdotool type --delay 2 "$2"
   xdotool key Return
   sleep 0.5
@@ -141,10 +147,7 @@ load_held_list() { # label list dialog|chosen
   start_player "$media/sine.mp3"
   start_probe "$window"
   if [ "$3" = dialog ]; then mount_command stall; fi
-  xdotool key --clearmodifiers ctrl+o
-  local dialog; dialog=$(xdotool search --sync --name "Load Playlist")
-  sleep 0.5
-  xdotool windowfocus --sync "$dialog"
+  local dialog; dialog=$(open_dialog ctrl+o "Load Playlist")
   xdotool type --delay 2 "$2"
   sleep 0.5
   if [ "$3" = chosen ]; then mount_command stall; fi
@@ -181,10 +184,7 @@ second_start_held() { # label
 close_during_held_list() { # label
   start_player "$media/sine.mp3"
   mount_command stall
-  xdotool key --clearmodifiers ctrl+o
-  local dialog; dialog=$(xdotool search --sync --name "Load Playlist")
-  sleep 0.5
-  xdotool windowfocus --sync "$dialog"
+  local dialog; dialog=$(open_dialog ctrl+o "Load Playlist")
   xdotool type --delay 2 "$bench_work/mount/list.mlt"
   xdotool key Return
   until grep -qv '^held 0$' <(sed -n 2p "$mount_state"); do sleep 0.01; done
@@ -234,10 +234,7 @@ long_uri_handed_over() { # label
 typed_name_held() { # label pressed|typed
   start_player "$media/sine.mp3"
   start_probe "$window"
-  xdotool key --clearmodifiers ctrl+f
-  local dialog; dialog=$(xdotool search --sync --name "Load your MP3.")
-  sleep 0.5
-  xdotool windowfocus --sync "$dialog"
+  local dialog; dialog=$(open_dialog ctrl+f "Load your MP3.")
   if [ "$2" = typed ]; then mount_command stall; fi
   xdotool type --delay 2 "$bench_work/mount/hung/sine.mp3"
   sleep 0.5
@@ -255,10 +252,7 @@ typed_name_held() { # label pressed|typed
 dialog_left_on_hung_share() { # label
   mkdir -p "$media/hung/left"
   start_player "$media/sine.mp3"
-  xdotool key --clearmodifiers ctrl+f
-  local dialog; dialog=$(xdotool search --sync --name "Load your MP3.")
-  sleep 0.5
-  xdotool windowfocus --sync "$dialog"
+  local dialog; dialog=$(open_dialog ctrl+f "Load your MP3.")
   xdotool type --delay 2 "$bench_work/mount/hung/left"
   xdotool key Return
   sleep 0.5
