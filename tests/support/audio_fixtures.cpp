@@ -105,10 +105,50 @@ QString AudioFixtures::soxSine(const QString& name, const QStringList& soxOption
 QString AudioFixtures::lameMp3(const QString& name, const QString& wav, const QStringList& options)
 {
     const QString target = path(name);
-    QProcess lame;
-    lame.start(QStringLiteral("lame"), QStringList{QStringLiteral("--quiet")} + options + QStringList{wav, target});
-    if (!lame.waitForFinished(60000) || lame.exitStatus() != QProcess::NormalExit || lame.exitCode() != 0)
-        throw std::runtime_error("lame could not write " + target.toStdString());
+    run(QStringLiteral("lame"), QStringList{QStringLiteral("--quiet")} + options + QStringList{wav, target});
+    return target;
+}
+
+void AudioFixtures::run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw std::runtime_error(program.toStdString() + " could not run: "
+                                 + process.readAllStandardError().toStdString());
+}
+
+QString AudioFixtures::encoded(const QString& name, const QString& wav, Encoder encoder, const QStringList& options)
+{
+    const QString target = path(name);
+    const QString quiet = QStringLiteral("--quiet");
+    const QStringList ffmpeg{QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                             QStringLiteral("-y"), QStringLiteral("-i"), wav};
+    switch (encoder) {
+    case Encoder::Flac:
+        run(QStringLiteral("flac"), QStringList{QStringLiteral("--silent"), QStringLiteral("-f")} + options
+                + QStringList{QStringLiteral("-o"), target, wav});
+        break;
+    case Encoder::OggEnc:
+        run(QStringLiteral("oggenc"), QStringList{quiet} + options + QStringList{QStringLiteral("-o"), target, wav});
+        break;
+    case Encoder::OpusEnc:
+        run(QStringLiteral("opusenc"), QStringList{quiet} + options + QStringList{wav, target});
+        break;
+    case Encoder::FfmpegAac:
+        run(QStringLiteral("ffmpeg"), ffmpeg + QStringList{QStringLiteral("-c:a"), QStringLiteral("aac")} + options
+                + QStringList{target});
+        break;
+    case Encoder::VoAac:
+        run(QStringLiteral("gst-launch-1.0"),
+            QStringList{QStringLiteral("-q"), QStringLiteral("filesrc"), QStringLiteral("location=") + wav,
+                        QStringLiteral("!"), QStringLiteral("wavparse"), QStringLiteral("!"),
+                        QStringLiteral("audioconvert"), QStringLiteral("!"), QStringLiteral("voaacenc")}
+                + options
+                + QStringList{QStringLiteral("!"), QStringLiteral("mp4mux"), QStringLiteral("!"),
+                              QStringLiteral("filesink"), QStringLiteral("location=") + target});
+        break;
+    }
     return target;
 }
 

@@ -27,6 +27,14 @@ public:
     QString soxSine(const QString& name, const QStringList& soxOptions, const QString& seconds);
     // Encoded by the lame program from a WAV, with its options (tags, bitrate).
     QString lameMp3(const QString& name, const QString& wav, const QStringList& options);
+    // The formats beside MP3, each written from a WAV by the encoder users
+    // have: flac, oggenc, opusenc, FFmpeg's AAC encoder (into MP4, with its
+    // edit list for the encoder's delay) and GStreamer's voaacenc (into MP4,
+    // with no gapless information). The options go to the encoder as given.
+    enum class Encoder { Flac, OggEnc, OpusEnc, FfmpegAac, VoAac };
+    QString encoded(const QString& name, const QString& wav, Encoder encoder, const QStringList& options = {});
+    // Runs a program to its end (60 s at most); throws with its error output when it fails.
+    static void run(const QString& program, const QStringList& arguments);
 
     QString bytes(const QString& name, const QByteArray& content);
     // Deterministic noise, so a failure reproduces.
