@@ -80,10 +80,18 @@ check_registered() {
     quiet "${desktop[@]}" update-desktop-database "$share/applications"
     quiet "${desktop[@]}" update-mime-database "$share/mime"
 
+    # The new formats as their encoders write them, the Ogg ones also by
+    # their content, under the other Ogg suffix.
+    sox -n -r 48000 -c 2 -b 16 "$work/tone.wav" synth 0.2 sine 440
+    flac -s -o "$samples/tone.flac" "$work/tone.wav"
+    oggenc -Q -o "$samples/tone.oga" "$work/tone.wav"
+    opusenc --quiet "$work/tone.wav" "$samples/tone.ogg"
+    ffmpeg -loglevel error -i "$work/tone.wav" -c:a aac "$samples/tone.m4a"
+
     local name bytes type offered apps got
     while read -r name bytes type offered; do
         # shellcheck disable=SC2059 # the bytes are a printf format
-        printf "$bytes" >"$samples/$name"
+        [[ $bytes == - ]] || printf "$bytes" >"$samples/$name"
         taken_for "$type" "$samples/$name" "${desktop[@]}"
         apps=$("${desktop[@]}" gio mime "$type")
         if grep -qx $'\t'"$app.desktop" <<<"$apps"; then
@@ -92,12 +100,17 @@ check_registered() {
             [[ $offered == no ]] || { echo "the player is not offered for $type"; exit 1; }
         fi
     done <<'CASES'
-x.mp3  ID3\3\0\0\0\0\0\0                    audio/mpeg                yes
-x.wav  RIFF\0\0\0\0WAVEfmt\40               audio/x-wav               yes
-x.au   .snd\0\0\0\30\0\0\0\0                audio/basic               yes
-x.mlt  /music/a.mp3\r\n/music/b.wav\r\n     audio/x-tarnwick-playlist yes
-x.ogg  OggS\0\2                             audio/ogg                 no
-x.txt  some\40text\n                        text/plain                no
+x.mp3     ID3\3\0\0\0\0\0\0                    audio/mpeg                yes
+x.wav     RIFF\0\0\0\0WAVEfmt\40               audio/x-wav               yes
+x.au      .snd\0\0\0\30\0\0\0\0                audio/basic               yes
+x.mlt     /music/a.mp3\r\n/music/b.wav\r\n     audio/x-tarnwick-playlist yes
+tone.flac -                                  audio/flac                yes
+tone.oga  -                                  audio/x-vorbis+ogg        yes
+tone.ogg  -                                  audio/x-opus+ogg          yes
+tone.m4a  -                                  audio/mp4                 yes
+x.ogg     OggS\0\2                             audio/ogg                 yes
+x.mp4     \0\0\0\30ftypisom                    video/mp4                 no
+x.txt     some\40text\n                        text/plain                no
 CASES
 
     # Debian's shotcut takes *.mlt too, for its XML projects. With the

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # MPRIS OpenUri on the real player, called with gdbus as a desktop would: a
-# local audio file, playlist file or folder is appended and played, in the
+# local audio file (of a type the desktop sees as one the player plays, by name
+# or by content), playlist file or folder is appended and played, in the
 # order the calls came; another scheme, a
 # host of its own or another type of file is not supported, what is not a URI
 # is an invalid argument, and neither changes the playlist or what plays. A
@@ -14,11 +15,14 @@ music=$work/music
 cd "$music"
 sine_mp3 b.mp3 660 120
 sine_wav c.wav 1000 120
-sine_wav d.wav 440 120
+sine_encoded d.flac 440 120
+sine_encoded f.opus 880 120
+sine_encoded tune.flac 660 120
+mv tune.flac tune
 mkdir album.2001
 sine_mp3 album.2001/e.mp3 880 120
 echo notes >notes.txt
-printf '%s\r\n' "$music/d.wav" /music/gone.mp3 >list.mlt
+printf '%s\r\n' "$music/d.flac" /music/gone.mp3 >list.mlt
 start_player b.mp3
 expect_playing "$(file_uri "$music/b.mp3")"
 
@@ -51,14 +55,14 @@ expect_playing "$(file_uri "$music/c.wav")"
 
 # Taken after those, so had any of them been added it would show before these.
 open_uri "$(file_uri "$music/list.mlt")" >/dev/null || fail "OpenUri of a playlist file failed"
-expect_playing "$(file_uri "$music/d.wav")"
-expect_list "$music/b.mp3" "$music/c.wav" "$music/d.wav" /music/gone.mp3
+expect_playing "$(file_uri "$music/d.flac")"
+expect_list "$music/b.mp3" "$music/c.wav" "$music/d.flac" /music/gone.mp3
 
-# A folder adds its MP3 files, as from the command line; a file opened right
+# A folder adds its audio files, as from the command line; a file opened right
 # after it comes after them.
 open_uri "$(file_uri "$music/album.2001")" >/dev/null || fail "OpenUri of a folder failed"
 open_uri "$(file_uri "$music/c.wav")" >/dev/null || fail "OpenUri of a local WAV file failed"
-expect_list "$music/b.mp3" "$music/c.wav" "$music/d.wav" /music/gone.mp3 "$music/album.2001/e.mp3" "$music/c.wav"
+expect_list "$music/b.mp3" "$music/c.wav" "$music/d.flac" /music/gone.mp3 "$music/album.2001/e.mp3" "$music/c.wav"
 expect_playing "$(file_uri "$music/c.wav")"
 
 # Under a dialog a folder is answered at once, and waits with what came
@@ -72,6 +76,16 @@ expect_playing "$(file_uri "$music/c.wav")"
 press "$(window_of "$player" '^Load Playlist$')" Escape
 await 300 shows_none "$player" '^Load Playlist$' || fail "the Load Playlist dialog did not close"
 expect_playing "$(file_uri "$music/b.mp3")"
-expect_list "$music/b.mp3" "$music/c.wav" "$music/d.wav" /music/gone.mp3 "$music/album.2001/e.mp3" "$music/c.wav" \
-    "$music/album.2001/e.mp3" "$music/b.mp3"
+opened=("$music/b.mp3" "$music/c.wav" "$music/d.flac" /music/gone.mp3 "$music/album.2001/e.mp3" "$music/c.wav"
+    "$music/album.2001/e.mp3" "$music/b.mp3")
+expect_list "${opened[@]}"
+
+# An Opus file, and a FLAC named without a suffix, known by its content.
+open_uri "$(file_uri "$music/f.opus")" >/dev/null || fail "OpenUri of an Opus file failed"
+expect_playing "$(file_uri "$music/f.opus")"
+expect_heard 880
+open_uri "$(file_uri "$music/tune")" >/dev/null || fail "OpenUri of a FLAC named without a suffix failed"
+expect_playing "$(file_uri "$music/tune")"
+expect_heard 660
+expect_list "${opened[@]}" "$music/f.opus" "$music/tune"
 echo "ok: OpenUri appended and played local files and folders in order, also those opened under a dialog, and refused the rest with nothing changed"

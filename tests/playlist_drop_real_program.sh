@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Files dragged from another program (XDND, on a real X server) and dropped on
 # the real player's playlist: taken as a copy or a link, never a move; added in
-# the order dropped, a folder's MP3 files with them, a name's bytes kept; what
+# the order dropped, a folder's audio files with them, a name's bytes kept; what
 # is not local is told in one message box; nothing starts to play.
 # Usage: playlist_drop_real_program.sh PLAYER DRAG_SOURCE
 set -euo pipefail
@@ -17,6 +17,10 @@ sine_wav "$latin1" 440 120
 sine_mp3 b.mp3 1000 1
 mkdir folder
 for name in Zed.mp3 alpha.mp3; do cp b.mp3 "folder/$name"; done
+sine_encoded folder/c.ogg 440 1
+sine_encoded d.opus 440 1
+sine_encoded e.m4a 440 1
+sine_encoded f.flac 440 1
 echo notes >folder/notes.txt
 start_player
 
@@ -63,9 +67,10 @@ drag() {
 
 # Proposing Copy, with a folder and a name that is not UTF-8; a web address is refused.
 drag copy copy "$(file_uri "$music/a.wav")" "$(file_uri "$music/folder")" http://example.org/x.mp3 \
-  "$(file_uri "$music/$latin1")"
+  "$(file_uri "$music/$latin1")" "$(file_uri "$music/d.opus")" "$(file_uri "$music/e.m4a")"
 close_error_box
-expect_list "$music/a.wav" "$music/folder/alpha.mp3" "$music/folder/Zed.mp3" "$music/$latin1"
+expect_list "$music/a.wav" "$music/folder/alpha.mp3" "$music/folder/c.ogg" "$music/folder/Zed.mp3" \
+  "$music/$latin1" "$music/d.opus" "$music/e.m4a"
 grep -qx 'tarnwick: not added: http://example.org/x.mp3: it is not a file on this computer' "$work/player.err" ||
   fail "the web address was not told on standard error"
 [ "$(playback_status)" = Stopped ] || fail "a drop started to play: $(playback_status)"
@@ -84,5 +89,6 @@ done <<'CASES'
 move|ignore|b.mp3
 move+copy|copy|b.mp3
 link|link|a.wav
+copy|copy|f.flac
 CASES
 echo "ok: drops were added in order as copies or links, moves refused, and nothing played"

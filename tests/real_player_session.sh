@@ -201,3 +201,15 @@ sine_mp3() {
   sine_wav "$work/sine.wav" "$2" "$3"
   lame --quiet "$work/sine.wav" "$1"
 }
+# sine_encoded NAME HZ SECONDS: as sine_wav, encoded as users' encoders write
+# the format NAME's suffix names.
+sine_encoded() {
+  sine_wav "$work/sine.wav" "$2" "$3"
+  case $1 in
+    *.flac) flac --silent --force -o "$1" "$work/sine.wav" ;;
+    *.ogg | *.oga) oggenc --quiet -o "$1" "$work/sine.wav" ;;
+    *.opus) opusenc --quiet "$work/sine.wav" "$1" ;;
+    *.m4a) ffmpeg -loglevel error -y -i "$work/sine.wav" -c:a aac "$1" ;;
+    *) fail "no encoder for $1" ;;
+  esac
+}

@@ -17,6 +17,9 @@ mkdir "$other"
 sine_wav "$music/a.wav" 440 120
 sine_wav "$other/$latin1" 1000 120
 sine_mp3 "$other/c.mp3" 660 1
+sine_encoded "$other/d.flac" 880 120
+sine_encoded "$other/e.opus" 660 1
+sine_encoded "$other/f.m4a" 660 1
 
 cd "$music"
 start_player a.wav
@@ -31,12 +34,19 @@ expect_playing "$(file_uri "$other/$latin1")"
 expect_heard 1000
 expect_list "$music/a.wav" "$other/$latin1" "$other/c.mp3"
 
+"$work/bin/tarnwick" "$other/d.flac" "$other/e.opus" "$other/f.m4a" 2>>"$work/player.err" &
+ends_with 0 $!
+expect_playing "$(file_uri "$other/d.flac")"
+expect_heard 880
+handed=("$music/a.wav" "$other/$latin1" "$other/c.mp3" "$other/d.flac" "$other/e.opus" "$other/f.m4a")
+expect_list "${handed[@]}"
+
 "$work/bin/tarnwick" 2>>"$work/player.err" &
 ends_with 0 $!
 runs "$first" || fail "the first player ended on a second start with no names"
 [ "$(player_windows)" = 1 ] || fail "the second start with no names showed a window of its own"
-expect_playing "$(file_uri "$other/$latin1")"
-expect_list "$music/a.wav" "$other/$latin1" "$other/c.mp3"
+expect_playing "$(file_uri "$other/d.flac")"
+expect_list "${handed[@]}"
 
 "$startup_messages" >"$work/startup.txt" &
 started+=($!)
@@ -56,7 +66,7 @@ await 300 test "$(player_windows)" = 2 || fail "the player on another bus does n
 expect_playing "$(file_uri "$other/c.mp3")"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/first-bus"
 runs "$first" || fail "the first player ended when one started on another bus"
-expect_playing "$(file_uri "$other/$latin1")"
+expect_playing "$(file_uri "$other/d.flac")"
 
 # Without a session bus every start is a window of its own.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"

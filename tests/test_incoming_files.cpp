@@ -260,29 +260,35 @@ void TestIncomingFiles::namesGoThereAndBackAsUris()
 void TestIncomingFiles::gathersAsTheWindowsCommandsAdd()
 {
     const QString root = scratch_.path() + QStringLiteral("/gather");
-    makeTree(root, {"a.wav", "x.txt", "dir/b.mp3", "dir/A.MP3", "dir/c.wav", "dir/sub/d.mp3", "dir/.hidden.mp3",
-                    "none/e.wav", "pipe|"});
+    makeTree(root, {"a.wav", "x.txt", "dir/b.mp3", "dir/A.MP3", "dir/c.wav", "dir/e.FLAC", "dir/f.ogg", "dir/g.oga",
+                    "dir/h.opus", "dir/i.m4a", "dir/j.m4b", "dir/k.txt", "dir/sub/d.mp3", "dir/.hidden.mp3",
+                    "none/e.txt", "pipe|"});
     QFile list(root + QStringLiteral("/list.mlt"));
     QVERIFY(list.open(QIODevice::WriteOnly));
     list.write("/elsewhere/1.mp3\r\n/elsewhere/2.wav\r\n");
     list.close();
     const auto in = [&](const QString& name) { return root + QLatin1Char('/') + name; };
-    // A name taken only as a folder is left out unsaid when it is none.
+    // A folder's files are picked by their names. A name taken only when it
+    // opens from outside is left out unsaid when it does not.
     using playlist::IncomingName;
     const playlist::IncomingEntries gathered = playlist::gatherIncoming(
         {in("a.wav"), in("missing.mp3"), in("dir"), in("none"), in("list.mlt"), in("pipe"), in("x.txt"),
-         IncomingName::ifFolder(in("x.txt")), IncomingName::ifFolder(in("gone")),
-         IncomingName::ifFolder(in("dir/sub"))},
+         IncomingName::ifOpenable(in("x.txt")), IncomingName::ifOpenable(in("gone")),
+         IncomingName::ifOpenable(in("gone.opus")), IncomingName::ifOpenable(in("dir/sub"))},
         100);
-    QCOMPARE(gathered.entries, (QStringList{in("a.wav"), in("dir/A.MP3"), in("dir/b.mp3"), "/elsewhere/1.mp3",
-                                            "/elsewhere/2.wav", in("x.txt"), in("dir/sub/d.mp3")}));
+    QCOMPARE(gathered.entries,
+             (QStringList{in("a.wav"), in("dir/A.MP3"), in("dir/b.mp3"), in("dir/c.wav"), in("dir/e.FLAC"),
+                          in("dir/f.ogg"), in("dir/g.oga"), in("dir/h.opus"), in("dir/i.m4a"), "/elsewhere/1.mp3",
+                          "/elsewhere/2.wav", in("x.txt"), in("dir/sub/d.mp3")}));
     QStringList refused;
     for (const playlist::Refusal& refusal : gathered.refusals)
         refused.append(refusal.name + QStringLiteral(": ") + refusal.reason);
     QCOMPARE(refused, (QStringList{in("missing.mp3") + QStringLiteral(": No such file or directory"),
-                                   in("none") + QStringLiteral(": the folder holds no MP3 files"),
+                                   in("none") + QStringLiteral(": the folder holds no MP3, WAV, AU, FLAC, Ogg "
+                                                               "Vorbis, Opus or M4A files"),
                                    in("pipe") + QStringLiteral(": it is not a regular file (it is a pipe, a "
-                                                               "device or a socket)")}));
+                                                               "device or a socket)"),
+                                   in("gone.opus") + QStringLiteral(": No such file or directory")}));
 }
 
 void TestIncomingFiles::gatheringStopsAtTheLimit()

@@ -1,6 +1,7 @@
 // The media keys (MPRIS) over the window and the recording player, driven on a
 // private session bus with gdbus and playerctl as the desktop would.
 #include "platform/files/locale_bytes.h"
+#include "platform/files/supported_types.h"
 #include "platform/forms/forms_slider.h"
 #include "platform/table_registry.h"
 #include "player/form1.h"
@@ -1018,7 +1019,8 @@ void TestMediaKeys::whoItIsAndRaise()
     QCOMPARE(get("CanQuit"), QString("(<true>,)"));
     QCOMPARE(get("HasTrackList"), QString("(<false>,)"));
     QCOMPARE(get("SupportedUriSchemes"), QString("(<['file']>,)"));
-    QCOMPARE(get("SupportedMimeTypes"), QString("(<['audio/mpeg', 'audio/x-wav', 'audio/wav', 'audio/basic', 'audio/x-tarnwick-playlist']>,)"));
+    // The one list the desktop entry declares too (test_supported_types).
+    QCOMPARE(get("SupportedMimeTypes"), "(<['" + declaredMimeTypes().join("', '") + "']>,)");
     f.form.showMinimized();
     QVERIFY(QTest::qWaitFor([&] { return f.form.isMinimized(); }, 5000));
     call(root + ".Raise");

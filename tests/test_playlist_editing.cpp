@@ -30,7 +30,8 @@
 
 namespace {
 const QString Title = QStringLiteral("Load your MP3.");
-const QString AllSupported = QStringLiteral("All Supported Files|*.MP3;*.WAV;*.AU");
+const QString AllSupported =
+    QStringLiteral("All Supported Files|*.MP3;*.WAV;*.AU;*.FLAC;*.OGG;*.OGA;*.OPUS;*.M4A");
 const QString Mp3Only = QStringLiteral("MP3 Files|*.MP3");
 const QStringList Five{"/a/1.mp3", "/a/2.mp3", "/a/3.mp3", "/a/4.mp3", "/a/5.mp3"};
 
@@ -319,8 +320,10 @@ void TestPlaylistEditing::realFileDialogTitleFilterAndCase_data()
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("qtFilter");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("popup File") << "popup:mnuaddfile" << "All Supported Files (*.MP3 *.WAV *.AU)"
-                                << QStringList{"a.mp3", "B.MP3", "c.Wav", "d.au"};
+    QTest::newRow("popup File") << "popup:mnuaddfile"
+                                << "All Supported Files (*.MP3 *.WAV *.AU *.FLAC *.OGG *.OGA *.OPUS *.M4A)"
+                                << QStringList{"a.mp3", "B.MP3", "c.Wav", "d.au", "e.ogg", "f.FLAC", "g.oga",
+                                               "h.Opus", "i.m4a"};
     QTest::newRow("Add File") << "key:Ctrl+F" << "MP3 Files (*.MP3)" << QStringList{"a.mp3", "B.MP3"};
 }
 
@@ -330,7 +333,8 @@ void TestPlaylistEditing::realFileDialogTitleFilterAndCase()
     QFETCH(QString, qtFilter);
     QFETCH(QStringList, shown);
     QTemporaryDir folder;
-    for (const char* name : {"a.mp3", "B.MP3", "c.Wav", "d.au", "e.ogg", "notes.txt"}) {
+    for (const char* name :
+         {"a.mp3", "B.MP3", "c.Wav", "d.au", "e.ogg", "f.FLAC", "g.oga", "h.Opus", "i.m4a", "j.mp4", "notes.txt"}) {
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }

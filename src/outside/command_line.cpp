@@ -114,11 +114,12 @@ QString helpText()
 {
     return QStringLiteral(
         "Usage: tarnwick [OPTION]... [FILE | FOLDER | LIST.mlt]...\n"
-        "Play MP3, WAV and AU files from a playlist, in one window.\n"
+        "Play MP3, WAV, AU, FLAC, Ogg Vorbis, Opus and M4A (AAC) files from a\n"
+        "playlist, in one window.\n"
         "\n"
         "Each FILE is added to the playlist in the order given, each FOLDER adds its\n"
-        "MP3 files, and each LIST.mlt playlist file adds its entries; the first of\n"
-        "them is then played. When the player already runs on this desktop, they\n"
+        "files of those types, and each LIST.mlt playlist file adds its entries; the\n"
+        "first of them is then played. When the player already runs on this desktop, they\n"
         "go to its window. With none, the window opens with an empty playlist.\n"
         "\n"
         "      --help     display this help and exit\n"

@@ -121,9 +121,10 @@ public:
     // the media keys): playlist/form1_incoming_files.cpp. Names are absolute.
     enum class IncomingPlay { None, First };
     void addFromOutside(const QStringList& absoluteNames, IncomingPlay play);
-    // The folder's files, added and played as from the command line; a name
-    // that is no folder when its turn comes is left out unsaid, its caller told.
-    void addFolderFromOutside(const QString& absoluteName);
+    // A folder, playlist file or file of the player's types, added and played
+    // as from the command line; a name that is none of those when its turn
+    // comes is left out unsaid, its caller told.
+    void openFromOutside(const QString& absoluteName);
     // Files handed in, or a playlist file chosen, are still read, or a list
     // saved is still written, or one waits its turn.
     bool isReadingFiles() const;

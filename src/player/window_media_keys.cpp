@@ -192,12 +192,7 @@ void WindowMediaKeys::setVolume(int hundredthsOfDb)
 
 void WindowMediaKeys::open(const QString& absoluteName)
 {
-    window_.addFromOutside({absoluteName}, Form1::IncomingPlay::First);
-}
-
-void WindowMediaKeys::openFolder(const QString& absoluteName)
-{
-    window_.addFolderFromOutside(absoluteName);
+    window_.openFromOutside(absoluteName);
 }
 
 // Nothing lies past either end of the list.

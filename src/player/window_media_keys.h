@@ -35,7 +35,6 @@ public:
     void seekTo(qint64 positionUs) override;
     void setVolume(int hundredthsOfDb) override;
     void open(const QString& absoluteName) override;
-    void openFolder(const QString& absoluteName) override;
 
 private:
     void pressPauseWhile(MediaPlayer::State state);

@@ -69,9 +69,9 @@ void Form1::addFromOutside(const QStringList& absoluteNames, IncomingPlay play)
     reads_.queue(readIncoming(*this, playlist::namesToLookAt(absoluteNames), play));
 }
 
-void Form1::addFolderFromOutside(const QString& absoluteName)
+void Form1::openFromOutside(const QString& absoluteName)
 {
-    reads_.queue(readIncoming(*this, {playlist::IncomingName::ifFolder(absoluteName)}, IncomingPlay::First));
+    reads_.queue(readIncoming(*this, {playlist::IncomingName::ifOpenable(absoluteName)}, IncomingPlay::First));
 }
 
 // Added as from the command line, but not played.

@@ -1,6 +1,7 @@
 // Form1: adding files, the add-folder dialog, removing one entry or all.
 #include "player/form1.h"
 
+#include "platform/files/supported_types.h"
 #include "platform/platform_services.h"
 #include "platform/forms/twips.h"
 #include "playlist/form3.h"
@@ -27,7 +28,7 @@ void Form1::CmdAdd_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, float 
 
 void Form1::mnuaddfile_Click(int)
 {
-    addFile(QStringLiteral("All Supported Files|*.MP3;*.WAV;*.AU"));
+    addFile(QStringLiteral("All Supported Files|") + supportedPatterns());
 }
 
 void Form1::mnuAdddir_Click(int)

@@ -1,8 +1,10 @@
 #include "playlist/incoming_names.h"
 
+#include "platform/files/desktop_type.h"
 #include "platform/files/file_kind.h"
 #include "platform/files/folder_path.h"
 #include "platform/files/locale_bytes.h"
+#include "platform/files/supported_types.h"
 #include "playlist/folder_reading.h"
 #include "playlist/playlist_entries.h"
 #include "playlist/playlist_file.h"
@@ -22,11 +24,6 @@ constexpr qsizetype kShownNameStart = 80;
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-bool isPlaylistFile(const QString& name)
-{
-    return name.endsWith(QStringLiteral(".mlt"), Qt::CaseInsensitive);
 }
 
 class Gathering {
@@ -56,7 +53,7 @@ void Gathering::take(const IncomingName& given)
     const QString& name = given.name;
     errno = 0;
     const FileKind kind = fileKindOf(toLocaleBytes(name));
-    if (given.onlyIfFolder && kind != FileKind::Folder)
+    if (given.onlyIfOpenable && !opensFromOutside(name, kind))
         return;
     switch (kind) {
     case FileKind::NulInName:
@@ -72,7 +69,7 @@ void Gathering::take(const IncomingName& given)
         takeFolder(name);
         return;
     case FileKind::Regular:
-        isPlaylistFile(name) ? takePlaylistFile(name) : takeFile(name);
+        isPlaylistName(name) ? takePlaylistFile(name) : takeFile(name);
         return;
     }
 }
@@ -85,7 +82,8 @@ void Gathering::takeFile(const QString& name)
         gathered_.entries.append(name);
 }
 
-// As the add-folder dialog adds: the folder's own MP3 files, by name.
+// The folder's own files of the types the player plays, picked by name, as
+// the add-folder dialog picks its MP3 files: no file is read for it.
 void Gathering::takeFolder(const QString& folder)
 {
     const QString failure = folderReadFailure(folder);
@@ -94,9 +92,9 @@ void Gathering::takeFolder(const QString& folder)
         return;
     }
     QStringList names = folderEntryNames(folder, FolderEntryKind::RegularFile);
-    names.removeIf([](const QString& name) { return !matchesWildcard(name, u"*.mp3"); });
+    names.removeIf([](const QString& name) { return !hasSupportedSuffix(name); });
     if (names.isEmpty())
-        refuse(folder, QStringLiteral("the folder holds no MP3 files"));
+        refuse(folder, QStringLiteral("the folder holds no %1 files").arg(listedInWords(supportedTypeNames(), QStringLiteral("or"))));
     for (const QString& name : names)
         takeFile(pathInFolder(folder, name));
 }
@@ -138,11 +136,11 @@ IncomingName IncomingName::refused(QString given, QString reason)
     return refused;
 }
 
-IncomingName IncomingName::ifFolder(QString absoluteName)
+IncomingName IncomingName::ifOpenable(QString absoluteName)
 {
-    IncomingName folder(std::move(absoluteName));
-    folder.onlyIfFolder = true;
-    return folder;
+    IncomingName openable(std::move(absoluteName));
+    openable.onlyIfOpenable = true;
+    return openable;
 }
 
 QList<IncomingName> namesToLookAt(const QStringList& absoluteNames)

@@ -7,8 +7,8 @@
 
 // Names given from outside the window (its command line, a second start, a
 // drop, the media keys), turned into playlist entries the way the window's own
-// commands add them: a file as the add-file command, a folder's MP3 files as the
-// add-folder dialog, a .mlt file as Load Playlist. Reads the disk: run it away
+// commands add them: a file as the add-file command, a folder's files of the
+// types the player plays, a .mlt file as Load Playlist. Reads the disk: run it away
 // from the window's thread.
 namespace playlist {
 
@@ -28,13 +28,14 @@ struct IncomingEntries {
 struct IncomingName {
     IncomingName(QString absoluteName) : name(std::move(absoluteName)) {}
     static IncomingName refused(QString given, QString reason);
-    // Taken only when it is a folder, and else left out unsaid: whoever gave
-    // it has been told already whether it was one.
-    static IncomingName ifFolder(QString absoluteName);
+    // Taken only when the player opens it from outside (a folder, a playlist
+    // file, a file of its types: desktop_type.h), and else left out unsaid:
+    // whoever gave it has been told already whether it was one.
+    static IncomingName ifOpenable(QString absoluteName);
 
     QString name;
     QString refusal; // empty for a name to look at
-    bool onlyIfFolder = false;
+    bool onlyIfOpenable = false;
 };
 
 QList<IncomingName> namesToLookAt(const QStringList& absoluteNames);

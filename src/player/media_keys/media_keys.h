@@ -31,7 +31,7 @@ public:
     virtual bool canPause() const = 0;
     virtual bool canSeek() const = 0;
     // False while the window would ignore a click: the commands from play()
-    // on are then dropped, but for open() and openFolder().
+    // on are then dropped, but for open().
     virtual bool acceptsCommands() const = 0;
 
     virtual void raise() = 0;
@@ -46,12 +46,11 @@ public:
     virtual void seekTo(qint64 positionUs) = 0;
     // Unmutes: the level set is the level heard.
     virtual void setVolume(int hundredthsOfDb) = 0;
-    // Appends a file, folder or playlist file, as from the command line, and
-    // plays it; while a modal window is open it waits for it to close.
+    // Appends a folder, a playlist file or a file of the player's types, as
+    // from the command line, and plays it; while a modal window is open it
+    // waits for it to close. Anything else is left out unsaid: the caller is
+    // told apart whether it was taken (desktop_type.h).
     virtual void open(const QString& absoluteName) = 0;
-    // As open(), for a name that is taken only when it is a folder, and else
-    // left out unsaid: the caller is told apart whether it was one.
-    virtual void openFolder(const QString& absoluteName) = 0;
 
 signals:
     void stateChanged();

@@ -3,9 +3,11 @@
 #include "player/media_keys/media_keys.h"
 #include "player/media_keys/mpris_volume.h"
 #include "platform/away_from_window.h"
+#include "platform/files/desktop_type.h"
 #include "platform/files/file_kind.h"
 #include "platform/files/file_uri.h"
 #include "platform/files/locale_bytes.h"
+#include "platform/files/supported_types.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
@@ -41,19 +43,10 @@ QString urlOf(const QString& path)
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 
-// The names of the types the player declares (MP3, WAV, AU and its playlist
-// files), judged by the name alone: the disk is not read on the bus's turn.
-bool isOfOurTypes(const QString& name)
-{
-    static const QStringList kSuffixes{QStringLiteral(".mp3"), QStringLiteral(".mpga"), QStringLiteral(".wav"),
-                                       QStringLiteral(".au"),  QStringLiteral(".snd"),  QStringLiteral(".mlt")};
-    return std::any_of(kSuffixes.cbegin(), kSuffixes.cend(),
-                       [&](const QString& suffix) { return name.endsWith(suffix, Qt::CaseInsensitive); });
-}
-
 QString notSupportedText(const QString& uri)
 {
-    return QStringLiteral("Only local MP3, WAV, AU and .mlt files and folders can be opened: %1").arg(uri);
+    const QString types = listedInWords(supportedTypeNames() << QStringLiteral(".mlt"), QStringLiteral("and"));
+    return QStringLiteral("Only local %1 files and folders can be opened: %2").arg(types, uri);
 }
 } // namespace
 
@@ -165,8 +158,9 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
 }
 
 // Anything but a local file of ours or a folder is refused and changes
-// nothing; a name that turns out missing is told by the window, as from the
-// command line. Whether a name is a folder is read from the disk, after the call.
+// nothing; a name of ours that turns out missing is told by the window, as
+// from the command line. What a name is, and a file's type, are read from the
+// disk after the call.
 void MprisPlayerAdaptor::OpenUri(const QString& uri)
 {
     const UriName name = nameOfUri(uri);
@@ -182,24 +176,20 @@ void MprisPlayerAdaptor::OpenUri(const QString& uri)
     // handed until the modal window closes, as for a second start. The
     // window takes them in the order the calls came.
     const QString command = QStringLiteral("OpenUri %1").arg(++opensPosted_);
-    if (isOfOurTypes(name.name)) {
-        commands_.post(command, [this, name = name.name] { keys_.open(name); });
-        return;
-    }
-    commands_.post(command, [this, name = name.name] { keys_.openFolder(name); });
-    answerWhetherFolder(name.name, uri);
+    commands_.post(command, [this, name = name.name] { keys_.open(name); });
+    answerWhetherTaken(name.name, uri);
 }
 
 // The window looks at the name again when its turn comes, a modal window
 // perhaps closed: the caller is not held for that.
-void MprisPlayerAdaptor::answerWhetherFolder(const QString& name, const QString& uri)
+void MprisPlayerAdaptor::answerWhetherTaken(const QString& name, const QString& uri)
 {
     call_.setDelayedReply(true);
     awayFromWindow(
-        *this, [name] { return fileKindOf(toLocaleBytes(name)) == FileKind::Folder; },
-        [call = call_.message(), bus = call_.connection(), uri](bool isFolder) {
-            bus.send(isFolder ? call.createReply()
-                              : call.createErrorReply(QDBusError::NotSupported, notSupportedText(uri)));
+        *this, [name] { return opensFromOutside(name, fileKindOf(toLocaleBytes(name))); },
+        [call = call_.message(), bus = call_.connection(), uri](bool taken) {
+            bus.send(taken ? call.createReply()
+                           : call.createErrorReply(QDBusError::NotSupported, notSupportedText(uri)));
         });
 }
 

@@ -63,7 +63,7 @@ private:
     QDBusObjectPath trackId() const;
     static void addTags(QVariantMap& metadata, const MediaKeys::Track& track);
     void later(const QString& name, std::function<void()> command);
-    void answerWhetherFolder(const QString& name, const QString& uri);
+    void answerWhetherTaken(const QString& name, const QString& uri);
 
     const QDBusContext& call_;
     MediaKeys& keys_;

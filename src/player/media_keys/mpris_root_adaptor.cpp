@@ -1,6 +1,7 @@
 #include "player/media_keys/mpris_root_adaptor.h"
 
 #include "player/media_keys/media_keys.h"
+#include "platform/files/supported_types.h"
 
 #include <QDBusMessage>
 
@@ -28,11 +29,10 @@ QStringList MprisRootAdaptor::supportedUriSchemes() const
     return {QStringLiteral("file")};
 }
 
-// WAV goes by two names; the playlist files are a type of ours.
+// As the desktop entry names them, aliases included.
 QStringList MprisRootAdaptor::supportedMimeTypes() const
 {
-    return {QStringLiteral("audio/mpeg"), QStringLiteral("audio/x-wav"), QStringLiteral("audio/wav"),
-            QStringLiteral("audio/basic"), QStringLiteral("audio/x-tarnwick-playlist")};
+    return declaredMimeTypes();
 }
 
 // Answered first, as every command; raising also works over a modal window.

@@ -25,7 +25,7 @@ public:
     bool hasTrackList() const { return false; }
     QString identity() const;
     QString desktopEntry() const;
-    // Local files of the types the player opens: MP3, WAV and AU.
+    // Local files of the types the player opens (supported_types.h).
     QStringList supportedUriSchemes() const;
     QStringList supportedMimeTypes() const;
 

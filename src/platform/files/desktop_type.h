@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/files/file_kind.h"
+
+#include <QString>
+
+// Whether a file is of a type the player plays as the desktop sees it
+// (QMimeDatabase, as GIO decides): by its name, and where the name names no
+// type or more than one, by its first bytes. So a FLAC without a suffix is
+// one, and a text file named .flac is too, as a file manager offers it to us.
+// Reads the file: never on the window's thread or the bus's turn.
+bool isOfSupportedType(const QString& absoluteName);
+
+// Whether a name handed in to be opened (OpenUri) is one the player takes: a
+// folder, a playlist file or a file of a supported type. A name that leads to
+// no regular file is judged by its name alone, so that the window tells why
+// such a file cannot be added.
+bool opensFromOutside(const QString& absoluteName, FileKind kind);
