@@ -53,6 +53,8 @@ private slots:
     void initTestCase();
     void listNamesTheDesktopsTypes();
     void desktopFilesDeclareTheList();
+    void nameAloneTells_data();
+    void nameAloneTells();
     void typeAsTheDesktopSeesIt_data();
     void typeAsTheDesktopSeesIt();
     void openedFromOutside_data();
@@ -117,6 +119,29 @@ void TestSupportedTypes::desktopFilesDeclareTheList()
 {
     QCOMPARE(desktopEntryMimeTypes(), declaredMimeTypes());
     QCOMPARE(appStreamMediaTypes(), declaredMimeTypes());
+}
+
+// OpenUri answers at once where the name tells; else the disk is read.
+void TestSupportedTypes::nameAloneTells_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("told"); // -1: only the content can tell
+    QTest::newRow(".FLAC") << "/m/A.FLAC" << 1;
+    QTest::newRow(".mpga") << "/m/a.mpga" << 1;
+    QTest::newRow(".m4a") << "/m/a.m4a" << 1;
+    QTest::newRow(".txt") << "/m/a.txt" << 0;
+    QTest::newRow(".mp4, a film") << "/m/a.mp4" << 0;
+    QTest::newRow(".ogg, audio or a film") << "/m/a.ogg" << -1;
+    QTest::newRow(".opus, Opus or plain Ogg audio") << "/m/a.opus" << -1;
+    QTest::newRow("no suffix") << "/m/a" << -1;
+}
+
+void TestSupportedTypes::nameAloneTells()
+{
+    QFETCH(QString, name);
+    QFETCH(int, told);
+    const std::optional<bool> byName = supportedByName(name);
+    QCOMPARE(byName ? int(*byName) : -1, told);
 }
 
 void TestSupportedTypes::typeAsTheDesktopSeesIt_data()

@@ -8,7 +8,6 @@
 #include <QMimeType>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 // As much as QMimeDatabase itself reads of a file for its magic.
@@ -23,20 +22,34 @@ bool isSupported(const QMimeType& type)
     });
 }
 
-QMimeType typeByName(const QString& fileName)
+QString fileNameOf(const QString& absoluteName)
 {
-    return QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+    return QFileInfo(absoluteName).fileName();
 }
+
+QMimeType bestTypeByName(const QString& absoluteName)
+{
+    return QMimeDatabase().mimeTypeForFile(fileNameOf(absoluteName), QMimeDatabase::MatchExtension);
+}
+}
+
+std::optional<bool> supportedByName(const QString& absoluteName)
+{
+    const QList<QMimeType> named = QMimeDatabase().mimeTypesForFileName(fileNameOf(absoluteName));
+    if (named.size() != 1)
+        return std::nullopt;
+    return isSupported(named.first());
 }
 
 bool isOfSupportedType(const QString& absoluteName)
 {
-    const QString fileName = QFileInfo(absoluteName).fileName();
+    if (const std::optional<bool> byName = supportedByName(absoluteName))
+        return *byName;
     RegularFileReader file(absoluteName);
     const std::optional<QByteArray> head = file.read(kSniffedBytes);
     if (!head)
-        return isSupported(typeByName(fileName));
-    return isSupported(QMimeDatabase().mimeTypeForFileNameAndData(fileName, *head));
+        return isSupported(bestTypeByName(absoluteName));
+    return isSupported(QMimeDatabase().mimeTypeForFileNameAndData(fileNameOf(absoluteName), *head));
 }
 
 bool opensFromOutside(const QString& absoluteName, FileKind kind)
@@ -45,5 +58,5 @@ bool opensFromOutside(const QString& absoluteName, FileKind kind)
         return true;
     if (kind == FileKind::Regular)
         return isOfSupportedType(absoluteName);
-    return isSupported(typeByName(QFileInfo(absoluteName).fileName()));
+    return isSupported(bestTypeByName(absoluteName));
 }

@@ -159,8 +159,8 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
 
 // Anything but a local file of ours or a folder is refused and changes
 // nothing; a name of ours that turns out missing is told by the window, as
-// from the command line. What a name is, and a file's type, are read from the
-// disk after the call.
+// from the command line. A name that says it is of our types is answered at
+// once; else what it is, and its type, are read from the disk after the call.
 void MprisPlayerAdaptor::OpenUri(const QString& uri)
 {
     const UriName name = nameOfUri(uri);
@@ -177,6 +177,8 @@ void MprisPlayerAdaptor::OpenUri(const QString& uri)
     // window takes them in the order the calls came.
     const QString command = QStringLiteral("OpenUri %1").arg(++opensPosted_);
     commands_.post(command, [this, name = name.name] { keys_.open(name); });
+    if (isPlaylistName(name.name) || supportedByName(name.name) == true)
+        return;
     answerWhetherTaken(name.name, uri);
 }
 
