@@ -53,6 +53,8 @@ void Gathering::take(const IncomingName& given)
     const QString& name = given.name;
     errno = 0;
     const FileKind kind = fileKindOf(toLocaleBytes(name));
+    // Before the type is looked up, which may touch other files.
+    const int lookUpError = errno;
     if (given.onlyIfOpenable && !opensFromOutside(name, kind))
         return;
     switch (kind) {
@@ -60,7 +62,7 @@ void Gathering::take(const IncomingName& given)
         refuse(name, QStringLiteral("its name holds a NUL byte, which no file name can"));
         return;
     case FileKind::Unknown:
-        refuse(name, systemReason(errno));
+        refuse(name, systemReason(lookUpError));
         return;
     case FileKind::Special:
         refuse(name, QStringLiteral("it is not a regular file (it is a pipe, a device or a socket)"));
@@ -94,7 +96,8 @@ void Gathering::takeFolder(const QString& folder)
     QStringList names = folderEntryNames(folder, FolderEntryKind::RegularFile);
     names.removeIf([](const QString& name) { return !hasSupportedSuffix(name); });
     if (names.isEmpty())
-        refuse(folder, QStringLiteral("the folder holds no %1 files").arg(listedInWords(supportedTypeNames(), QStringLiteral("or"))));
+        refuse(folder, QStringLiteral("the folder holds no %1 files")
+                           .arg(listedInWords(supportedTypeNames(), QStringLiteral("or"))));
     for (const QString& name : names)
         takeFile(pathInFolder(folder, name));
 }
