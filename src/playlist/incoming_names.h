@@ -8,8 +8,8 @@
 // Names given from outside the window (its command line, a second start, a
 // drop, the media keys), turned into playlist entries the way the window's own
 // commands add them: a file as the add-file command, a folder's files of the
-// types the player plays, a .mlt file as Load Playlist. Reads the disk: run it away
-// from the window's thread.
+// types the player plays, a .mlt file as Load Playlist. Reads the disk: run it
+// away from the window's thread.
 namespace playlist {
 
 struct Refusal {
