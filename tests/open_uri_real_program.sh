@@ -87,5 +87,7 @@ expect_heard 880
 open_uri "$(file_uri "$music/tune")" >/dev/null || fail "OpenUri of a FLAC named without a suffix failed"
 expect_playing "$(file_uri "$music/tune")"
 expect_heard 660
-expect_list "${opened[@]}" "$music/f.opus" "$music/tune"
+open_uri "$(file_uri "$music/d.flac")" >/dev/null || fail "OpenUri of a FLAC file failed"
+expect_playing "$(file_uri "$music/d.flac")"
+expect_list "${opened[@]}" "$music/f.opus" "$music/tune" "$music/d.flac"
 echo "ok: OpenUri appended and played local files and folders in order, also those opened under a dialog, and refused the rest with nothing changed"
