@@ -54,6 +54,12 @@ private:
     std::unique_ptr<PulseNullSink> pulse_;
     std::unique_ptr<AudioFixtures> fixtures_;
     QString wavA_, wavB_, mp3A_, mp3B_;
+    // Both halves of the tone as each encoder writes them.
+    struct EncodedHalves {
+        const char* format;
+        QStringList files;
+    };
+    QList<EncodedHalves> encoded_;
     QStringList short_;
 };
 
@@ -68,6 +74,20 @@ void TestGapless::initTestCase()
     wavB_ = toneWav(*fixtures_, "b.wav", 30);
     mp3A_ = fixtures_->lameMp3("a.mp3", wavA_, {"-b", "192"});
     mp3B_ = fixtures_->lameMp3("b.mp3", wavB_, {"-b", "192"});
+    using Encoder = AudioFixtures::Encoder;
+    const struct {
+        const char* format;
+        Encoder encoder;
+        const char* suffix;
+    } encoders[] = {{"FLAC", Encoder::Flac, "flac"},
+                    {"Vorbis", Encoder::OggEnc, "ogg"},
+                    {"Opus (decoded at 48 kHz)", Encoder::OpusEnc, "opus"}};
+    for (const auto& encoder : encoders) {
+        const QString suffix = QString::fromLatin1(encoder.suffix);
+        encoded_.append({encoder.format,
+                         {fixtures_->encoded("a." + suffix, wavA_, encoder.encoder),
+                          fixtures_->encoded("b." + suffix, wavB_, encoder.encoder)}});
+    }
     // Short enough to be read to their end as they preroll or are handed over.
     for (const char* name : {"short-a.wav", "short-b.wav", "short-c.wav"})
         short_.append(toneWav(*fixtures_, name, 10));
@@ -93,6 +113,9 @@ void TestGapless::joinsWithoutAGap_data()
     // LAME's Info tag gives its delay and padding, which GStreamer trims.
     QTest::newRow("MP3 with LAME's Info tag, Resume") << QStringList{mp3A_, mp3B_} << false << 6 * kRate;
     QTest::newRow("MP3 with LAME's Info tag, Random") << QStringList{mp3A_, mp3B_} << true << 6 * kRate;
+    // Each decoder trims its encoder's delay and padding as the file tells them.
+    for (const EncodedHalves& halves : encoded_)
+        QTest::newRow(qPrintable(QStringLiteral("%1, Resume").arg(halves.format))) << halves.files << false << 6 * kRate;
     // Playbin asks for the next track as the first one prerolls.
     QTest::newRow("WAV of 1 s, Resume") << short_.mid(0, 2) << false << 2 * kRate;
     QTest::newRow("WAV of 1 s, Random") << short_.mid(0, 2) << true << 2 * kRate;

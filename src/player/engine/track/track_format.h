@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/engine/track/codec_header.h"
 #include "player/engine/track/mp3/mp3_tags.h"
 #include "player/engine/track/track_file.h"
 #include "player/engine/track/track_header.h"
@@ -22,6 +23,10 @@ struct TrackFormat {
     }
 };
 
+// A FLAC, Ogg or MP4 file's codec header, read once as the track is
+// inspected; nothing is read for any other container.
+CodecHeader readCodecHeader(const TrackBytes& file, TrackHeader::Container container);
+
 // Nothing when the header does not say.
 std::optional<TrackFormat> readTrackFormat(const TrackFile& file, const mp3::TagLayout& tags,
-                                           const TrackHeader& header);
+                                           const TrackHeader& header, const CodecHeader& codec);
