@@ -12,7 +12,6 @@ struct DecodedAudio {
     QByteArray codec;
     int rate = 0;
     int channels = 0;
-    int bitsPerSample = 0; // 0 for a lossy codec
 };
 
 struct CodecHeader {

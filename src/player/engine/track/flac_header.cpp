@@ -89,5 +89,5 @@ CodecHeader readFlacHeader(const TrackBytes& file)
     if (!metadata.streamInfo)
         return CodecHeader::damaged(metadata.damage);
     const FlacStreamInfo& info = *metadata.streamInfo;
-    return {DecodedAudio{QByteArrayLiteral("flac"), int(info.sampleRate), info.channels, info.bitsPerSample}, {}};
+    return {DecodedAudio{QByteArrayLiteral("flac"), int(info.sampleRate), info.channels}, {}};
 }

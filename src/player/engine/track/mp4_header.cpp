@@ -206,7 +206,7 @@ std::optional<DecodedAudio> trackAudio(BoxWalk& walk, const Box& trak)
     if (!aac || aac->channels == 0)
         return std::nullopt;
     // faad makes two channels of one: a parametric stereo is seen only in the frames.
-    return DecodedAudio{QByteArrayLiteral("aac"), aac->rate, std::max(aac->channels, 2), 0};
+    return DecodedAudio{QByteArrayLiteral("aac"), aac->rate, std::max(aac->channels, 2)};
 }
 
 } // namespace

@@ -91,7 +91,7 @@ std::optional<DecodedAudio> vorbisAudio(const QByteArray& packet, QString& damag
     }
     if (channels > kMostPositionedChannels)
         return std::nullopt;
-    return DecodedAudio{QByteArrayLiteral("vorbis"), int(rate), channels, 0};
+    return DecodedAudio{QByteArrayLiteral("vorbis"), int(rate), channels};
 }
 
 // Families 0 and 1 are the layouts opusdec positions; others it leaves unpositioned.
@@ -109,7 +109,7 @@ std::optional<DecodedAudio> opusAudio(const QByteArray& packet, QString& damage)
     }
     if (head.mappingFamily > 1 || head.channels > kMostPositionedChannels)
         return std::nullopt;
-    return DecodedAudio{QByteArrayLiteral("opus"), opusDecodedRate(head.inputRate), head.channels, 0};
+    return DecodedAudio{QByteArrayLiteral("opus"), opusDecodedRate(head.inputRate), head.channels};
 }
 
 } // namespace

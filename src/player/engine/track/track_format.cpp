@@ -8,15 +8,12 @@
 namespace {
 TrackFormat auFormat(const AuFields& header)
 {
-    return TrackFormat{QByteArrayLiteral("au ") + QByteArray::number(header.encoding), int(header.rate),
-                       int(header.channels)};
+    return TrackFormat{int(header.rate), int(header.channels)};
 }
 
 TrackFormat waveFormat(const WaveHeader& header)
 {
-    const QByteArray kind = QByteArrayLiteral("wave ") + QByteArray::number(header.formatTag) + ' '
-        + QByteArray::number(header.bitsPerSample);
-    return TrackFormat{kind, int(header.sampleRate), int(header.channels)};
+    return TrackFormat{int(header.sampleRate), int(header.channels)};
 }
 
 // The first frame where the tags end; a stream that does not start there is
@@ -29,17 +26,14 @@ std::optional<TrackFormat> mpegFormat(const TrackFile& file, const mp3::TagLayou
     const auto frame = mp3::parseFrameHeader(reinterpret_cast<const unsigned char*>(bytes.constData()));
     if (!frame)
         return std::nullopt;
-    return TrackFormat{QByteArrayLiteral("mpeg ") + QByteArray::number(frame->layer), frame->sampleRate,
-                       frame->mono ? 1 : 2};
+    return TrackFormat{frame->sampleRate, frame->mono ? 1 : 2};
 }
 
 std::optional<TrackFormat> codecFormat(const CodecHeader& codec)
 {
     if (!codec.decoded)
         return std::nullopt;
-    const DecodedAudio& decoded = *codec.decoded;
-    return TrackFormat{decoded.codec + ' ' + QByteArray::number(decoded.bitsPerSample), decoded.rate,
-                       decoded.channels};
+    return TrackFormat{codec.decoded->rate, codec.decoded->channels};
 }
 } // namespace
 

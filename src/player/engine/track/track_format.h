@@ -8,19 +8,15 @@
 #include <QByteArray>
 #include <optional>
 
-// What a track decodes to, as its header tells it. Two tracks join into one
-// stream only when they decode alike: a change of rate, channels or sample
-// format would make the sound server a new stream, which starts at its own
-// level, not the player's.
+// What a track decodes to, as its header tells it, whatever its container.
+// Two tracks join into one stream only when they decode alike: a change of
+// rate or channels would make the sound server a new stream, which starts at
+// its own level, not the player's. The sample format is the output's own.
 struct TrackFormat {
-    QByteArray kind; // the container and its encoding
     int rate = 0;
     int channels = 0;
 
-    bool operator==(const TrackFormat& other) const
-    {
-        return kind == other.kind && rate == other.rate && channels == other.channels;
-    }
+    bool operator==(const TrackFormat& other) const { return rate == other.rate && channels == other.channels; }
 };
 
 // A FLAC, Ogg or MP4 file's codec header, read once as the track is
