@@ -10,37 +10,19 @@
 #include "player/engine/track/track_format.h"
 #include "support/audio_fixtures.h"
 #include "support/codec_bytes.h"
+#include "support/counted_bytes.h"
 #include "support/patient_player.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <gst/gst.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
 
 using Container = TrackHeader::Container;
-
-// The made files are tiny but hostile: every read is counted, so a reader
-// that walks a claimed size instead of the bytes there are is caught.
-class CountedBytes final : public TrackBytes {
-public:
-    explicit CountedBytes(const QByteArray& bytes) : bytes_(bytes), inner_(bytes_) {}
-    qsizetype size() const override { return inner_.size(); }
-    QByteArray read(qsizetype at, qsizetype count) const override
-    {
-        largestRead = std::max(largestRead, count);
-        ++reads;
-        return inner_.read(at, count);
-    }
-    mutable qsizetype largestRead = 0;
-    mutable int reads = 0;
-
-private:
-    QByteArray bytes_;
-    TrackBytesInMemory inner_;
-};
 
 Container containerOf(const QByteArray& bytes)
 {
@@ -106,6 +88,8 @@ private slots:
     void damagedHeadersAreTold();
     void flacFramesFoundPastEveryBlock_data();
     void flacFramesFoundPastEveryBlock();
+    void fuzzSeedsReadWithinBounds_data();
+    void fuzzSeedsReadWithinBounds();
     void encoderFilesReadAsTheyDecode_data();
     void encoderFilesReadAsTheyDecode();
     void damagedFileIsRefusedAtTheOpen_data();
@@ -172,6 +156,12 @@ void TestCodecHeaders::decodedFromMadeBytes_data()
         << mp4File(moovWithEntry(
                mp4aEntry(2, 44100, mp4Box("wave", esdsBox(audioSpecificConfig(2, 4, 2))), 1)))
         << QByteArray("aac") << 44100 << 2;
+    QTest::newRow("AAC, a rate given outright")
+        << mp4File(moovWithEntry(mp4aEntry(2, 22050, esdsBox(QByteArray::fromHex("1780562210")))))
+        << QByteArray("aac") << 44100 << 2;
+    QTest::newRow("AAC, a rate of 0 given outright")
+        << mp4File(moovWithEntry(mp4aEntry(2, 44100, esdsBox(QByteArray::fromHex("1780000010")))))
+        << QByteArray() << 0 << 0;
     QTest::newRow("AAC, channels in a program config") << lcMp4(4, 0) << QByteArray() << 0 << 0;
     QTest::newRow("ALAC: not read")
         << mp4File(moovWithEntry(mp4Box("alac", QByteArray(28, '\0')))) << QByteArray() << 0 << 0;
@@ -183,6 +173,7 @@ void TestCodecHeaders::decodedFromMadeBytes()
     QFETCH(QByteArray, codec);
     QFETCH(int, rate);
     QFETCH(int, channels);
+    // The made files are tiny but hostile: every read is counted.
     const CountedBytes file(bytes);
     const CodecHeader header = readCodecHeader(file, containerOf(bytes));
     QVERIFY2(header.damage.isEmpty(), qPrintable(header.damage));
@@ -192,7 +183,7 @@ void TestCodecHeaders::decodedFromMadeBytes()
         QCOMPARE(header.decoded->rate, rate);
         QCOMPARE(header.decoded->channels, channels);
     }
-    QVERIFY2(file.largestRead <= 65536, qPrintable(QString::number(file.largestRead)));
+    QVERIFY2(file.largestRead <= kLargestHeaderRead, qPrintable(QString::number(file.largestRead)));
 }
 
 void TestCodecHeaders::damagedHeadersAreTold_data()
@@ -238,7 +229,7 @@ void TestCodecHeaders::damagedHeadersAreTold()
     const CodecHeader header = readCodecHeader(file, containerOf(bytes));
     QVERIFY2(header.damage.contains(told), qPrintable(header.damage));
     QVERIFY(!header.decoded);
-    QVERIFY2(file.largestRead <= 65536, qPrintable(QString::number(file.largestRead)));
+    QVERIFY2(file.largestRead <= kLargestHeaderRead, qPrintable(QString::number(file.largestRead)));
 }
 
 void TestCodecHeaders::flacFramesFoundPastEveryBlock_data()
@@ -264,6 +255,39 @@ void TestCodecHeaders::flacFramesFoundPastEveryBlock()
     QVERIFY(metadata.streamInfo);
     QCOMPARE(metadata.audioStart, walkedToTheEnd ? bytes.indexOf("\xff\xf8") : -1);
     QVERIFY2(file.reads <= 20002, qPrintable(QString::number(file.reads)));
+}
+
+// The fuzz targets' seeds are read here too: whole, each says what it
+// decodes to; cut short, it may say less, never read more.
+void TestCodecHeaders::fuzzSeedsReadWithinBounds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("whole");
+    for (const char* kind : {"flac", "ogg", "mp4"}) {
+        const QDir corpus(QStringLiteral(FUZZ_DIR "/%1_corpus").arg(QLatin1String(kind)));
+        const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
+        QVERIFY2(!names.isEmpty(), qPrintable(corpus.path()));
+        for (const QString& name : names) {
+            QFile seed(corpus.filePath(name));
+            QVERIFY(seed.open(QIODevice::ReadOnly));
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(kind), name)))
+                << seed.readAll() << !name.endsWith(QLatin1String("-cut"));
+        }
+    }
+}
+
+void TestCodecHeaders::fuzzSeedsReadWithinBounds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, whole);
+    const CountedBytes file(bytes);
+    const CodecHeader header = readCodecHeader(file, containerOf(bytes));
+    if (whole) {
+        QVERIFY2(header.damage.isEmpty(), qPrintable(header.damage));
+        QVERIFY(header.decoded);
+    }
+    QVERIFY2(file.largestRead <= kLargestHeaderRead, qPrintable(QString::number(file.largestRead)));
+    QVERIFY2(file.reads <= 64, qPrintable(QString::number(file.reads)));
 }
 
 void TestCodecHeaders::encoderFilesReadAsTheyDecode_data()

@@ -128,8 +128,10 @@ std::optional<int> sampleRate(BitReader& bits)
     if (!bits.enough(4))
         return std::nullopt;
     const quint32 index = bits.take(4);
-    if (index == 15)
-        return bits.enough(24) ? std::optional(int(bits.take(24))) : std::nullopt;
+    if (index == 15) {
+        const int rate = bits.enough(24) ? int(bits.take(24)) : 0;
+        return rate > 0 ? std::optional(rate) : std::nullopt;
+    }
     return index < kRates.size() ? std::optional(kRates[index]) : std::nullopt;
 }
 
