@@ -222,7 +222,6 @@ std::optional<AacConfig> parseAudioSpecificConfig(const QByteArray& bytes)
     if (!type || !rate || !bits.enough(4))
         return std::nullopt;
     const quint32 channelConfig = bits.take(4);
-    config.objectType = *type;
     config.channels = channelConfig < kChannels.size() ? kChannels[channelConfig] : 0;
     if (*type == kSbr || *type == kParametricStereo) {
         rate = sampleRate(bits);

@@ -9,7 +9,6 @@
 // gives the rate and channels the decoder makes: the entry's own fields give
 // the core's (half the rate of HE-AAC).
 struct AacConfig {
-    int objectType = 0;
     int rate = 0;
     int channels = 0; // 0: a program config element gives them
 };

@@ -98,18 +98,20 @@ std::optional<DecodedAudio> vorbisAudio(const QByteArray& packet, QString& damag
 std::optional<DecodedAudio> opusAudio(const QByteArray& packet, QString& damage)
 {
     const auto* bytes = reinterpret_cast<const uchar*>(packet.constData());
-    const OpusHead head{bytes[9], qFromLittleEndian<quint16>(bytes + 10), qFromLittleEndian<quint32>(bytes + 12),
-                        bytes[18]};
     const int version = bytes[8];
-    const bool familyFits = (head.mappingFamily == 0 && head.channels <= 2)
-        || (head.mappingFamily != 0 && packet.size() >= kOpusHeadBytes + 2 + head.channels);
-    if (version >= 16 || head.channels == 0 || !familyFits) {
+    const int channels = bytes[9];
+    const quint32 inputRate = qFromLittleEndian<quint32>(bytes + 12);
+    const int mappingFamily = bytes[18];
+    // Any family but 0 carries a mapping table: stream counts and a byte per channel.
+    const bool familyFits = (mappingFamily == 0 && channels <= 2)
+        || (mappingFamily != 0 && packet.size() >= kOpusHeadBytes + 2 + channels);
+    if (version >= 16 || channels == 0 || !familyFits) {
         damage = QStringLiteral("Its Opus header (OpusHead) is damaged.");
         return std::nullopt;
     }
-    if (head.mappingFamily > 1 || head.channels > kMostPositionedChannels)
+    if (mappingFamily > 1 || channels > kMostPositionedChannels)
         return std::nullopt;
-    return DecodedAudio{QByteArrayLiteral("opus"), opusDecodedRate(head.inputRate), head.channels};
+    return DecodedAudio{QByteArrayLiteral("opus"), opusDecodedRate(inputRate), channels};
 }
 
 } // namespace

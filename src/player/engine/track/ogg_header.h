@@ -5,20 +5,8 @@
 
 // An Ogg file's first pages, each a stream's beginning: the first Vorbis
 // identification header or OpusHead among them gives what the file decodes to.
-struct OpusHead {
-    int channels = 0;
-    int preSkip = 0;
-    quint32 inputRate = 0;
-    int mappingFamily = 0;
-};
-
-struct VorbisIdentification {
-    int channels = 0;
-    quint32 rate = 0;
-};
+CodecHeader readOggHeader(const TrackBytes& file);
 
 // The rate opusdec decodes at: of the rates Opus has, the nearest to the
 // one the encoder was given (48 kHz when it was not told).
 int opusDecodedRate(quint32 inputRate);
-
-CodecHeader readOggHeader(const TrackBytes& file);
