@@ -41,6 +41,8 @@ private slots:
     void windowShowsTheNextTrackAtTheJoin();
     void pauseAfterTheJoinShowsAndPlaysTheSame();
     void levelsHoldAcrossTheJoin();
+    void aNewStreamLosesNoneOfTheNextTrack_data();
+    void aNewStreamLosesNoneOfTheNextTrack();
     void whatCannotJoinEndsAsBefore_data();
     void whatCannotJoinEndsAsBefore();
     void seekNearTheEndStaysInTheTrack();
@@ -54,6 +56,12 @@ private:
     std::unique_ptr<PulseNullSink> pulse_;
     std::unique_ptr<AudioFixtures> fixtures_;
     QString wavA_, wavB_, mp3A_, mp3B_;
+    // Both halves of the tone as each encoder writes them.
+    struct EncodedHalves {
+        const char* format;
+        QStringList files;
+    };
+    QList<EncodedHalves> encoded_;
     QStringList short_;
 };
 
@@ -68,6 +76,20 @@ void TestGapless::initTestCase()
     wavB_ = toneWav(*fixtures_, "b.wav", 30);
     mp3A_ = fixtures_->lameMp3("a.mp3", wavA_, {"-b", "192"});
     mp3B_ = fixtures_->lameMp3("b.mp3", wavB_, {"-b", "192"});
+    using Encoder = AudioFixtures::Encoder;
+    const struct {
+        const char* format;
+        Encoder encoder;
+        const char* suffix;
+    } encoders[] = {{"FLAC", Encoder::Flac, "flac"},
+                    {"Vorbis", Encoder::OggEnc, "ogg"},
+                    {"Opus (decoded at 48 kHz)", Encoder::OpusEnc, "opus"}};
+    for (const auto& encoder : encoders) {
+        const QString suffix = QString::fromLatin1(encoder.suffix);
+        encoded_.append({encoder.format,
+                         {fixtures_->encoded("a." + suffix, wavA_, encoder.encoder),
+                          fixtures_->encoded("b." + suffix, wavB_, encoder.encoder)}});
+    }
     // Short enough to be read to their end as they preroll or are handed over.
     for (const char* name : {"short-a.wav", "short-b.wav", "short-c.wav"})
         short_.append(toneWav(*fixtures_, name, 10));
@@ -93,6 +115,13 @@ void TestGapless::joinsWithoutAGap_data()
     // LAME's Info tag gives its delay and padding, which GStreamer trims.
     QTest::newRow("MP3 with LAME's Info tag, Resume") << QStringList{mp3A_, mp3B_} << false << 6 * kRate;
     QTest::newRow("MP3 with LAME's Info tag, Random") << QStringList{mp3A_, mp3B_} << true << 6 * kRate;
+    // Each decoder trims its encoder's delay and padding as the file tells them.
+    for (const EncodedHalves& halves : encoded_)
+        QTest::newRow(qPrintable(QStringLiteral("%1, Resume").arg(halves.format))) << halves.files << false << 6 * kRate;
+    // Decoded alike, whatever the container: one stream, one sample format.
+    QTest::newRow("MP3, then WAV, Resume") << QStringList{mp3A_, wavB_} << false << 6 * kRate;
+    QTest::newRow("FLAC, then Vorbis, then WAV, Resume")
+        << QStringList{encoded_[0].files[0], encoded_[1].files[1], wavA_} << false << 9 * kRate;
     // Playbin asks for the next track as the first one prerolls.
     QTest::newRow("WAV of 1 s, Resume") << short_.mid(0, 2) << false << 2 * kRate;
     QTest::newRow("WAV of 1 s, Random") << short_.mid(0, 2) << true << 2 * kRate;
@@ -120,8 +149,8 @@ void TestGapless::joinsWithoutAGap()
              qPrintable(QString("a step of %1, %2 s into the sound")
                             .arg(heard.largestStep)
                             .arg(double(heard.largestStepAt) / kRate)));
-    // Every track whole, give or take a buffer.
-    QVERIFY2(std::abs(heard.soundSamples - toneSamples) < kToneSamplesPerBuffer,
+    // Every track whole, its start too, to a few samples (the first sound found at each end).
+    QVERIFY2(std::abs(heard.soundSamples - toneSamples) < kRate / 500,
              qPrintable(QString("%1 samples of tone").arg(heard.soundSamples)));
     // Joined: the player stopped only at the last track's end.
     QCOMPARE(stopsIn(states), 1);
@@ -209,6 +238,32 @@ void TestGapless::levelsHoldAcrossTheJoin()
              qPrintable(QString("peak %1 before the join, %2 after").arg(before).arg(after)));
 }
 
+void TestGapless::aNewStreamLosesNoneOfTheNextTrack_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::newRow("another rate") << toneWav(*fixtures_, "rate-whole.wav", 30, 22050);
+    QTest::newRow("another channel count") << toneWav(*fixtures_, "mono-whole.wav", 30, kRate, 1);
+}
+
+// A track that cannot join starts a stream of its own after a silence: both
+// tracks are heard whole, to a few samples (the first sound found at each end).
+void TestGapless::aNewStreamLosesNoneOfTheNextTrack()
+{
+    QFETCH(QString, next);
+    auto w = window({wavA_, next});
+    w->form.OptRes->setChecked(true);
+    QSignalSpy states(&w->player, &MediaPlayer::stateChanged);
+    const std::optional<HeardTone> recorded = recordTwoTracks(*w, *pulse_);
+    QVERIFY2(recorded, "recording failed, or playback did not end");
+    const int heardTone = recorded->soundSamples - recorded->longestSilentRun;
+    QVERIFY2(std::abs(heardTone - 6 * kRate) < kRate / 500,
+             qPrintable(QString("%1 samples of tone heard of %2, after a silence of %3")
+                            .arg(heardTone)
+                            .arg(6 * kRate)
+                            .arg(recorded->longestSilentRun)));
+    QCOMPARE(stopsIn(states), 2);
+}
+
 void TestGapless::whatCannotJoinEndsAsBefore_data()
 {
     QTest::addColumn<QString>("next");
@@ -216,7 +271,6 @@ void TestGapless::whatCannotJoinEndsAsBefore_data()
     QTest::newRow("another rate") << "22050" << true;
     QTest::newRow("another channel count") << "mono" << true;
     QTest::newRow("a next entry that is missing") << "missing" << false;
-    QTest::newRow("from WAV to MP3") << "mp3" << true;
 }
 
 // The end comes as it always has (the player stopped), and the next entry is
@@ -230,8 +284,6 @@ void TestGapless::whatCannotJoinEndsAsBefore()
         nextFile = toneWav(*fixtures_, "rate.wav", 10, 22050);
     else if (next == "mono")
         nextFile = toneWav(*fixtures_, "mono.wav", 10, kRate, 1);
-    else if (next == "mp3")
-        nextFile = mp3B_;
     else
         nextFile = fixtures_->path("missing.wav");
     auto w = window({wavA_, nextFile});

@@ -110,6 +110,7 @@ private slots:
     void auparsePlaysTheHeaderOfAnOffsetPastItsFirstBuffer();
     void apedemuxAbortsOnWrappingApeSize_data();
     void apedemuxAbortsOnWrappingApeSize();
+    void faadDecodesAnMp4ShortOfItsEditList();
 
 private:
     std::unique_ptr<AudioFixtures> files_;
@@ -327,6 +328,27 @@ void TestGstreamerFaults::apedemuxAbortsOnWrappingApeSize()
     QVERIFY2(launch.exitStatus() == QProcess::CrashExit,
              "gst-launch-1.0 plays it now: ape_tag_overrun's refusal of such sizes may go");
     QVERIFY2(errors.contains("gsttagdemux.c") && errors.contains("assertion failed"), errors.constData());
+}
+
+// Not worked around: two halves of a tone in AAC join with the silence this
+// leaves (qtdemux skips the frame before the edit list's start, and faad never
+// gives its last frame), 1227 samples at 44.1 kHz for FFmpeg's files.
+void TestGstreamerFaults::faadDecodesAnMp4ShortOfItsEditList()
+{
+    constexpr qint64 kFrames = 3 * 44100;
+    const QString wav = files_->soxSine(QStringLiteral("three.wav"), {"-r", "44100", "-b", "16", "-c", "2"}, "3");
+    const QString m4a = files_->encoded(QStringLiteral("three.m4a"), wav, AudioFixtures::Encoder::FfmpegAac);
+    const QString output = files_->path(QStringLiteral("three.raw"));
+    const QString failure = runPipelineToEnd(
+        QStringLiteral("filesrc location=\"%1\" ! qtdemux ! faad ! audio/x-raw,format=S16LE,channels=2 ! "
+                       "filesink location=\"%2\"")
+            .arg(m4a, output));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const qint64 decodedFrames = QFileInfo(output).size() / 4;
+    QVERIFY2(kFrames - decodedFrames >= 1024,
+             qPrintable(QStringLiteral("%1 of %2 frames decoded: AAC in MP4 may join without a silence now")
+                            .arg(decodedFrames)
+                            .arg(kFrames)));
 }
 
 int main(int argc, char* argv[])

@@ -18,12 +18,21 @@ constexpr GstClockTime kStateTimeout = 5 * GST_SECOND;
 // open a video window for cover art.
 constexpr guint kAudioOnlyFlags = 0x02 | 0x10;
 constexpr const char* kPanoramaName = "tarnwick_balance";
+// A new stream at the sound server takes some 18 ms to start: a sample due
+// earlier is dropped by the sink. The first sample of every start is due this
+// much after the start, so none of a track is lost.
+constexpr GstClockTime kOutputStartDelay = 40 * GST_MSECOND;
+// One sample format from the panorama on, whatever each decoder makes, so a
+// track that joins in another container gives the sink no new format (a
+// new format at the sound server is a new stream). Float keeps 24-bit
+// samples whole.
+constexpr const char* kOutputFormat = "audio/x-raw,format=F32LE";
 
 // The balance element sits before the sink and stays in place for every file.
 gst::Ptr<GstElement> makeAudioSink(const QString& sinkDescription)
 {
     const QByteArray description = QByteArrayLiteral("audioconvert ! audiopanorama name=")
-        + kPanoramaName + " method=simple ! audioconvert ! " + sinkDescription.toUtf8();
+        + kPanoramaName + " method=simple ! audioconvert ! " + kOutputFormat + " ! " + sinkDescription.toUtf8();
     GError* rawError = nullptr;
     auto bin = gst::adoptFloating(gst_parse_bin_from_description(description.constData(), TRUE, &rawError));
     const gst::ErrorPtr error(rawError);
@@ -100,6 +109,7 @@ Pipeline::Pipeline(const QString& sinkDescription) : sinkDescription_(sinkDescri
                                        .arg(QLatin1String(element)));
     playbin_ = std::move(playbin);
     g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, nullptr);
+    gst_pipeline_set_delay(GST_PIPELINE(playbin_.get()), kOutputStartDelay);
     // Held by the handler: an abandoned playbin outlives this object.
     g_signal_connect_data(playbin_.get(), "element-setup", G_CALLBACK(setUpWaveReading),
                           new std::shared_ptr<const WavePushReading>(waveReading_),
@@ -156,7 +166,10 @@ std::optional<GstClockTime> Pipeline::runningTime() const
     const gst::Ptr<GstClock> clock(gst_element_get_clock(playbin_.get()));
     if (!clock)
         return std::nullopt;
-    return gst_clock_get_time(clock.get()) - gst_element_get_base_time(playbin_.get());
+    // Just after a start the base time is still ahead of the clock.
+    const GstClockTime now = gst_clock_get_time(clock.get());
+    const GstClockTime base = gst_element_get_base_time(playbin_.get());
+    return now > base ? now - base : 0;
 }
 
 namespace {

@@ -56,8 +56,12 @@ PlaybackEngine::Inspected PlaybackEngine::inspect(const QByteArray& localPath)
     if (!inspected.refusal.isEmpty())
         return inspected;
     const TrackHeader header = readTrackHeader(*inspected.file);
+    const CodecHeader codec = readCodecHeader(*inspected.file, header.container);
+    inspected.refusal = codec.damage;
+    if (!inspected.refusal.isEmpty())
+        return inspected;
     inspected.length = readLengthFacts(*inspected.file, inspected.tags, header);
-    inspected.format = readTrackFormat(*inspected.file, inspected.tags, header);
+    inspected.format = readTrackFormat(*inspected.file, inspected.tags, header, codec);
     inspected.wavePushed = header.wave
         && (endsWithPadOfOddData(*header.wave, inspected.file->size())
             || zeroedChunkFollowsData(*header.wave, *inspected.file));

@@ -1,19 +1,19 @@
 #include "player/engine/track/track_format.h"
 
+#include "player/engine/track/flac_header.h"
 #include "player/engine/track/mp3/mp3_frame_header.h"
+#include "player/engine/track/mp4_header.h"
+#include "player/engine/track/ogg_header.h"
 
 namespace {
 TrackFormat auFormat(const AuFields& header)
 {
-    return TrackFormat{QByteArrayLiteral("au ") + QByteArray::number(header.encoding), int(header.rate),
-                       int(header.channels)};
+    return TrackFormat{int(header.rate), int(header.channels)};
 }
 
 TrackFormat waveFormat(const WaveHeader& header)
 {
-    const QByteArray kind = QByteArrayLiteral("wave ") + QByteArray::number(header.formatTag) + ' '
-        + QByteArray::number(header.bitsPerSample);
-    return TrackFormat{kind, int(header.sampleRate), int(header.channels)};
+    return TrackFormat{int(header.sampleRate), int(header.channels)};
 }
 
 // The first frame where the tags end; a stream that does not start there is
@@ -26,19 +26,46 @@ std::optional<TrackFormat> mpegFormat(const TrackFile& file, const mp3::TagLayou
     const auto frame = mp3::parseFrameHeader(reinterpret_cast<const unsigned char*>(bytes.constData()));
     if (!frame)
         return std::nullopt;
-    return TrackFormat{QByteArrayLiteral("mpeg ") + QByteArray::number(frame->layer), frame->sampleRate,
-                       frame->mono ? 1 : 2};
+    return TrackFormat{frame->sampleRate, frame->mono ? 1 : 2};
+}
+
+std::optional<TrackFormat> codecFormat(const CodecHeader& codec)
+{
+    if (!codec.decoded)
+        return std::nullopt;
+    return TrackFormat{codec.decoded->rate, codec.decoded->channels};
 }
 } // namespace
 
+CodecHeader readCodecHeader(const TrackBytes& file, TrackHeader::Container container)
+{
+    switch (container) {
+    case TrackHeader::Container::Flac:
+        return readFlacHeader(file);
+    case TrackHeader::Container::Ogg:
+        return readOggHeader(file);
+    case TrackHeader::Container::Mp4:
+        return readMp4Header(file);
+    case TrackHeader::Container::Mpeg:
+    case TrackHeader::Container::Wave:
+    case TrackHeader::Container::Au:
+        break;
+    }
+    return {};
+}
+
 std::optional<TrackFormat> readTrackFormat(const TrackFile& file, const mp3::TagLayout& tags,
-                                           const TrackHeader& header)
+                                           const TrackHeader& header, const CodecHeader& codec)
 {
     switch (header.container) {
     case TrackHeader::Container::Au:
         return header.au ? std::optional(auFormat(*header.au)) : std::nullopt;
     case TrackHeader::Container::Wave:
         return header.wave ? std::optional(waveFormat(*header.wave)) : std::nullopt;
+    case TrackHeader::Container::Flac:
+    case TrackHeader::Container::Ogg:
+    case TrackHeader::Container::Mp4:
+        return codecFormat(codec);
     case TrackHeader::Container::Mpeg:
         break;
     }

@@ -2,10 +2,16 @@
 
 TrackHeader readTrackHeader(const TrackFile& file)
 {
-    const QByteArray magic = file.read(0, 4);
-    if (magic == ".snd")
+    const QByteArray magic = file.read(0, 8);
+    if (magic.startsWith(".snd"))
         return {TrackHeader::Container::Au, std::nullopt, readAuFields(file)};
-    if (magic == "RIFF")
+    if (magic.startsWith("RIFF"))
         return {TrackHeader::Container::Wave, readWaveHeader(file), std::nullopt};
+    if (magic.startsWith("fLaC"))
+        return {TrackHeader::Container::Flac, std::nullopt, std::nullopt};
+    if (magic.startsWith("OggS"))
+        return {TrackHeader::Container::Ogg, std::nullopt, std::nullopt};
+    if (magic.mid(4, 4) == "ftyp")
+        return {TrackHeader::Container::Mp4, std::nullopt, std::nullopt};
     return {};
 }
