@@ -19,6 +19,8 @@
 
 namespace {
 const QString kAsFastAsPossible = QStringLiteral("fakesink sync=false");
+const QString kRealTime = QStringLiteral("fakesink sync=true");
+constexpr int kJoinTimeoutMs = 20000;
 
 QByteArray contentOf(const QString& path)
 {
@@ -55,6 +57,7 @@ private slots:
     void writtenWhileOpen();
     void followsTheTrack_data();
     void followsTheTrack();
+    void followsAJoin();
     void notWrittenWhereUnsafe_data();
     void notWrittenWhereUnsafe();
 
@@ -204,6 +207,22 @@ void TestCoverArt::followsTheTrack()
     QVERIFY(after != before);
     QVERIFY(contentOf(pictureFile(after)) == contentOf(picture));
     QCOMPARE(filesShown(), QStringList{QFileInfo(pictureFile(after)).fileName()});
+}
+
+// A gapless join changes the track: the picture is the next one's.
+void TestCoverArt::followsAJoin()
+{
+    const QString first = files_->lameMp3(QStringLiteral("cyan.mp3"), wav_, {"--ti", cyan_});
+    const QString next = files_->lameMp3(QStringLiteral("red.mp3"), wav_, {"--ti", red_});
+    PatientPlayer player(kRealTime);
+    connect(&player, &MediaPlayer::nextFileWanted, &player, [&] { player.setNextFileName(next); });
+    player.setFileName(first);
+    QVERIFY(contentOf(pictureFile(player.tags().coverUrl)) == contentOf(cyan_));
+    player.play();
+    QTRY_COMPARE_WITH_TIMEOUT(player.fileName(), next, kJoinTimeoutMs);
+    const QString shown = pictureFile(player.tags().coverUrl);
+    QVERIFY(contentOf(shown) == contentOf(red_));
+    QCOMPARE(filesShown(), QStringList{QFileInfo(shown).fileName()});
 }
 
 void TestCoverArt::notWrittenWhereUnsafe_data()
