@@ -235,6 +235,25 @@ void TestGstMediaPlayer::tagsReadWhenOpened_data()
                        " ! taginject tags=\"title=Listed,artist=Someone\" ! wavenc ! filesink location=\"%1\"")
             .arg(info));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    using Encoder = AudioFixtures::Encoder;
+    files_->encoded(QStringLiteral("tagged.flac"), wav, Encoder::Flac,
+                    {"-T", "TITLE=Été", "-T", "ARTIST=Ann", "-T", "ARTIST=Bo", "-T", "ALBUM=An album", "-T",
+                     "TRACKNUMBER=4"});
+    files_->encoded(QStringLiteral("tagged.ogg"), wav, Encoder::OggEnc,
+                    {"-t", "Été", "-c", "ARTIST=Ann", "-c", "ARTIST=Bo", "-l", "An album", "-N", "5"});
+    files_->encoded(QStringLiteral("tagged.opus"), wav, Encoder::OpusEnc,
+                    {"--title", "Été", "--artist", "Ann", "--artist", "Bo", "--album", "An album", "--tracknumber",
+                     "6"});
+    files_->encoded(QStringLiteral("tagged.m4a"), wav, Encoder::FfmpegAac,
+                    {"-metadata", "title=Été", "-metadata", "artist=Ann", "-metadata", "album=An album", "-metadata",
+                     "track=7/9"});
+    files_->encoded(QStringLiteral("tagged-vo.m4a"), wav, Encoder::VoAac,
+                    {"!", "taginject", "tags=title=Listed,artist=Ann,album=Collected,track-number=(uint)8"});
+    QTest::newRow("flac with vorbis comments") << "tagged.flac" << QStringList{"Été", "Ann|Bo", "An album", "4"};
+    QTest::newRow("ogg vorbis") << "tagged.ogg" << QStringList{"Été", "Ann|Bo", "An album", "5"};
+    QTest::newRow("opus") << "tagged.opus" << QStringList{"Été", "Ann|Bo", "An album", "6"};
+    QTest::newRow("aac in mp4 from ffmpeg") << "tagged.m4a" << QStringList{"Été", "Ann", "An album", "7"};
+    QTest::newRow("aac in mp4 from gstreamer") << "tagged-vo.m4a" << QStringList{"Listed", "Ann", "Collected", "8"};
     QTest::newRow("mp3 with id3v2") << "album.mp3" << QStringList{"Été", "An artist", "An album", "3"};
     QTest::newRow("mp3 with id3v1 alone") << "id3v1.mp3" << QStringList{"Old tag", "", "", "0"};
     QTest::newRow("wav with an INFO list") << "info.wav" << QStringList{"Listed", "Someone", "", "0"};
