@@ -128,6 +128,10 @@ void TestCoverArt::writtenWhileOpen_data()
     QTest::newRow("mp4 covr") << files_->path(QStringLiteral("covr.m4a")) << cyan_;
     QTest::newRow("mp3 APIC")
         << files_->lameMp3(QStringLiteral("a.mp3"), wav_, {"--ti", cyan_, "--tt", "With a cover"}) << cyan_;
+    QTest::newRow("flac with its back cover first, then its front")
+        << files_->encoded(QStringLiteral("both.flac"), wav_, Encoder::Flac,
+                           {"--picture=4||||" + cyan_, "--picture=3||||" + red_})
+        << red_;
     QTest::newRow("flac without") << files_->encoded(QStringLiteral("b.flac"), wav_, Encoder::Flac) << QString();
     QTest::newRow("mp3 with tags, without") << files_->lameMp3(QStringLiteral("b.mp3"), wav_, {"--tt", "Bare"})
                                             << QString();
