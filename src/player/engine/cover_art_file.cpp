@@ -15,22 +15,6 @@
 
 namespace {
 
-// The player's own folder in the runtime folder, made private to the user.
-// Empty when there is none, or what stands there is not a folder of the
-// user's alone (a link is not followed).
-struct Folder {
-    QByteArray path;
-    int descriptor = -1;
-    Folder() = default;
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    ~Folder()
-    {
-        if (descriptor >= 0)
-            ::close(descriptor);
-    }
-};
-
 bool isPrivateFolder(int descriptor)
 {
     struct stat status {};
@@ -38,17 +22,23 @@ bool isPrivateFolder(int descriptor)
         && (status.st_mode & 077) == 0;
 }
 
-void openPlayersFolder(Folder& folder)
+// The player's own folder in the runtime folder, made private to the user;
+// -1 when there is none, or what stands there is not a folder of the user's
+// alone (a link is not followed).
+int openPlayersFolder(QByteArray& path)
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
-        return;
-    folder.path = toLocaleBytes(runtime) + "/tarnwick";
-    if (::mkdir(folder.path.constData(), 0700) != 0 && errno != EEXIST)
-        return;
-    folder.descriptor = ::open(folder.path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder.descriptor >= 0 && !isPrivateFolder(folder.descriptor))
-        ::close(std::exchange(folder.descriptor, -1));
+        return -1;
+    path = toLocaleBytes(runtime) + "/tarnwick";
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return -1;
+    const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder >= 0 && !isPrivateFolder(folder)) {
+        ::close(folder);
+        return -1;
+    }
+    return folder;
 }
 
 QByteArray unguessableName(GstSample* picture)
@@ -91,19 +81,18 @@ bool writeBuffer(int descriptor, GstBuffer* buffer)
 }
 
 // A new file of the player's own: never one that stood there, nor a link.
-QByteArray writeNewFile(const Folder& folder, GstSample* picture)
+QByteArray writeNewFile(int folder, GstSample* picture)
 {
     const QByteArray name = unguessableName(picture);
-    const int file = ::openat(folder.descriptor, name.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int file = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (file < 0)
         return {};
     const bool written = writeBuffer(file, gst_sample_get_buffer(picture));
     if (::close(file) != 0 || !written) {
-        ::unlinkat(folder.descriptor, name.constData(), 0);
+        ::unlinkat(folder, name.constData(), 0);
         return {};
     }
-    return folder.path + '/' + name;
+    return name;
 }
 
 } // namespace
@@ -119,10 +108,10 @@ QString CoverArtFile::show(GstSample* picture)
     if (withdrawn_)
         return {};
     // The new one first, so a desktop that follows the change never finds none.
-    const QString next = picture ? write(picture) : QString();
+    Written next = picture ? write(picture) : Written{};
     removeShown();
-    shown_ = next;
-    return next.isEmpty() ? QString() : fileUriOf(next);
+    shown_ = std::move(next);
+    return shown_.name.isEmpty() ? QString() : fileUriOf(fromLocaleBytes(shown_.folderPath + '/' + shown_.name));
 }
 
 void CoverArtFile::remove()
@@ -138,18 +127,23 @@ void CoverArtFile::withdraw()
     removeShown();
 }
 
-QString CoverArtFile::write(GstSample* picture)
+CoverArtFile::Written CoverArtFile::write(GstSample* picture)
 {
-    Folder folder;
-    openPlayersFolder(folder);
-    if (folder.descriptor < 0)
-        return {};
-    return fromLocaleBytes(writeNewFile(folder, picture));
+    Written written;
+    written.folder = openPlayersFolder(written.folderPath);
+    if (written.folder >= 0)
+        written.name = writeNewFile(written.folder, picture);
+    if (written.name.isEmpty() && written.folder >= 0)
+        ::close(std::exchange(written.folder, -1));
+    return written;
 }
 
+// From the folder it was made in, whatever its name leads to by now.
 void CoverArtFile::removeShown()
 {
-    const QString shown = std::exchange(shown_, QString());
-    if (!shown.isEmpty())
-        ::unlink(toLocaleBytes(shown).constData());
+    Written shown = std::exchange(shown_, Written{});
+    if (shown.folder < 0)
+        return;
+    ::unlinkat(shown.folder, shown.name.constData(), 0);
+    ::close(shown.folder);
 }

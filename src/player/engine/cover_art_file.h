@@ -2,6 +2,7 @@
 
 #include <gst/gst.h>
 
+#include <QByteArray>
 #include <QString>
 #include <mutex>
 
@@ -28,10 +29,16 @@ public:
     void withdraw();
 
 private:
-    QString write(GstSample* picture);
+    // A file written, with the folder it was made in held open.
+    struct Written {
+        int folder = -1;
+        QByteArray folderPath;
+        QByteArray name;
+    };
+    static Written write(GstSample* picture);
     void removeShown();
 
     std::mutex mutex_;
-    QString shown_;
+    Written shown_;
     bool withdrawn_ = false;
 };
