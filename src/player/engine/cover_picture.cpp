@@ -8,10 +8,16 @@ namespace {
 // (without linking gstreamer-tag for one constant).
 constexpr int kFrontCover = 1;
 
-bool isImage(GstSample* sample)
+const GstStructure* typeOf(GstSample* sample)
 {
     GstCaps* caps = gst_sample_get_caps(sample);
-    const GstStructure* type = caps && !gst_caps_is_empty(caps) ? gst_caps_get_structure(caps, 0) : nullptr;
+    return caps && !gst_caps_is_empty(caps) ? gst_caps_get_structure(caps, 0) : nullptr;
+}
+
+// Not a link to one ("text/uri-list", as ID3 allows).
+bool isImage(GstSample* sample)
+{
+    const GstStructure* type = typeOf(sample);
     return type && g_str_has_prefix(gst_structure_get_name(type), "image/");
 }
 
@@ -63,8 +69,7 @@ QString pictureSuffix(GstSample* picture)
     static const std::pair<const char*, const char*> kSuffixes[] = {
         {"image/png", ".png"}, {"image/jpeg", ".jpg"}, {"image/gif", ".gif"}, {"image/bmp", ".bmp"},
         {"image/webp", ".webp"}};
-    GstCaps* caps = gst_sample_get_caps(picture);
-    const GstStructure* type = caps && !gst_caps_is_empty(caps) ? gst_caps_get_structure(caps, 0) : nullptr;
+    const GstStructure* type = typeOf(picture);
     for (const auto& [name, suffix] : kSuffixes)
         if (type && gst_structure_has_name(type, name))
             return QString::fromLatin1(suffix);
