@@ -200,6 +200,7 @@ void TestCoverArt::followsTheTrack()
         try {
             player->setFileName(files_->path(then));
         } catch (const MediaPlayerError&) {
+            // Refused, as any file that will not open.
         }
     }
     const QString after = player && player->isOpened() ? player->tags().coverUrl : QString();
