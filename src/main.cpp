@@ -109,6 +109,8 @@ int main(int argc, char* argv[])
         running.withdraw(bus);
         releaseBusName(bus, mpris.serviceName());
     });
+    // The cover shown goes with the player, whichever way it is left.
+    wayOut::add([&] { player->withdrawCoverArt(); });
     // Nothing the user saved is lost, whichever way the player is left.
     wayOut::add([&] { window.finishSaves(); });
     wayOut::onTerminationSignals();

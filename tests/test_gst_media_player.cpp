@@ -3,6 +3,7 @@
 #include "support/patient_player.h"
 #include "support/audio_fixtures.h"
 #include "support/decoded_length.h"
+#include "support/file_bytes.h"
 #include "support/gst_pipeline_run.h"
 #include "support/heard_join.h"
 #include "support/pulse_null_sink.h"
@@ -10,6 +11,7 @@
 #include "support/scoped_variable.h"
 #include "support/scripted_elements.h"
 #include "support/stalling_mount.h"
+#include "support/tag_bytes.h"
 #include "support/watchdog.h"
 #include "support/wave_bytes.h"
 
@@ -235,6 +237,28 @@ void TestGstMediaPlayer::tagsReadWhenOpened_data()
                        " ! taginject tags=\"title=Listed,artist=Someone\" ! wavenc ! filesink location=\"%1\"")
             .arg(info));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    using Encoder = AudioFixtures::Encoder;
+    files_->encoded(QStringLiteral("tagged.flac"), wav, Encoder::Flac,
+                    {"-T", "TITLE=Été", "-T", "ARTIST=Ann", "-T", "ARTIST=Bo", "-T", "ALBUM=An album", "-T",
+                     "TRACKNUMBER=4"});
+    files_->encoded(QStringLiteral("tagged.ogg"), wav, Encoder::OggEnc,
+                    {"-t", "Été", "-c", "ARTIST=Ann", "-c", "ARTIST=Bo", "-l", "An album", "-N", "5"});
+    files_->encoded(QStringLiteral("tagged.opus"), wav, Encoder::OpusEnc,
+                    {"--title", "Été", "--artist", "Ann", "--artist", "Bo", "--album", "An album", "--tracknumber",
+                     "6"});
+    files_->encoded(QStringLiteral("tagged.m4a"), wav, Encoder::FfmpegAac,
+                    {"-metadata", "title=Été", "-metadata", "artist=Ann", "-metadata", "album=An album", "-metadata",
+                     "track=7/9"});
+    files_->encoded(QStringLiteral("tagged-vo.m4a"), wav, Encoder::VoAac,
+                    {"!", "taginject", "tags=title=Listed,artist=Ann,album=Collected,track-number=(uint)8"});
+    files_->bytes(QStringLiteral("ape.mp3"), readBytes(files_->path(QStringLiteral("two.mp3")))
+                      + apeTag({{"Title", "From APE"}, {"Artist", "Ann"}, {"Track", "2/5"}}));
+    QTest::newRow("flac with vorbis comments") << "tagged.flac" << QStringList{"Été", "Ann|Bo", "An album", "4"};
+    QTest::newRow("ogg vorbis") << "tagged.ogg" << QStringList{"Été", "Ann|Bo", "An album", "5"};
+    QTest::newRow("opus") << "tagged.opus" << QStringList{"Été", "Ann|Bo", "An album", "6"};
+    QTest::newRow("aac in mp4 from ffmpeg") << "tagged.m4a" << QStringList{"Été", "Ann", "An album", "7"};
+    QTest::newRow("aac in mp4 from gstreamer") << "tagged-vo.m4a" << QStringList{"Listed", "Ann", "Collected", "8"};
+    QTest::newRow("mp3 with an apev2 tag") << "ape.mp3" << QStringList{"From APE", "Ann", "", "2"};
     QTest::newRow("mp3 with id3v2") << "album.mp3" << QStringList{"Été", "An artist", "An album", "3"};
     QTest::newRow("mp3 with id3v1 alone") << "id3v1.mp3" << QStringList{"Old tag", "", "", "0"};
     QTest::newRow("wav with an INFO list") << "info.wav" << QStringList{"Listed", "Someone", "", "0"};

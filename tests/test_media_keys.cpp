@@ -817,19 +817,19 @@ void TestMediaKeys::urlHoldsTheNamesBytes()
 
 void TestMediaKeys::metadataFromTheTags_data()
 {
-    QTest::addColumn<QStringList>("tags"); // title, artists joined by |, album, track number
+    QTest::addColumn<QStringList>("tags"); // title, artists joined by |, album, track number, cover URL
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("absent");
     QTest::newRow("none: the title is the file's name")
-        << QStringList{"", "", "", "0"} << QStringList{"'xesam:title': <'two words & more'>"}
-        << QStringList{"xesam:artist", "xesam:album", "xesam:trackNumber"};
+        << QStringList{"", "", "", "0", ""} << QStringList{"'xesam:title': <'two words & more'>"}
+        << QStringList{"xesam:artist", "xesam:album", "xesam:trackNumber", "mpris:artUrl"};
     QTest::newRow("all")
-        << QStringList{"Été", "Ann|Bo", "An album", "7"}
+        << QStringList{"Été", "Ann|Bo", "An album", "7", "file:///run/user/1000/tarnwick/cover-1f.png"}
         << QStringList{"'xesam:title': <'Été'>", "'xesam:artist': <['Ann', 'Bo']>", "'xesam:album': <'An album'>",
-                       "'xesam:trackNumber': <7>"}
+                       "'xesam:trackNumber': <7>", "'mpris:artUrl': <'file:///run/user/1000/tarnwick/cover-1f.png'>"}
         << QStringList{};
     QTest::newRow("an artist alone")
-        << QStringList{"", "Ann", "", "0"}
+        << QStringList{"", "Ann", "", "0", ""}
         << QStringList{"'xesam:title': <'two words & more'>", "'xesam:artist': <['Ann']>"}
         << QStringList{"xesam:album", "xesam:trackNumber"};
 }
@@ -841,7 +841,7 @@ void TestMediaKeys::metadataFromTheTags()
     QFETCH(QStringList, shown);
     QFETCH(QStringList, absent);
     MediaKeysFixture f(QDBusConnection::connectToBus(address_, "player"));
-    f.player.reportedTags = {tags[0], tags[1].split('|', Qt::SkipEmptyParts), tags[2], tags[3].toInt()};
+    f.player.reportedTags = {tags[0], tags[1].split('|', Qt::SkipEmptyParts), tags[2], tags[3].toInt(), tags[4]};
     f.form.List1->addItem("/music/two words & more.wav");
     f.form.List1->setCurrentRow(3);
     f.form.CmdPlay_Click();

@@ -44,6 +44,9 @@ public:
         QStringList artists;
         QString album;
         int trackNumber = 0;
+        // The file:// URL of its embedded picture, written out for the desktop
+        // to show while the file is open; empty when it has none.
+        QString coverUrl;
     };
 
     using QObject::QObject;

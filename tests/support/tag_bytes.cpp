@@ -56,6 +56,17 @@ QByteArray apeHeaderOrFooter(quint32 size, quint32 flags)
         + QByteArray(8, '\0');
 }
 
+QByteArray apeTag(const QList<QPair<QByteArray, QByteArray>>& items)
+{
+    constexpr quint32 kHasHeader = 0x80000000;
+    constexpr quint32 kIsHeader = 0x20000000;
+    QByteArray itemBytes;
+    for (const auto& [key, value] : items)
+        itemBytes += littleEndian32(quint32(value.size())) + littleEndian32(0) + key + '\0' + value;
+    const quint32 size = quint32(itemBytes.size()) + 32;
+    return apeHeaderOrFooter(size, kHasHeader | kIsHeader) + itemBytes + apeHeaderOrFooter(size, kHasHeader);
+}
+
 QList<NamedFile> wrappingApeFiles(const QByteArray& audio, quint32 size)
 {
     const QByteArray wrapping = apeHeaderOrFooter(size, 0);

@@ -17,6 +17,8 @@ QByteArray id3v2Tag(int version, const QByteArray& frameBytes, bool footer = fal
 QByteArray id3v1Tag();
 // An APEv2 header or footer claiming `size` bytes of items and footer.
 QByteArray apeHeaderOrFooter(quint32 size, quint32 flags);
+// An APEv2 tag of text items, with its header and footer, as taggers write it.
+QByteArray apeTag(const QList<QPair<QByteArray, QByteArray>>& items);
 
 struct NamedFile {
     QByteArray name;

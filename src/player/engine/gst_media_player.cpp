@@ -42,6 +42,7 @@ GstMediaPlayer::GstMediaPlayer(const QString& sinkDescription, QObject* parent)
     , playbin_(std::make_shared<CurrentPlaybin>())
     , pool_(std::make_unique<QThreadPool>())
     , thread_(std::make_unique<QThread>())
+    , coverArt_(std::make_shared<CoverArtFile>())
 {
     pool_->setMaxThreadCount(std::max(pool_->maxThreadCount(), kPoolThreads));
     auto pipeline = std::make_unique<Pipeline>(sinkDescription);
@@ -49,7 +50,7 @@ GstMediaPlayer::GstMediaPlayer(const QString& sinkDescription, QObject* parent)
     auto report = [mailbox = mailbox_](EngineReport told) {
         mailbox->post([told = std::move(told)](GstMediaPlayer& player) { player.take(told); });
     };
-    engine_ = new PlaybackEngine(sinkDescription, std::move(pipeline), report, playbin_, *pool_);
+    engine_ = new PlaybackEngine(sinkDescription, std::move(pipeline), report, playbin_, *pool_, coverArt_);
     engineMailbox_ = std::make_unique<Mailbox<PlaybackEngine>>(engine_);
     engine_->moveToThread(thread_.get());
     connect(thread_.get(), &QThread::finished, engine_, &QObject::deleteLater);
@@ -66,6 +67,12 @@ GstMediaPlayer::~GstMediaPlayer()
         (void)thread_.release();
     if (!pool_->waitForDone(kShutdownWaitMs))
         (void)pool_.release();
+    withdrawCoverArt();
+}
+
+void GstMediaPlayer::withdrawCoverArt()
+{
+    coverArt_->withdraw();
 }
 
 template <typename Command> void GstMediaPlayer::post(Command command)

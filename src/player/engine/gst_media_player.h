@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/engine/cover_art_file.h"
 #include "player/engine/current_playbin.h"
 #include "player/engine/engine_reports.h"
 #include "player/engine/gst_ptr.h"
@@ -56,6 +57,9 @@ public:
     void setBalance(int hundredthsOfDb) override;
     bool mute() const override;
     void setMute(bool on) override;
+    // Removes the open track's picture from the runtime folder for good: on
+    // the way out, when the engine may not get to it.
+    void withdrawCoverArt();
 
 private:
     template <typename Command> void post(Command command);
@@ -86,6 +90,8 @@ private:
     std::unique_ptr<QThread> thread_;
     PlaybackEngine* engine_ = nullptr;
     std::unique_ptr<Mailbox<PlaybackEngine>> engineMailbox_;
+    // The engine shows the open track's picture; the way out withdraws it.
+    std::shared_ptr<CoverArtFile> coverArt_;
 
     // The file named, as its open or its join told it; a join makes the next one this.
     struct OpenFile {

@@ -9,11 +9,13 @@
 #include <utility>
 
 PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline, ReportToPlayer report,
-                               std::shared_ptr<CurrentPlaybin> playbin, QThreadPool& pool)
+                               std::shared_ptr<CurrentPlaybin> playbin, QThreadPool& pool,
+                               std::shared_ptr<CoverArtFile> coverArt)
     : sinkDescription_(std::move(sinkDescription))
     , report_(std::move(report))
     , playbin_(std::move(playbin))
     , pool_(pool)
+    , coverArt_(std::move(coverArt))
     , inbox_(std::make_shared<Inbox>(this))
     , heardTimer_(new QTimer(this))
     , pipeline_(std::move(pipeline))

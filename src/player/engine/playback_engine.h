@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/engine/cover_art_file.h"
 #include "player/engine/current_playbin.h"
 #include "player/engine/engine_reports.h"
 #include "player/engine/track/mp3/mp3_tags.h"
@@ -27,9 +28,10 @@ class PlaybackEngine : public QObject {
     Q_OBJECT
 public:
     // `pool` opens and reads tracks, counts lengths and lets abandoned
-    // pipelines go; it outlives the engine.
+    // pipelines go; it outlives the engine. `coverArt` shows the open track's picture.
     PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline, ReportToPlayer report,
-                   std::shared_ptr<CurrentPlaybin> playbin, QThreadPool& pool);
+                   std::shared_ptr<CurrentPlaybin> playbin, QThreadPool& pool,
+                   std::shared_ptr<CoverArtFile> coverArt);
     ~PlaybackEngine() override;
 
     // Each runs on the engine's thread.
@@ -123,6 +125,7 @@ private:
     const ReportToPlayer report_;
     const std::shared_ptr<CurrentPlaybin> playbin_;
     QThreadPool& pool_;
+    const std::shared_ptr<CoverArtFile> coverArt_;
     // What the pool and streaming threads hand back; emptied when the engine goes.
     std::shared_ptr<Inbox> inbox_;
     quint64 inspection_ = 0;

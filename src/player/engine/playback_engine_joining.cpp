@@ -106,7 +106,7 @@ void PlaybackEngine::nextHeard(quint64 serial)
     reopened_ = false;
     const TrackLength length = lengthNow();
     report_(engine_report::Joined{previousSerial, track_.serial, track_.localPath, length.duration,
-                                  length.counting, audioStreamTags(pipeline_->playbin())});
+                                  length.counting, audioStreamTags(pipeline_->playbin(), *coverArt_)});
     countExactLength(length);
 }
 

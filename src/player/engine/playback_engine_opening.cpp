@@ -111,6 +111,7 @@ void PlaybackEngine::close()
 void PlaybackEngine::forgetFile()
 {
     track_.inspected.file.reset();
+    coverArt_->remove();
     phase_ = Phase::Closed;
     answered_ = false;
     reopened_ = false;
@@ -176,7 +177,7 @@ void PlaybackEngine::answerOpen()
     answered_ = true;
     const TrackLength length = lengthNow();
     report_(engine_report::Opened{track_.serial, QString(), length.duration, length.counting,
-                           audioStreamTags(pipeline_->playbin())});
+                           audioStreamTags(pipeline_->playbin(), *coverArt_)});
     countExactLength(length);
 }
 

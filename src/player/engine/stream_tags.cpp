@@ -1,5 +1,6 @@
 #include "player/engine/stream_tags.h"
 
+#include "player/engine/cover_picture.h"
 #include "player/engine/gst_ptr.h"
 
 #include <algorithm>
@@ -33,15 +34,16 @@ int trackNumber(const GstTagList* tags)
 
 } // namespace
 
-MediaPlayer::Tags audioStreamTags(GstElement* playbin)
+MediaPlayer::Tags audioStreamTags(GstElement* playbin, CoverArtFile& cover)
 {
     gint stream = 0;
     g_object_get(playbin, "current-audio", &stream, nullptr);
     GstTagList* raw = nullptr;
     g_signal_emit_by_name(playbin, "get-audio-tags", std::max(stream, 0), &raw);
     const gst::TagListPtr tags(raw);
+    const QString coverUrl = cover.show(coverPicture(tags.get()).get());
     if (!tags)
         return {};
     return {firstString(tags.get(), GST_TAG_TITLE), allStrings(tags.get(), GST_TAG_ARTIST),
-            firstString(tags.get(), GST_TAG_ALBUM), trackNumber(tags.get())};
+            firstString(tags.get(), GST_TAG_ALBUM), trackNumber(tags.get()), coverUrl};
 }

@@ -94,6 +94,8 @@ void MprisPlayerAdaptor::addTags(QVariantMap& metadata, const MediaKeys::Track& 
         metadata.insert(QStringLiteral("xesam:album"), tags.album);
     if (tags.trackNumber > 0)
         metadata.insert(QStringLiteral("xesam:trackNumber"), tags.trackNumber);
+    if (!tags.coverUrl.isEmpty())
+        metadata.insert(QStringLiteral("mpris:artUrl"), tags.coverUrl);
 }
 
 // What is heard: silence while muted, the player's level back once unmuted.
