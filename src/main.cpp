@@ -89,6 +89,10 @@ int main(int argc, char* argv[])
         return EXIT_FAILURE;
     KeptSettingsFile kept(keptSettingsPath());
     startAtKept(kept, *player, platform);
+    // The first file plays once the window has added it; its open and preroll
+    // need not wait for the window to be built.
+    if (!line.names.isEmpty())
+        player->openAhead(line.names.constFirst());
     TableRegistry registry;
     addSystemInformationLocations(registry);
     Form1 window(*player, platform, registry);
