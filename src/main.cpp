@@ -106,6 +106,9 @@ int main(int argc, char* argv[])
     // Another start may have taken the name since it was asked for.
     if (!running.publish(bus) && handToRunningPlayer(bus, line.names, notice))
         return EXIT_SUCCESS;
+    // Read while the window shows; what it found is taken once the window runs.
+    if (!line.names.isEmpty())
+        window.addFromOutside(line.names, Form1::IncomingPlay::First);
     window.show();
     WindowMediaKeys mediaKeys(window);
     const MprisService mpris(mediaKeys, bus);
@@ -118,9 +121,6 @@ int main(int argc, char* argv[])
     wayOut::onTerminationSignals();
     // The window's close too: the player may then wait a while for its engine.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { wayOut::withdraw(); });
-    if (!line.names.isEmpty())
-        QMetaObject::invokeMethod(
-            &window, [&] { window.addFromOutside(line.names, Form1::IncomingPlay::First); }, Qt::QueuedConnection);
     const int status = app.exec();
     kept.writeNow();
     return status;
