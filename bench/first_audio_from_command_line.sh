@@ -45,7 +45,7 @@ command_for() { # index
 # clock (no process started for it), so the uncork is timed to well under
 # the poll's few ms.
 start_event_stamps() {
-  stdbuf -oL pactl subscribe | while IFS= read -r line; do echo "$EPOCHREALTIME $line"; done >"$bench_work/events" &
+  stdbuf -oL pactl subscribe 2>/dev/null | while IFS= read -r line; do echo "$EPOCHREALTIME $line"; done >"$bench_work/events" &
   bench_pids+=($!)
 }
 
