@@ -194,6 +194,7 @@ void PlaybackEngine::prerollDone()
 void PlaybackEngine::answerOpen()
 {
     answered_ = true;
+    // Told, and its exact length counted, once the player names it.
     if (ahead_)
         return;
     const TrackLength length = lengthNow();
