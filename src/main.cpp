@@ -89,6 +89,10 @@ int main(int argc, char* argv[])
         return EXIT_FAILURE;
     KeptSettingsFile kept(keptSettingsPath());
     startAtKept(kept, *player, platform);
+    // The first file plays once the window has added it; its open and preroll
+    // need not wait for the window to be built.
+    if (!line.names.isEmpty())
+        player->openAhead(line.names.constFirst());
     TableRegistry registry;
     addSystemInformationLocations(registry);
     Form1 window(*player, platform, registry);
@@ -102,6 +106,9 @@ int main(int argc, char* argv[])
     // Another start may have taken the name since it was asked for.
     if (!running.publish(bus) && handToRunningPlayer(bus, line.names, notice))
         return EXIT_SUCCESS;
+    // Read while the window shows; what it found is taken once the window runs.
+    if (!line.names.isEmpty())
+        window.addFromOutside(line.names, Form1::IncomingPlay::First);
     window.show();
     WindowMediaKeys mediaKeys(window);
     const MprisService mpris(mediaKeys, bus);
@@ -116,9 +123,6 @@ int main(int argc, char* argv[])
     wayOut::onTerminationSignals();
     // The window's close too: the player may then wait a while for its engine.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { wayOut::withdraw(); });
-    if (!line.names.isEmpty())
-        QMetaObject::invokeMethod(
-            &window, [&] { window.addFromOutside(line.names, Form1::IncomingPlay::First); }, Qt::QueuedConnection);
     const int status = app.exec();
     kept.writeNow();
     return status;

@@ -135,6 +135,9 @@ private slots:
     void staleMessagesStayBehind();
     void fileIsLetGo_data();
     void fileIsLetGo();
+    void openedAheadIsToldOnceNamed_data();
+    void openedAheadIsToldOnceNamed();
+    void openedAheadNeverNamedIsLetGo();
     void outputLevels_data();
     void outputLevels();
     void balanceOfOpenFile_data();
@@ -978,6 +981,72 @@ void TestGstMediaPlayer::fileIsLetGo()
     else
         player.stop();
     QTRY_COMPARE(descriptorsOn(path), 0);
+}
+
+void TestGstMediaPlayer::openedAheadIsToldOnceNamed_data()
+{
+    QTest::addColumn<QString>("ahead");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("prerolledFirst");
+    QTest::addColumn<QString>("refusal");
+    const QString one = files_->path(QStringLiteral("one.mp3"));
+    const QString missing = files_->path(QStringLiteral("missing.mp3"));
+    QTest::newRow("named while it opens") << one << one << false << QString();
+    QTest::newRow("named once it has prerolled") << one << one << true << QString();
+    QTest::newRow("another file named") << files_->path(QStringLiteral("two.mp3")) << one << true << QString();
+    QTest::newRow("refused, then named") << missing << missing << true << QStringLiteral("The file is not there");
+}
+
+// A file opened ahead is, once named, what a file named without it would be:
+// its open told once, with its name and its own length, and played to its end;
+// another file named instead lets it go.
+void TestGstMediaPlayer::openedAheadIsToldOnceNamed()
+{
+    QFETCH(QString, ahead);
+    QFETCH(QString, named);
+    QFETCH(bool, prerolledFirst);
+    QFETCH(QString, refusal);
+    PatientPlayer player(kAsFastAsPossible);
+    QSignalSpy changes(&player, &MediaPlayer::fileChanged);
+    QSignalSpy refusals(&player, &GstMediaPlayer::openRefused);
+    player.openAhead(ahead);
+    if (prerolledFirst) {
+        // Only brings the open ahead further along: the outcome is the same either way.
+        QTest::qWait(500);
+        QCOMPARE(changes.count() + refusals.count(), 0);
+    }
+    try {
+        player.setFileName(named);
+        QVERIFY2(refusal.isEmpty(), "a missing file was opened");
+    } catch (const MediaPlayerError& error) {
+        QVERIFY2(!refusal.isEmpty(), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(named) && error.message().contains(refusal), qPrintable(error.message()));
+        QCOMPARE(refusals.count(), 1);
+        return;
+    }
+    QCOMPARE(changes.count(), 1);
+    QVERIFY2(qAbs(player.duration() - 1.0) < 0.05, qPrintable(QString::number(player.duration())));
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    QVERIFY2(qAbs(player.currentPosition() - 1.0) < 0.1, qPrintable(QString::number(player.currentPosition())));
+    if (ahead != named)
+        QTRY_COMPARE(descriptorsOn(ahead), 0);
+    QCOMPARE(refusals.count(), 0);
+}
+
+// Nothing named it (the playlist refused the name it came from): nothing is
+// told of it, and after a while nothing of the player holds the file.
+void TestGstMediaPlayer::openedAheadNeverNamedIsLetGo()
+{
+    const QString path = files_->path(QStringLiteral("two.mp3"));
+    PatientPlayer player(kAsFastAsPossible);
+    QSignalSpy changes(&player, &MediaPlayer::fileChanged);
+    player.openAhead(path);
+    QTRY_VERIFY(descriptorsOn(path) > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(descriptorsOn(path), 0, kEndTimeoutMs);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(player.state(), MediaPlayer::State::Stopped);
 }
 
 void TestGstMediaPlayer::outputLevels_data()

@@ -118,6 +118,13 @@ void GstMediaPlayer::setFileName(const QString& path)
     });
 }
 
+void GstMediaPlayer::openAhead(const QString& path)
+{
+    if (isOpen() || path.isEmpty())
+        return;
+    post([localPath = toLocaleBytes(path)](PlaybackEngine& engine) { engine.openAhead(localPath); });
+}
+
 void GstMediaPlayer::handle(const engine_report::Opened& answer)
 {
     if (!answer.refusal.isEmpty()) {

@@ -37,6 +37,10 @@ public:
 
     State state() const override;
     void setFileName(const QString& path) override;
+    // Before any file is named: the file about to be named is opened and
+    // prerolled meanwhile, so that its play starts at once. Nothing is told
+    // of it until setFileName names it; naming another lets it go.
+    void openAhead(const QString& path);
     QString fileName() const override;
     void setNextFileName(const QString& path) override;
     Tags tags() const override;

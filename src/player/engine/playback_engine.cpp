@@ -8,6 +8,12 @@
 
 #include <utility>
 
+namespace {
+// An open ahead the player has not named by then is let go: the names it came
+// from led elsewhere (a name the playlist refuses), and nothing may hold the file.
+constexpr int kAheadUnnamedMs = 5000;
+}
+
 PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline> pipeline, ReportToPlayer report,
                                std::shared_ptr<CurrentPlaybin> playbin, QThreadPool& pool,
                                std::shared_ptr<CoverArtFile> coverArt)
@@ -18,6 +24,7 @@ PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline
     , coverArt_(std::move(coverArt))
     , inbox_(std::make_shared<Inbox>(this))
     , heardTimer_(new QTimer(this))
+    , aheadTimer_(new QTimer(this))
     , pipeline_(std::move(pipeline))
 {
     // Taken over once the next track is heard: until then the output plays the end of the one before.
@@ -27,6 +34,12 @@ PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline
     heardTimer_->setSingleShot(true);
     heardTimer_->setTimerType(Qt::PreciseTimer);
     connect(heardTimer_, &QTimer::timeout, this, &PlaybackEngine::followJoinInOutput);
+    aheadTimer_->setSingleShot(true);
+    aheadTimer_->setInterval(kAheadUnnamedMs);
+    connect(aheadTimer_, &QTimer::timeout, this, [this] {
+        if (std::exchange(ahead_, false))
+            close();
+    });
 }
 
 PlaybackEngine::~PlaybackEngine()

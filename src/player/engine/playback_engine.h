@@ -37,6 +37,10 @@ public:
     // Each runs on the engine's thread.
     void start();
     void open(quint64 serial, const QByteArray& localPath, const QString& shownName);
+    // The file the player is about to name, opened and prerolled meanwhile:
+    // nothing of it is told until open() names it; another name, or none in
+    // a while, lets it go.
+    void openAhead(const QByteArray& localPath);
     // The track that follows the open one without a gap, if it fits: opened
     // and checked now, handed over as the open one is about to finish.
     void prepareNext(quint64 serial, const QByteArray& localPath, const QString& shownName);
@@ -101,6 +105,7 @@ private:
     void startPreroll();
     void prerollAfreshToPlay();
     void prerollDone();
+    void takeOpenedAhead(quint64 serial, const QString& shownName);
     void answerOpen();
     void retellLength();
     TrackLength lengthNow();
@@ -134,6 +139,7 @@ private:
     std::unique_ptr<TrackJoin> join_;
     std::optional<JoinInOutput> joinInOutput_;
     QTimer* heardTimer_;
+    QTimer* aheadTimer_;
     // The window named another next track (or none) after this one was handed over.
     bool nextUnwanted_ = false;
     std::unique_ptr<Pipeline> pipeline_;
@@ -145,6 +151,8 @@ private:
     Track track_;
     Phase phase_ = Phase::Closed;
     bool answered_ = false;
+    // Opened ahead: not named by the player yet, its serial none of the player's.
+    bool ahead_ = false;
     // Opened again after a stop: the name may lead to another file by now.
     bool reopened_ = false;
     GstState wanted_ = GST_STATE_PAUSED;

@@ -24,11 +24,35 @@ engine_report::Opened refusedOpen(quint64 serial, const QString& shownName, cons
 
 void PlaybackEngine::open(quint64 serial, const QByteArray& localPath, const QString& shownName)
 {
+    if (std::exchange(ahead_, false) && phase_ != Phase::Closed && localPath == track_.localPath) {
+        takeOpenedAhead(serial, shownName);
+        return;
+    }
     close();
     dropNext();
     track_ = Track{serial, localPath, shownName, {}};
     wanted_ = GST_STATE_PAUSED;
     inspectFile();
+}
+
+// Serial 0 is none of the player's: whatever is told of it meanwhile, a
+// refusal or a failure included, is dropped there, and the file is closed
+// by then, so that naming it opens it afresh and tells it again.
+void PlaybackEngine::openAhead(const QByteArray& localPath)
+{
+    open(0, localPath, QString());
+    ahead_ = true;
+    aheadTimer_->start();
+}
+
+// Named now: told as though it had been opened just now.
+void PlaybackEngine::takeOpenedAhead(quint64 serial, const QString& shownName)
+{
+    aheadTimer_->stop();
+    track_.serial = serial;
+    track_.shownName = shownName;
+    if (phase_ == Phase::Steady)
+        answerOpen();
 }
 
 // A read on a share that hangs holds a thread of the pool, not the engine:
@@ -175,6 +199,9 @@ void PlaybackEngine::prerollDone()
 void PlaybackEngine::answerOpen()
 {
     answered_ = true;
+    // Told, and its exact length counted, once the player names it.
+    if (ahead_)
+        return;
     const TrackLength length = lengthNow();
     report_(engine_report::Opened{track_.serial, QString(), length.duration, length.counting,
                            audioStreamTags(pipeline_->playbin(), *coverArt_)});
