@@ -39,6 +39,10 @@ std::optional<TrackFormat> readTrackFormat(const TrackFile& file, const mp3::Tag
         return header.au ? std::optional(auFormat(*header.au)) : std::nullopt;
     case TrackHeader::Container::Wave:
         return header.wave ? std::optional(waveFormat(*header.wave)) : std::nullopt;
+    case TrackHeader::Container::Flac:
+    case TrackHeader::Container::Ogg:
+    case TrackHeader::Container::Mp4:
+        return std::nullopt;
     case TrackHeader::Container::Mpeg:
         break;
     }

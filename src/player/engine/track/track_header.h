@@ -10,7 +10,7 @@
 // container and, for a WAV or an AU file, the header's fields. The length
 // and the format take what they need from here.
 struct TrackHeader {
-    enum class Container { Mpeg, Wave, Au };
+    enum class Container { Mpeg, Wave, Au, Flac, Ogg, Mp4 };
     Container container = Container::Mpeg;
     // Where the header reads; nothing when it does not.
     std::optional<WaveHeader> wave;

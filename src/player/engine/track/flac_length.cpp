@@ -1,0 +1,113 @@
+#include "player/engine/track/flac_length.h"
+
+#include "player/engine/track/flac_frame_header.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr qsizetype kBlockHeaderBytes = 4;
+constexpr qsizetype kStreamInfoBytes = 34;
+constexpr int kStreamInfoType = 0;
+// The last frame starts within this much of the end for any encoder's block
+// sizes; a larger frame gives no length rather than a long read.
+constexpr qsizetype kTailBytes = 1 << 20;
+// A metadata walk over more blocks than this is given up (10 000 padding blocks read in turn are
+// some 10 000 small reads; more is no file a tagger writes).
+constexpr int kMostBlocks = 100000;
+
+const uchar* bytesOf(const QByteArray& bytes)
+{
+    return reinterpret_cast<const uchar*>(bytes.constData());
+}
+
+struct Metadata {
+    flac::StreamInfo info;
+    quint64 samples = 0;
+    qsizetype audioStart = 0;
+};
+
+std::optional<flac::StreamInfo> readStreamInfo(const uchar* block, quint64& samples)
+{
+    flac::StreamInfo info;
+    info.minBlockSize = qFromBigEndian<quint16>(block);
+    info.maxBlockSize = qFromBigEndian<quint16>(block + 2);
+    const quint64 packed = qFromBigEndian<quint64>(block + 10);
+    info.sampleRate = int(packed >> 44);
+    info.channels = int((packed >> 41) & 0x7) + 1;
+    info.bitsPerSample = int((packed >> 36) & 0x1F) + 1;
+    samples = packed & 0xFFFFFFFFFull;
+    if (info.sampleRate == 0 || info.maxBlockSize < 16)
+        return std::nullopt;
+    return info;
+}
+
+// STREAMINFO first, then the blocks up to the last one's flag.
+std::optional<Metadata> readMetadata(const TrackBytes& file)
+{
+    if (file.read(0, 4) != "fLaC")
+        return std::nullopt;
+    const QByteArray first = file.read(4, kBlockHeaderBytes + kStreamInfoBytes);
+    if (first.size() < kBlockHeaderBytes + kStreamInfoBytes || (first[0] & 0x7F) != kStreamInfoType)
+        return std::nullopt;
+    Metadata metadata;
+    const auto info = readStreamInfo(bytesOf(first) + kBlockHeaderBytes, metadata.samples);
+    if (!info)
+        return std::nullopt;
+    metadata.info = *info;
+    qsizetype at = 4;
+    bool last = false;
+    for (int block = 0; !last; ++block) {
+        const QByteArray header = file.read(at, kBlockHeaderBytes);
+        if (header.size() < kBlockHeaderBytes || block == kMostBlocks)
+            return std::nullopt;
+        last = (uchar(header[0]) & 0x80) != 0;
+        at += kBlockHeaderBytes + (qFromBigEndian<quint32>(bytesOf(header)) & 0xFFFFFF);
+    }
+    metadata.audioStart = at;
+    return metadata;
+}
+
+// Going back from the end: the first header that leads to one found after
+// it ends the stream there (a false sync inside a frame's data leads to none),
+// or the stream's only frame does.
+std::optional<quint64> endOfLastFrame(const TrackBytes& file, const Metadata& metadata)
+{
+    constexpr std::size_t kMostCandidates = 64;
+    const qsizetype from = std::max(metadata.audioStart, file.size() - kTailBytes);
+    const QByteArray tail = file.read(from, file.size() - from);
+    std::vector<flac::FrameHeader> later;
+    for (qsizetype at = tail.size() - 2; at >= 0 && later.size() < kMostCandidates; --at) {
+        if (uchar(tail[at]) != 0xFF || (uchar(tail[at + 1]) & 0xFE) != 0xF8)
+            continue;
+        const auto frame = flac::parseFrameHeader(bytesOf(tail) + at, tail.size() - at, metadata.info);
+        if (!frame)
+            continue;
+        for (const flac::FrameHeader& next : later) {
+            if (frame->firstSample + frame->blockSize == next.firstSample)
+                return next.firstSample + next.blockSize;
+        }
+        if (from + at == metadata.audioStart && frame->firstSample == 0 && later.empty())
+            return frame->blockSize;
+        later.push_back(*frame);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<FlacLength> flacLength(const TrackBytes& file)
+{
+    const auto metadata = readMetadata(file);
+    if (!metadata)
+        return std::nullopt;
+    const int rate = metadata->info.sampleRate;
+    if (metadata->samples != 0)
+        return FlacLength{metadata->samples, rate};
+    const auto end = endOfLastFrame(file, *metadata);
+    if (!end)
+        return std::nullopt;
+    return FlacLength{*end, rate};
+}

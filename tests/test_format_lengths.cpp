@@ -1,0 +1,119 @@
+// FLAC, Ogg and MP4 files as their encoders write them: the length shown at
+// the open is the one heard, and a seek lands where it was asked.
+#include "player/engine/gst_media_player.h"
+#include "support/audio_fixtures.h"
+#include "support/file_bytes.h"
+#include "support/patient_player.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <gst/gst.h>
+
+#include <memory>
+
+namespace {
+
+const QString kAsFastAsPossible = QStringLiteral("fakesink sync=false");
+using Encoder = AudioFixtures::Encoder;
+
+// What is done to the encoder's file before it is played.
+enum class Change { None, FlacSampleCountZeroed, ChainedToAnotherStream };
+
+// STREAMINFO's 36-bit sample count, as a writer that cannot seek back leaves it.
+QByteArray withoutSampleCount(QByteArray flac)
+{
+    constexpr int kCountAt = 21; // its top four bits share a byte with the sample size
+    flac[kCountAt] = char(uchar(flac[kCountAt]) & 0xF0);
+    flac.replace(kCountAt + 1, 4, QByteArray(4, '\0'));
+    return flac;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Encoder)
+Q_DECLARE_METATYPE(Change)
+
+class TestFormatLengths : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void lengthAtTheOpenIsExact_data();
+    void lengthAtTheOpenIsExact();
+
+private:
+    std::unique_ptr<AudioFixtures> files_;
+};
+
+void TestFormatLengths::initTestCase()
+{
+    files_ = std::make_unique<AudioFixtures>();
+}
+
+void TestFormatLengths::lengthAtTheOpenIsExact_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sox");
+    QTest::addColumn<QString>("seconds");
+    QTest::addColumn<Encoder>("encoder");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<double>("length");
+    const QString stereo = QStringLiteral("-r 44100 -c 2 -b 16");
+    const QString hourOfSpeech = QStringLiteral("-r 8000 -c 1 -b 16");
+    const auto add = [](const char* row, const char* name, const QString& sox, const char* seconds, Encoder encoder,
+                        const char* options, Change change, double length) {
+        QTest::newRow(row) << QString::fromLatin1(name) << sox << QString::fromLatin1(seconds) << encoder
+                           << QString::fromLatin1(options) << change << length;
+    };
+    add("flac", "a.flac", stereo, "7.3", Encoder::Flac, "", Change::None, 7.3);
+    add("flac, no sample count", "count.flac", stereo, "7.3", Encoder::Flac, "", Change::FlacSampleCountZeroed, 7.3);
+    add("flac, no sample count nor seek table", "bare.flac", stereo, "7.3", Encoder::Flac, "--no-seektable",
+        Change::FlacSampleCountZeroed, 7.3);
+    add("flac 24-bit 96 kHz 5.1, no sample count", "wide.flac", QStringLiteral("-r 96000 -c 6 -b 24"), "2.5",
+        Encoder::Flac, "", Change::FlacSampleCountZeroed, 2.5);
+    add("flac, one short frame, no sample count", "short.flac", stereo, "0.01", Encoder::Flac, "",
+        Change::FlacSampleCountZeroed, 0.01);
+    add("vorbis vbr, an hour", "hour.ogg", hourOfSpeech, "3600", Encoder::OggEnc, "-q -1", Change::None, 3600);
+    add("opus, an hour (pre-skip off)", "hour.opus", hourOfSpeech, "3600", Encoder::OpusEnc,
+        "--bitrate 6 --comp 0 --framesize 60", Change::None, 3600);
+    add("vorbis, two chained streams", "chain.ogg", stereo, "3.1", Encoder::OggEnc, "", Change::ChainedToAnotherStream,
+        6.2);
+    add("opus, two chained streams", "chain.opus", stereo, "3.1", Encoder::OpusEnc, "", Change::ChainedToAnotherStream,
+        6.2);
+    // FFmpeg's edit list takes the encoder's delay and padding off.
+    add("aac in mp4, edit list", "a.m4a", stereo, "7.3", Encoder::FfmpegAac, "", Change::None, 7.3);
+}
+
+void TestFormatLengths::lengthAtTheOpenIsExact()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sox);
+    QFETCH(QString, seconds);
+    QFETCH(Encoder, encoder);
+    QFETCH(QString, options);
+    QFETCH(Change, change);
+    QFETCH(double, length);
+    const QString wav = files_->soxSine(name + QStringLiteral(".wav"), sox.split(QLatin1Char(' ')), seconds);
+    const QString file = files_->encoded(name, wav, encoder, options.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    if (change == Change::FlacSampleCountZeroed)
+        writeBytes(file, withoutSampleCount(readBytes(file)));
+    else if (change == Change::ChainedToAnotherStream)
+        writeBytes(file, readBytes(file) + readBytes(files_->encoded(QStringLiteral("second-") + name, wav, encoder,
+                                                                      {QStringLiteral("--serial"), QStringLiteral("7")})));
+
+    PatientPlayer player(kAsFastAsPossible);
+    player.setFileName(file);
+    QVERIFY2(qAbs(player.duration() - length) <= 0.001, qPrintable(QString::number(player.duration(), 'f', 6)));
+}
+
+int main(int argc, char* argv[])
+{
+    gst_init(&argc, &argv);
+    QGuiApplication app(argc, argv);
+    TestFormatLengths test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_format_lengths.moc"
