@@ -15,6 +15,7 @@
 namespace {
 
 const QString kAsFastAsPossible = QStringLiteral("fakesink sync=false");
+constexpr int kEndTimeoutMs = 20000;
 using Encoder = AudioFixtures::Encoder;
 
 // What is done to the encoder's file before it is played.
@@ -29,6 +30,19 @@ QByteArray withoutSampleCount(QByteArray flac)
     return flac;
 }
 
+// Where a tone first reaches a third of its height, in the raw 16-bit mono
+// samples a seek was heard from; -1 when it never does.
+double secondsToOnset(const QByteArray& samples, int rate)
+{
+    const auto* values = reinterpret_cast<const qint16*>(samples.constData());
+    const qsizetype count = samples.size() / 2;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (qAbs(int(values[i])) > 32767 / 3)
+            return double(i) / rate;
+    }
+    return -1;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Encoder)
@@ -41,6 +55,8 @@ private slots:
     void initTestCase();
     void lengthAtTheOpenIsExact_data();
     void lengthAtTheOpenIsExact();
+    void seekIsHeardWhereAsked_data();
+    void seekIsHeardWhereAsked();
 
 private:
     std::unique_ptr<AudioFixtures> files_;
@@ -106,6 +122,65 @@ void TestFormatLengths::lengthAtTheOpenIsExact()
     PatientPlayer player(kAsFastAsPossible);
     player.setFileName(file);
     QVERIFY2(qAbs(player.duration() - length) <= 0.001, qPrintable(QString::number(player.duration(), 'f', 6)));
+}
+
+void TestFormatLengths::seekIsHeardWhereAsked_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Encoder>("encoder");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<bool>("uncounted"); // STREAMINFO's sample count zeroed
+    QTest::addColumn<int>("rate"); // what it decodes to
+    const auto add = [](const char* row, const char* name, Encoder encoder, const char* options, bool uncounted,
+                        int rate) {
+        QTest::newRow(row) << QString::fromLatin1(name) << encoder << QString::fromLatin1(options) << uncounted
+                           << rate;
+    };
+    add("flac", "seek.flac", Encoder::Flac, "", false, 44100);
+    add("flac without a seek table", "bare.flac", Encoder::Flac, "--no-seektable", false, 44100);
+    add("flac without a seek table nor a sample count", "uncounted.flac", Encoder::Flac, "--no-seektable", true,
+        44100);
+    add("vorbis", "seek.ogg", Encoder::OggEnc, "", false, 44100);
+    add("opus", "seek.opus", Encoder::OpusEnc, "", false, 48000);
+    add("aac in mp4", "seek.m4a", Encoder::FfmpegAac, "", false, 44100);
+}
+
+// Five seconds of silence, then a tone: a seek a tenth of a second before
+// the tone must be heard a tenth of a second before it, not a frame or a
+// page away.
+void TestFormatLengths::seekIsHeardWhereAsked()
+{
+    QFETCH(QString, name);
+    QFETCH(Encoder, encoder);
+    QFETCH(QString, options);
+    QFETCH(bool, uncounted);
+    QFETCH(int, rate);
+    constexpr double kToneAt = 5.0;
+    constexpr double kAsked = kToneAt - 0.1;
+    const QString wav = files_->path(QStringLiteral("onset.wav"));
+    AudioFixtures::run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                               QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"),
+                                               QStringLiteral("16"), wav,
+                                               QStringLiteral("synth"), QStringLiteral("2"), QStringLiteral("sine"),
+                                               QStringLiteral("440"), QStringLiteral("pad"), QString::number(kToneAt)});
+    const QString file = files_->encoded(name, wav, encoder, options.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    if (uncounted)
+        writeBytes(file, withoutSampleCount(readBytes(file)));
+    const QString heard = files_->path(name + QStringLiteral(".raw"));
+    PatientPlayer player(
+        QStringLiteral("audio/x-raw,format=S16LE,channels=1 ! filesink location=\"%1\"").arg(heard));
+    QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
+    player.setFileName(file);
+    player.setCurrentPosition(kAsked);
+    QCOMPARE(player.currentPosition(), kAsked);
+    player.play();
+    QVERIFY(ends.wait(kEndTimeoutMs));
+    const double onset = secondsToOnset(readBytes(heard), rate);
+    // faad leaves out its first frame's output, the priming, and qtdemux takes
+    // the edit list's delay off again: the first 1024 samples are lost, and
+    // everything is heard a frame before the position shown.
+    QEXPECT_FAIL("aac in mp4", "faad and the edit list both take the encoder's delay off", Continue);
+    QVERIFY2(qAbs(onset - (kToneAt - kAsked)) <= 0.01, qPrintable(QString::number(onset, 'f', 4)));
 }
 
 int main(int argc, char* argv[])
