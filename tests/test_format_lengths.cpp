@@ -127,42 +127,51 @@ void TestFormatLengths::lengthAtTheOpenIsExact()
 void TestFormatLengths::seekIsHeardWhereAsked_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("sourceRate");
+    QTest::addColumn<double>("toneAt");
     QTest::addColumn<Encoder>("encoder");
     QTest::addColumn<QString>("options");
     QTest::addColumn<bool>("uncounted"); // STREAMINFO's sample count zeroed
     QTest::addColumn<int>("rate"); // what it decodes to
-    const auto add = [](const char* row, const char* name, Encoder encoder, const char* options, bool uncounted,
-                        int rate) {
-        QTest::newRow(row) << QString::fromLatin1(name) << encoder << QString::fromLatin1(options) << uncounted
-                           << rate;
+    const auto add = [](const char* row, const char* name, int sourceRate, double toneAt, Encoder encoder,
+                        const char* options, bool uncounted, int rate) {
+        QTest::newRow(row) << QString::fromLatin1(name) << sourceRate << toneAt << encoder
+                           << QString::fromLatin1(options) << uncounted << rate;
     };
-    add("flac", "seek.flac", Encoder::Flac, "", false, 44100);
-    add("flac without a seek table", "bare.flac", Encoder::Flac, "--no-seektable", false, 44100);
-    add("flac without a seek table nor a sample count", "uncounted.flac", Encoder::Flac, "--no-seektable", true,
-        44100);
-    add("vorbis", "seek.ogg", Encoder::OggEnc, "", false, 44100);
-    add("opus", "seek.opus", Encoder::OpusEnc, "", false, 48000);
-    add("aac in mp4", "seek.m4a", Encoder::FfmpegAac, "", false, 44100);
+    add("flac", "seek.flac", 44100, 5, Encoder::Flac, "", false, 44100);
+    add("flac without a seek table", "bare.flac", 44100, 5, Encoder::Flac, "--no-seektable", false, 44100);
+    add("flac without a seek table nor a sample count", "uncounted.flac", 44100, 5, Encoder::Flac, "--no-seektable",
+        true, 44100);
+    add("vorbis", "seek.ogg", 44100, 5, Encoder::OggEnc, "", false, 44100);
+    add("opus", "seek.opus", 44100, 5, Encoder::OpusEnc, "", false, 48000);
+    add("aac in mp4", "seek.m4a", 44100, 5, Encoder::FfmpegAac, "", false, 44100);
+    // Far into a long file: found by bisection, not by a table.
+    constexpr double kFiftyMinutes = 3000;
+    add("flac without a seek table, 50 minutes in", "long.flac", 8000, kFiftyMinutes, Encoder::Flac,
+        "--no-seektable", false, 8000);
+    add("vorbis vbr, 50 minutes in", "long.ogg", 8000, kFiftyMinutes, Encoder::OggEnc, "-q -1", false, 8000);
+    add("opus, 50 minutes in", "long.opus", 8000, kFiftyMinutes, Encoder::OpusEnc,
+        "--bitrate 6 --comp 0 --framesize 60", false, 8000);
 }
 
-// Five seconds of silence, then a tone: a seek a tenth of a second before
-// the tone must be heard a tenth of a second before it, not a frame or a
-// page away.
+// Silence, then a tone: a seek a tenth of a second before the tone must be
+// heard a tenth of a second before it, not a frame or a page away.
 void TestFormatLengths::seekIsHeardWhereAsked()
 {
     QFETCH(QString, name);
+    QFETCH(int, sourceRate);
+    QFETCH(double, toneAt);
     QFETCH(Encoder, encoder);
     QFETCH(QString, options);
     QFETCH(bool, uncounted);
     QFETCH(int, rate);
-    constexpr double kToneAt = 5.0;
-    constexpr double kAsked = kToneAt - 0.1;
-    const QString wav = files_->path(QStringLiteral("onset.wav"));
-    AudioFixtures::run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                               QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"),
-                                               QStringLiteral("16"), wav,
-                                               QStringLiteral("synth"), QStringLiteral("2"), QStringLiteral("sine"),
-                                               QStringLiteral("440"), QStringLiteral("pad"), QString::number(kToneAt)});
+    const double asked = toneAt - 0.1;
+    const QString wav = files_->path(name + QStringLiteral(".wav"));
+    AudioFixtures::run(QStringLiteral("sox"),
+                       {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(sourceRate), QStringLiteral("-c"),
+                        QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), wav, QStringLiteral("synth"),
+                        QStringLiteral("2"), QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("pad"),
+                        QString::number(toneAt)});
     const QString file = files_->encoded(name, wav, encoder, options.split(QLatin1Char(' '), Qt::SkipEmptyParts));
     if (uncounted)
         writeBytes(file, withoutSampleCount(readBytes(file)));
@@ -171,8 +180,8 @@ void TestFormatLengths::seekIsHeardWhereAsked()
         QStringLiteral("audio/x-raw,format=S16LE,channels=1 ! filesink location=\"%1\"").arg(heard));
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     player.setFileName(file);
-    player.setCurrentPosition(kAsked);
-    QCOMPARE(player.currentPosition(), kAsked);
+    player.setCurrentPosition(asked);
+    QCOMPARE(player.currentPosition(), asked);
     player.play();
     QVERIFY(ends.wait(kEndTimeoutMs));
     const double onset = secondsToOnset(readBytes(heard), rate);
@@ -180,7 +189,7 @@ void TestFormatLengths::seekIsHeardWhereAsked()
     // the edit list's delay off again: the first 1024 samples are lost, and
     // everything is heard a frame before the position shown.
     QEXPECT_FAIL("aac in mp4", "faad and the edit list both take the encoder's delay off", Continue);
-    QVERIFY2(qAbs(onset - (kToneAt - kAsked)) <= 0.01, qPrintable(QString::number(onset, 'f', 4)));
+    QVERIFY2(qAbs(onset - (toneAt - asked)) <= 0.01, qPrintable(QString::number(onset, 'f', 4)));
 }
 
 int main(int argc, char* argv[])
