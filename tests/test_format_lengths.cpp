@@ -19,7 +19,15 @@ constexpr int kEndTimeoutMs = 20000;
 using Encoder = AudioFixtures::Encoder;
 
 // What is done to the encoder's file before it is played.
-enum class Change { None, FlacSampleCountZeroed, ChainedToAnotherStream };
+enum class Change { None, FlacSampleCountZeroed, FlacSampleCountZeroedTagAfter, ChainedToAnotherStream };
+
+// An ID3v1 tag, as taggers made for MP3 append to any file.
+QByteArray id3v1Tag()
+{
+    QByteArray tag = QByteArrayLiteral("TAG") + QByteArray(125, '\0');
+    tag.replace(3, 5, "Title");
+    return tag;
+}
 
 // STREAMINFO's 36-bit sample count, as a writer that cannot seek back leaves it.
 QByteArray withoutSampleCount(QByteArray flac)
@@ -87,6 +95,8 @@ void TestFormatLengths::lengthAtTheOpenIsExact_data()
     add("flac, no sample count", "count.flac", stereo, "7.3", Encoder::Flac, "", Change::FlacSampleCountZeroed, 7.3);
     add("flac, no sample count nor seek table", "bare.flac", stereo, "7.3", Encoder::Flac, "--no-seektable",
         Change::FlacSampleCountZeroed, 7.3);
+    add("flac, no sample count, an ID3v1 tag after the frames", "tagged.flac", stereo, "7.3", Encoder::Flac, "",
+        Change::FlacSampleCountZeroedTagAfter, 7.3);
     add("flac 24-bit 96 kHz 5.1, no sample count", "wide.flac", QStringLiteral("-r 96000 -c 6 -b 24"), "2.5",
         Encoder::Flac, "", Change::FlacSampleCountZeroed, 2.5);
     add("flac, one short frame, no sample count", "short.flac", stereo, "0.01", Encoder::Flac, "",
@@ -115,6 +125,8 @@ void TestFormatLengths::lengthAtTheOpenIsExact()
     const QString file = files_->encoded(name, wav, encoder, options.split(QLatin1Char(' '), Qt::SkipEmptyParts));
     if (change == Change::FlacSampleCountZeroed)
         writeBytes(file, withoutSampleCount(readBytes(file)));
+    else if (change == Change::FlacSampleCountZeroedTagAfter)
+        writeBytes(file, withoutSampleCount(readBytes(file)) + id3v1Tag());
     else if (change == Change::ChainedToAnotherStream)
         writeBytes(file, readBytes(file) + readBytes(files_->encoded(QStringLiteral("second-") + name, wav, encoder,
                                                                       {QStringLiteral("--serial"), QStringLiteral("7")})));
