@@ -70,30 +70,62 @@ std::optional<Metadata> readMetadata(const TrackBytes& file)
     return metadata;
 }
 
+// A frame ends in the CRC-16 of all its bytes before: running over a whole
+// frame and its CRC leaves 0.
+bool endsWithinTail(const QByteArray& tail, qsizetype frameAt)
+{
+    constexpr qsizetype kSmallestFrame = 8;
+    quint16 crc = 0;
+    for (qsizetype at = frameAt; at < tail.size(); ++at) {
+        crc ^= quint16(uchar(tail[at]) << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = quint16((crc & 0x8000) ? (crc << 1) ^ 0x8005 : crc << 1);
+        if (crc == 0 && at + 1 - frameAt >= kSmallestFrame)
+            return true;
+    }
+    return false;
+}
+
+struct FoundFrame {
+    flac::FrameHeader header;
+    qsizetype at = 0;
+};
+
 // Going back from the end: the first header that leads to one found after
-// it ends the stream there (a false sync inside a frame's data leads to none),
-// or the stream's only frame does.
-std::optional<quint64> endOfLastFrame(const TrackBytes& file, const Metadata& metadata)
+// it, or the stream's only frame, gives the last frame (a false sync inside a
+// frame's data leads to none).
+std::optional<FoundFrame> lastFrame(const QByteArray& tail, bool tailHoldsFirstFrame, const flac::StreamInfo& info)
 {
     constexpr std::size_t kMostCandidates = 64;
-    const qsizetype from = std::max(metadata.audioStart, file.size() - kTailBytes);
-    const QByteArray tail = file.read(from, file.size() - from);
-    std::vector<flac::FrameHeader> later;
+    std::vector<FoundFrame> later;
     for (qsizetype at = tail.size() - 2; at >= 0 && later.size() < kMostCandidates; --at) {
         if (uchar(tail[at]) != 0xFF || (uchar(tail[at + 1]) & 0xFE) != 0xF8)
             continue;
-        const auto frame = flac::parseFrameHeader(bytesOf(tail) + at, tail.size() - at, metadata.info);
-        if (!frame)
+        const auto header = flac::parseFrameHeader(bytesOf(tail) + at, tail.size() - at, info);
+        if (!header)
             continue;
-        for (const flac::FrameHeader& next : later) {
-            if (frame->firstSample + frame->blockSize == next.firstSample)
-                return next.firstSample + next.blockSize;
+        for (const FoundFrame& next : later) {
+            if (header->firstSample + header->blockSize == next.header.firstSample)
+                return next;
         }
-        if (from + at == metadata.audioStart && frame->firstSample == 0 && later.empty())
-            return frame->blockSize;
-        later.push_back(*frame);
+        if (at == 0 && tailHoldsFirstFrame && header->firstSample == 0)
+            return FoundFrame{*header, at};
+        later.push_back({*header, at});
     }
     return std::nullopt;
+}
+
+// A last frame cut short by the file's end is not decoded: the stream ends
+// where it starts.
+std::optional<quint64> endOfLastFrame(const TrackBytes& file, const Metadata& metadata)
+{
+    const qsizetype from = std::max(metadata.audioStart, file.size() - kTailBytes);
+    const QByteArray tail = file.read(from, file.size() - from);
+    const auto last = lastFrame(tail, from == metadata.audioStart, metadata.info);
+    if (!last)
+        return std::nullopt;
+    return endsWithinTail(tail, last->at) ? last->header.firstSample + last->header.blockSize
+                                          : last->header.firstSample;
 }
 
 } // namespace
