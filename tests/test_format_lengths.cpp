@@ -24,6 +24,7 @@ enum class Change {
     FlacSampleCountZeroed,
     FlacSampleCountZeroedTagAfter,
     FlacSampleCountZeroedCut,
+    FlacCut,
     ChainedToAnotherStream,
 };
 
@@ -104,8 +105,11 @@ void TestFormatLengths::lengthAtTheOpenIsExact_data()
     add("flac, no sample count, an ID3v1 tag after the frames", "tagged.flac", stereo, "7.3", Encoder::Flac, "",
         Change::FlacSampleCountZeroedTagAfter, 7.3);
     // Cut 1000 bytes into the last frame, of 2442 samples (4096 each before it): flacdec drops it.
-    add("flac, no sample count, the last frame cut short", "cut.flac", stereo, "7.3", Encoder::Flac, "",
-        Change::FlacSampleCountZeroedCut, 78 * 4096 / 44100.0);
+    const double allButLastFrame = 78 * 4096 / 44100.0;
+    add("flac, the last frame cut short", "cut.flac", stereo, "7.3", Encoder::Flac, "", Change::FlacCut,
+        allButLastFrame);
+    add("flac, no sample count, the last frame cut short", "cut-uncounted.flac", stereo, "7.3", Encoder::Flac, "",
+        Change::FlacSampleCountZeroedCut, allButLastFrame);
     add("flac 24-bit 96 kHz 5.1, no sample count", "wide.flac", QStringLiteral("-r 96000 -c 6 -b 24"), "2.5",
         Encoder::Flac, "", Change::FlacSampleCountZeroed, 2.5);
     add("flac, one short frame, no sample count", "short.flac", stereo, "0.01", Encoder::Flac, "",
@@ -134,6 +138,8 @@ void TestFormatLengths::lengthAtTheOpenIsExact()
     const QString file = files_->encoded(name, wav, encoder, options.split(QLatin1Char(' '), Qt::SkipEmptyParts));
     if (change == Change::FlacSampleCountZeroed)
         writeBytes(file, withoutSampleCount(readBytes(file)));
+    else if (change == Change::FlacCut)
+        writeBytes(file, readBytes(file).chopped(1000));
     else if (change == Change::FlacSampleCountZeroedCut)
         writeBytes(file, withoutSampleCount(readBytes(file)).chopped(1000));
     else if (change == Change::FlacSampleCountZeroedTagAfter)

@@ -9,6 +9,8 @@ namespace flac {
 struct StreamInfo {
     int minBlockSize = 0;
     int maxBlockSize = 0;
+    // 0 where the encoder did not know.
+    qsizetype maxFrameBytes = 0;
     int sampleRate = 0;
     int channels = 0;
     int bitsPerSample = 0;

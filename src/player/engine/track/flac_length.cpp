@@ -11,9 +11,12 @@ namespace {
 constexpr qsizetype kBlockHeaderBytes = 4;
 constexpr qsizetype kStreamInfoBytes = 34;
 constexpr int kStreamInfoType = 0;
-// The last frame starts within this much of the end for any encoder's block
-// sizes; a larger frame gives no length rather than a long read.
+// The last two frames lie within this much of the end for any encoder's
+// block sizes, where STREAMINFO knows no largest frame; a larger frame gives
+// no length rather than a long read.
 constexpr qsizetype kTailBytes = 1 << 20;
+// Room beyond two of the largest frames: a tag after them.
+constexpr qsizetype kTailMargin = 4096;
 // A metadata walk over more blocks than this is given up (10 000 padding blocks read in turn are
 // some 10 000 small reads; more is no file a tagger writes).
 constexpr int kMostBlocks = 100000;
@@ -34,6 +37,7 @@ std::optional<flac::StreamInfo> readStreamInfo(const uchar* block, quint64& samp
     flac::StreamInfo info;
     info.minBlockSize = qFromBigEndian<quint16>(block);
     info.maxBlockSize = qFromBigEndian<quint16>(block + 2);
+    info.maxFrameBytes = qsizetype(qFromBigEndian<quint32>(block + 6) & 0xFFFFFF);
     const quint64 packed = qFromBigEndian<quint64>(block + 10);
     info.sampleRate = int(packed >> 44);
     info.channels = int((packed >> 41) & 0x7) + 1;
@@ -115,17 +119,28 @@ std::optional<FoundFrame> lastFrame(const QByteArray& tail, bool tailHoldsFirstF
     return std::nullopt;
 }
 
-// A last frame cut short by the file's end is not decoded: the stream ends
-// where it starts.
-std::optional<quint64> endOfLastFrame(const TrackBytes& file, const Metadata& metadata)
+qsizetype tailBytes(const flac::StreamInfo& info)
 {
-    const qsizetype from = std::max(metadata.audioStart, file.size() - kTailBytes);
+    return info.maxFrameBytes ? std::min(kTailBytes, 2 * info.maxFrameBytes + kTailMargin) : kTailBytes;
+}
+
+// Where the stream ends as decoded: a last frame cut short by the file's end
+// is not, and the stream ends where it starts.
+struct StreamEnd {
+    quint64 samples = 0;
+    bool lastFrameCut = false;
+};
+
+std::optional<StreamEnd> endOfLastFrame(const TrackBytes& file, const Metadata& metadata)
+{
+    const qsizetype from = std::max(metadata.audioStart, file.size() - tailBytes(metadata.info));
     const QByteArray tail = file.read(from, file.size() - from);
     const auto last = lastFrame(tail, from == metadata.audioStart, metadata.info);
     if (!last)
         return std::nullopt;
-    return endsWithinTail(tail, last->at) ? last->header.firstSample + last->header.blockSize
-                                          : last->header.firstSample;
+    if (endsWithinTail(tail, last->at))
+        return StreamEnd{last->header.firstSample + last->header.blockSize, false};
+    return StreamEnd{last->header.firstSample, true};
 }
 
 } // namespace
@@ -136,10 +151,11 @@ std::optional<FlacLength> flacLength(const TrackBytes& file)
     if (!metadata)
         return std::nullopt;
     const int rate = metadata->info.sampleRate;
-    if (metadata->samples != 0)
-        return FlacLength{metadata->samples, rate};
     const auto end = endOfLastFrame(file, *metadata);
-    if (!end)
-        return std::nullopt;
-    return FlacLength{*end, rate};
+    if (metadata->samples == 0)
+        return end ? std::optional(FlacLength{end->samples, rate}) : std::nullopt;
+    // The count holds for a file cut short, beyond what is decoded.
+    if (end && end->lastFrameCut && end->samples < metadata->samples)
+        return FlacLength{end->samples, rate};
+    return FlacLength{metadata->samples, rate};
 }
