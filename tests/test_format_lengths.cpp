@@ -214,10 +214,10 @@ void TestFormatLengths::seekIsHeardWhereAsked()
     player.play();
     QVERIFY(ends.wait(kEndTimeoutMs));
     const double onset = secondsToOnset(readBytes(heard), rate);
-    // faad leaves out its first frame's output, the priming, and qtdemux takes
-    // the edit list's delay off again: the first 1024 samples are lost, and
-    // everything is heard a frame before the position shown.
-    QEXPECT_FAIL("aac in mp4", "faad and the edit list both take the encoder's delay off", Continue);
+    // Played from the start, faad and the edit list put the tone in its place;
+    // after a flushing seek, all is heard one AAC frame (1024 samples) before
+    // the position shown.
+    QEXPECT_FAIL("aac in mp4", "faad after a seek: a frame early", Continue);
     QVERIFY2(qAbs(onset - (toneAt - asked)) <= 0.01, qPrintable(QString::number(onset, 'f', 4)));
 }
 
