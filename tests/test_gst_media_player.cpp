@@ -488,9 +488,9 @@ void TestGstMediaPlayer::badFileThrowsAndNextFilePlays_data()
     QTest::newRow("missing") << files_->path(QStringLiteral("missing.wav"))
                              << QStringLiteral("The file is not there: it may have been moved, renamed or deleted.");
     QTest::newRow("empty") << files_->bytes(QStringLiteral("empty.mp3"), {})
-                           << QStringLiteral("it is empty, or not an MP3, WAV or AU file.");
+                           << QStringLiteral("it is empty, cut short, or not an MP3, WAV, AU, FLAC, Ogg or MP4 sound file.");
     QTest::newRow("random bytes") << files_->randomBytes(QStringLiteral("noise.mp3"), 8192)
-                                  << QStringLiteral("it is empty, or not an MP3, WAV or AU file.");
+                                  << QStringLiteral("it is empty, cut short, or not an MP3, WAV, AU, FLAC, Ogg or MP4 sound file.");
     // GStreamer words this one differently from run to run.
     QTest::newRow("truncated header") << files_->truncatedCopy(wav, QStringLiteral("cut.wav"), 30)
                                       << QString();

@@ -3,6 +3,7 @@
 #include "player/form1.h"
 #include "player/engine/gst_media_player.h"
 #include "support/audio_fixtures.h"
+#include "support/damaged_audio.h"
 #include "support/real_player_window.h"
 #include "support/recording_platform.h"
 #include "support/scoped_variable.h"
@@ -156,6 +157,9 @@ void TestPlaybackGst::refusedNextTrackIsTold_data()
     QTest::newRow("Random picks words named .mp3") << "OptRND" << "words.mp3";
     // Every read of the process's own memory at offset 0 fails with EIO.
     QTest::newRow("Resume into reads that fail") << "OptRes" << "failing reads.mp3";
+    for (const DamagedFile& damaged : damagedFiles(*files_, tracks_[0]))
+        QTest::newRow(qPrintable(QStringLiteral("Resume into %1").arg(QLatin1String(damaged.what))))
+            << "OptRes" << QFileInfo(damaged.path).fileName();
 }
 
 // The end of the first track goes on with a file the player will not open:

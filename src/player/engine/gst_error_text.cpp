@@ -8,7 +8,8 @@ QString streamErrorText(int code)
 {
     switch (code) {
     case GST_STREAM_ERROR_TYPE_NOT_FOUND:
-        return QStringLiteral("The player cannot tell what it holds: it is empty, or not an MP3, WAV or AU file.");
+        return QStringLiteral("The player cannot tell what it holds: it is empty, cut short, or not an MP3, WAV, AU, "
+                              "FLAC, Ogg or MP4 sound file.");
     case GST_STREAM_ERROR_CODEC_NOT_FOUND:
         return QStringLiteral("The player has no decoder for the sound in it: GStreamer's plugins for it "
                               "are not installed.");

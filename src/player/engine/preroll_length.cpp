@@ -26,6 +26,9 @@ TrackLength lengthAtPreroll(const Pipeline& pipeline, const LengthFacts& facts)
     // auparse reports nothing for a file whose data lies beyond its first buffer.
     if (pipeline.hasElement("auparse") && GST_CLOCK_TIME_IS_VALID(facts.au))
         return {facts.au, false};
+    // flacparse guesses from the bitrate where STREAMINFO counts no samples.
+    if (pipeline.hasElement("flacparse") && GST_CLOCK_TIME_IS_VALID(facts.flac))
+        return {facts.flac, false};
     const GstClockTime reported = pipeline.reportedDuration();
     if (pipeline.hasElement("mpegaudioparse"))
         return mp3LengthAtPreroll(reported, facts.mp3);

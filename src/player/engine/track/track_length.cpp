@@ -1,6 +1,7 @@
 #include "player/engine/track/track_length.h"
 
 #include "player/engine/track/au_header.h"
+#include "player/engine/track/flac_length.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ LengthFacts readLengthFacts(const TrackFile& file, const mp3::TagLayout& tags, c
             if (header.wave->formatTag == kMpegLayer3Format)
                 facts.mp3 = mp3DurationAtOnce(file, tags);
         }
+        break;
+    case TrackHeader::Container::Flac:
+        if (const auto flac = flacLength(file))
+            facts.flac = gst_util_uint64_scale(flac->samples, GST_SECOND, guint64(flac->sampleRate));
+        break;
+    case TrackHeader::Container::Ogg:
+    case TrackHeader::Container::Mp4:
         break;
     case TrackHeader::Container::Mpeg:
         facts.mp3 = mp3DurationAtOnce(file, tags);

@@ -19,6 +19,8 @@ struct LengthFacts {
     GstClockTime adpcm = GST_CLOCK_TIME_NONE;
     // What auparse plays of an AU file.
     GstClockTime au = GST_CLOCK_TIME_NONE;
+    // A FLAC stream's, also where STREAMINFO counts no samples.
+    GstClockTime flac = GST_CLOCK_TIME_NONE;
     // An MPEG audio stream's, alone or in a WAV.
     Mp3DurationAtOnce mp3;
 };
