@@ -206,7 +206,7 @@ void TestFormatLengths::seekIsHeardWhereAsked()
         writeBytes(file, withoutSampleCount(readBytes(file)));
     const QString heard = files_->path(name + QStringLiteral(".raw"));
     PatientPlayer player(
-        QStringLiteral("audio/x-raw,format=S16LE,channels=1 ! filesink location=\"%1\"").arg(heard));
+        QStringLiteral("audioconvert ! audio/x-raw,format=S16LE,channels=1 ! filesink location=\"%1\"").arg(heard));
     QSignalSpy ends(&player, &MediaPlayer::EndOfStream);
     player.setFileName(file);
     player.setCurrentPosition(asked);

@@ -21,7 +21,7 @@ constexpr const char* kPanoramaName = "tarnwick_balance";
 // A new stream at the sound server takes some 18 ms to start: a sample due
 // earlier is dropped by the sink. The first sample of every start is due this
 // much after the start, so none of a track is lost.
-constexpr GstClockTime kOutputStartDelay = 40 * GST_MSECOND;
+constexpr GstClockTime kOutputStartDelay = 25 * GST_MSECOND;
 // One sample format from the panorama on, whatever each decoder makes, so a
 // track that joins in another container gives the sink no new format (a
 // new format at the sound server is a new stream). Float keeps 24-bit

@@ -35,10 +35,6 @@ LengthFacts readLengthFacts(const TrackFile& file, const mp3::TagLayout& tags, c
     case TrackHeader::Container::Mpeg:
         facts.mp3 = mp3DurationAtOnce(file, tags);
         break;
-    case TrackHeader::Container::Flac:
-    case TrackHeader::Container::Ogg:
-    case TrackHeader::Container::Mp4:
-        break;
     }
     return facts;
 }
