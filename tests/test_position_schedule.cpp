@@ -2,6 +2,7 @@
 // scripted clock, sampled every 10 ms of that clock, the window shows what a
 // tick every 10 ms would show, and wakes only while the position moves.
 #include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_text_box.h"
 #include "platform/forms/forms_timer.h"
 #include "player/elapsed_time.h"
 #include "player/position_turn.h"

@@ -23,6 +23,7 @@ class QMouseEvent;
 class QPushButton;
 class QRadioButton;
 class FormsSlider;
+class FormsTextBox;
 class FormsTimer;
 class MediaPlayer;
 class PlatformServices;
@@ -48,7 +49,7 @@ public:
     QPushButton* CmdSysinfo = nullptr;
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
-    QLineEdit* TxtTime = nullptr;
+    FormsTextBox* TxtTime = nullptr;
     QPushButton* CmdAbout = nullptr;
     QPushButton* Cmdvol = nullptr;
     QPushButton* Command1 = nullptr;
