@@ -17,7 +17,9 @@ int firstDifference(const QString& a, const QString& b)
 
 // QLineEdit::setText repaints the whole box. With updates blocked for the
 // moment of the change, the box takes the text and its layout as ever, and
-// only what can have changed is marked to be repainted.
+// only what can have changed is marked to be repainted. The cursor, after
+// the text as setText leaves it, tells where the text ends without laying it
+// out again: at the same place before and after, the text is as wide.
 void FormsTextBox::showText(const QString& text)
 {
     const QString shown = this->text();
@@ -27,10 +29,12 @@ void FormsTextBox::showText(const QString& text)
         setText(text);
         return;
     }
-    const bool inPlace = staysInPlace(shown, text);
+    const bool mayStay = staysInPlace(shown);
+    const int endBefore = cursorRect().x();
     setAttribute(Qt::WA_UpdatesDisabled, true);
     setText(text);
     setAttribute(Qt::WA_UpdatesDisabled, false);
+    const bool inPlace = mayStay && !text.isEmpty() && cursorRect().x() == endBefore;
     update(inPlace ? changedCharacters(shown, text) : contentsArea());
 }
 
@@ -52,25 +56,27 @@ QRect FormsTextBox::contentsArea() const
     return style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
 }
 
-// A text as wide as the one shown, the cursor after it as setText leaves it,
-// where the last paint did not move it: the next paint places it there again.
-// A selection, which the change takes away, may lie anywhere.
-bool FormsTextBox::staysInPlace(const QString& from, const QString& to) const
+// Where the last paint did not move the text, the next one places a text as
+// wide at the same place. A selection, which the change takes away, may lie
+// anywhere.
+bool FormsTextBox::staysInPlace(const QString& shown) const
 {
-    const QFontMetricsF metrics(font(), this);
-    return placeSettled_ && !hasSelectedText() && cursorPosition() == from.size() && echoMode() == Normal
-        && inputMask().isEmpty() && !from.isEmpty() && !to.isEmpty()
-        && std::lround(metrics.horizontalAdvance(from)) == std::lround(metrics.horizontalAdvance(to));
+    return placeSettled_ && !shown.isEmpty() && cursorPosition() == shown.size() && !hasSelectedText()
+        && echoMode() == Normal && inputMask().isEmpty();
 }
 
-// The cursor stands after the text once it is set: from there back to the
-// first changed character and on to the end of the text, widened by how far
-// the changed glyphs reach beyond their advances, and a pixel for smoothing.
+// From the first changed character to the end of the text, which is where
+// it was: the changed characters' advances back from the cursor after them,
+// widened by how far their glyphs reach beyond their advances and a pixel for
+// smoothing. Measured a character at a time, as laying the text out again
+// costs more than its repaint.
 QRect FormsTextBox::changedCharacters(const QString& from, const QString& to) const
 {
     const QFontMetricsF metrics(font(), this);
     const int first = firstDifference(from, to);
-    qreal leftReach = 0, rightReach = 0;
+    qreal changedWidth = 0, leftReach = 0, rightReach = 0;
+    for (qsizetype i = first; i < to.size(); ++i)
+        changedWidth += metrics.horizontalAdvance(to.at(i));
     for (const QString* text : {&from, &to})
         for (qsizetype i = first; i < text->size(); ++i) {
             leftReach = std::min(leftReach, metrics.leftBearing(text->at(i)));
@@ -78,8 +84,7 @@ QRect FormsTextBox::changedCharacters(const QString& from, const QString& to) co
         }
     const QRect cursor = cursorRect();
     const qreal textEnd = (cursor.left() + cursor.right() + 1) / 2.0;
-    const qreal changeStart = textEnd - metrics.horizontalAdvance(to) + metrics.horizontalAdvance(to, first);
-    const int left = static_cast<int>(std::floor(changeStart + leftReach)) - 1;
+    const int left = static_cast<int>(std::floor(textEnd - changedWidth + leftReach)) - 1;
     const int right = static_cast<int>(std::ceil(textEnd - rightReach)) + 1;
     const QRect contents = contentsArea();
     return QRect(QPoint(left, contents.top()), QPoint(right, contents.bottom())) & contents;

@@ -23,7 +23,7 @@ protected:
 
 private:
     QRect contentsArea() const;
-    bool staysInPlace(const QString& from, const QString& to) const;
+    bool staysInPlace(const QString& shown) const;
     QRect changedCharacters(const QString& from, const QString& to) const;
 
     // The last paint left the text where the paint before it had drawn it.
