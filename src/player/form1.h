@@ -208,6 +208,8 @@ public:
 protected:
     // player/form1_routing.cpp
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // player/form1_lifecycle.cpp
+    bool event(QEvent* event) override;
 
 private:
     // Building the window: player/form1_design.cpp
