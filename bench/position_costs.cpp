@@ -1,8 +1,10 @@
 // What the position display costs while a file plays: the player's position
 // read alone and the whole tick handler, in microseconds per call; how often the
 // tick repaints Slider1 and TxtTime; and a drag of Slider1 that seeks at every
-// value, with the ticks running, as the user would make it.
+// value, with the ticks running, as the user would make it. The paints are
+// counted with the area they cover, in pixels.
 #include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_text_box.h"
 #include "platform/forms/forms_timer.h"
 #include "platform/qt_platform_services.h"
 #include "platform/table_registry.h"
@@ -15,6 +17,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QTest>
 #include <gst/gst.h>
 
@@ -25,10 +28,14 @@ namespace {
 class PaintCounter : public QObject {
 public:
     int paints = 0;
+    long long area = 0;
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            ++paints;
+        if (event->type() != QEvent::Paint)
+            return false;
+        ++paints;
+        for (const QRect& part : static_cast<QPaintEvent*>(event)->region())
+            area += static_cast<long long>(part.width()) * part.height();
         return false;
     }
 };
@@ -74,8 +81,10 @@ int main(int argc, char* argv[])
     form.TxtTime->installEventFilter(&text);
     const int seconds = 10;
     QTest::qWait(seconds * 1000);
-    std::printf("over %d s of playing: Slider1 painted %d times, TxtTime %d times\n", seconds, slider.paints,
-                text.paints);
+    std::printf("over %d s of playing: Slider1 painted %d times, %lld px in all (of %d), TxtTime %d times, "
+                "%lld px (of %d)\n",
+                seconds, slider.paints, slider.area, form.Slider1->width() * form.Slider1->height(), text.paints,
+                text.area, form.TxtTime->width() * form.TxtTime->height());
 
     // A drag across the track: one seek per value, events handled between moves.
     QElapsedTimer clock;

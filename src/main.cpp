@@ -1,5 +1,6 @@
 #include "platform/file_size_signal.h"
 #include "platform/forms/form_colours_and_fonts.h"
+#include "platform/frames_through_connection.h"
 #include "platform/kept_settings.h"
 #include "platform/qt_platform_services.h"
 #include "platform/qt_translations.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -66,7 +68,9 @@ int main(int argc, char* argv[])
     gst_init(&argc, &argv);
     if (const auto wrongOption = wrongOptionBeforeQt(argc, argv))
         return refuseOption(*wrongOption);
+    std::optional<FramesThroughConnection> frames(std::in_place);
     QApplication app(argc, argv);
+    frames.reset();
     // What is left once Qt and GStreamer have taken their own options.
     const CommandLine line = readCommandLine(argc, argv, currentFolder());
     if (line.action == CommandLine::Action::WrongOption)

@@ -1,5 +1,6 @@
 // The main window as it opens, its menus, shortcuts, access keys and routing.
 #include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_text_box.h"
 #include "platform/forms/forms_timer.h"
 #include "platform/table_registry.h"
 #include "support/form1_fixture.h"
@@ -126,7 +127,7 @@ void TestForm1::designState_data()
     row("CmdSysinfo", "QPushButton", "System Info", {344, 128, 97, 25});
     row("Frame1", "QGroupBox", "Options", {336, 0, 109, 213}, Red, Green);
     row("Frame2", "QGroupBox", "PlayList", {0, 224, 309, 69}, Red, Green);
-    row("TxtTime", "QLineEdit", "", {0, 76, 37, 21}, DarkGrey, Green);
+    row("TxtTime", "FormsTextBox", "", {0, 76, 37, 21}, DarkGrey, Green);
     row("CmdAbout", "QPushButton", "A&bout", {220, 48, 114, 29});
     row("Cmdvol", "QPushButton", "&Volume", {108, 48, 113, 29});
     row("Command1", "QPushButton", "Minimi&ze", {0, 48, 113, 29});

@@ -1,5 +1,6 @@
 // Resume and Random go on to the next track without a gap: heard at a sound
 // server's null sink, as a listener hears it, and seen in the window at the join.
+#include "platform/forms/forms_text_box.h"
 #include "support/audio_fixtures.h"
 #include "support/heard_join.h"
 #include "support/pulse_null_sink.h"

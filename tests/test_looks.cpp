@@ -4,6 +4,7 @@
 #include "controls/urllink.h"
 #include "platform/forms/form_colours_and_fonts.h"
 #include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_text_box.h"
 #include "platform/qt_platform_services.h"
 #include "platform/url_opener.h"
 #include "player/media_player.h"
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -302,6 +304,9 @@ private slots:
     void menuBarAndButtonsAreDrawnInSystemColours();
     void driveListIsDarkGreyWithGreenText();
     void newPositionRepaintsOnlyTheSlider();
+    void positionOnTheSamePixelsRepaintsNothing();
+    void newTimeRepaintsOnlyTheChangedCharacters_data();
+    void newTimeRepaintsOnlyTheChangedCharacters();
     void endOfTrackFailureShowsTheEntryLiterally_data();
     void endOfTrackFailureShowsTheEntryLiterally();
     void linkFailureShowsTheTargetLiterally_data();
@@ -621,6 +626,109 @@ void TestLooks::newPositionRepaintsOnlyTheSlider()
         QCOMPARE(afterMove, shown());
         for (auto& [name, paints] : around)
             paints->count = 0;
+    }
+}
+
+// Gathers where a widget is painted.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion area;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            area += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// A long track's handle moves a pixel every so many seconds: the seconds
+// between leave the slider as it is, and it is what a whole repaint draws.
+void TestLooks::positionOnTheSamePixelsRepaintsNothing()
+{
+    Form1& form = *windows_->main.form;
+    grabActive(form);
+    FormsSlider& slider = *form.Slider1;
+    slider.setMaximum(32000);
+    // The window's tick, woken by the new range, shows the player's position first.
+    QTest::qWait(50);
+    slider.setValue(16000);
+    QTest::qWait(50);
+    const auto shown = [&] {
+        return form.screen()->grabWindow(form.winId()).toImage().copy(
+            QRect(slider.mapTo(&form, QPoint(0, 0)), slider.size()));
+    };
+    const QImage before = shown();
+    const PaintCounter paints(slider);
+    slider.setValue(16001);
+    QTest::qWait(50);
+    QCOMPARE(paints.count, 0);
+    slider.repaint();
+    QTest::qWait(20);
+    QCOMPARE(shown(), before);
+}
+
+void TestLooks::newTimeRepaintsOnlyTheChangedCharacters_data()
+{
+    QTest::addColumn<QStringList>("times");
+    QTest::addColumn<QString>("kept"); // the characters before the last change, not repainted
+
+    QTest::newRow("a second") << QStringList{"0:1", "0:2"} << "0:";
+    // Qt's line edit moves a text it first draws this wide at its next paint.
+    QTest::newRow("into the tens") << QStringList{"0:9", "0:10", "0:11", "0:12", "0:13"} << "0:1";
+    QTest::newRow("the minute turns") << QStringList{"0:57", "0:58", "0:59", "1:0"} << "";
+    QTest::newRow("a digit fewer") << QStringList{"1:10", "1:9"} << "";
+    QTest::newRow("wider than the box") << QStringList{"99:56", "99:57", "99:58", "99:59"} << "99:5";
+    QTest::newRow("cleared") << QStringList{"0:5", ""} << "";
+}
+
+// The time box changes once a second while a track plays: a new time must not
+// repaint its frame, the slider under its edge nor the digits that stay, and
+// what it shows must be what a line edit repainted whole shows after the same
+// texts.
+void TestLooks::newTimeRepaintsOnlyTheChangedCharacters()
+{
+    QFETCH(QStringList, times);
+    QFETCH(QString, kept);
+    Form1& form = *windows_->main.form;
+    FormsTextBox& box = *form.TxtTime;
+    QWidget plainWindow;
+    plainWindow.setGeometry(form.geometry().translated(form.width() + 20, 0));
+    QLineEdit plain(&plainWindow);
+    plain.setGeometry(box.geometry());
+    plain.setPalette(box.palette());
+    plain.setFont(box.font());
+    plain.setReadOnly(true);
+    plain.setText(box.text());
+    grabActive(plainWindow);
+    // The window's own look, active, and its repaint for that done.
+    grabActive(form);
+    QTest::qWait(50);
+    const auto contents = [](QWidget& window, QWidget& widget) {
+        return window.screen()->grabWindow(window.winId()).toImage().copy(
+            QRect(widget.mapTo(&window, QPoint(2, 2)), widget.size() - QSize(4, 4)));
+    };
+
+    const PaintCounter sliderPaints(*form.Slider1);
+    for (const QString& time : times) {
+        const PaintedArea painted(box);
+        const PaintCounter plainPaints(plain);
+        box.showText(time);
+        plain.setText(time);
+        QTRY_VERIFY(!painted.area.isEmpty() && plainPaints.count > 0);
+        QTest::qWait(20);
+        QCOMPARE(box.text(), time);
+        const QRegion frame = QRegion(box.rect()) - QRegion(box.rect().adjusted(1, 1, -1, -1));
+        QVERIFY2(!painted.area.intersects(frame), qPrintable(time));
+        QCOMPARE(sliderPaints.count, 0);
+        QCOMPARE(contents(form, box), contents(plainWindow, plain));
+        if (time == times.last()) {
+            const int keptWidth = box.fontMetrics().horizontalAdvance(kept);
+            QVERIFY2(painted.area.boundingRect().left() >= keptWidth,
+                     qPrintable(QStringLiteral("repainted from x = %1").arg(painted.area.boundingRect().left())));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Play, Pause and Resume, Stop, the selection rule, the position tick, seeking
 // and what follows the end of a track, on the real widgets over a recording player.
 #include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_text_box.h"
 #include "platform/forms/forms_timer.h"
 #include "support/playlist_fixture.h"
 #include "support/user_routes.h"

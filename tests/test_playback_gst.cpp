@@ -1,5 +1,6 @@
 // End to end: the window over the real GStreamer player and generated files.
 #include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_text_box.h"
 #include "player/form1.h"
 #include "player/engine/gst_media_player.h"
 #include "support/audio_fixtures.h"

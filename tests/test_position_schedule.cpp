@@ -2,6 +2,7 @@
 // scripted clock, sampled every 10 ms of that clock, the window shows what a
 // tick every 10 ms would show, and wakes only while the position moves.
 #include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_text_box.h"
 #include "platform/forms/forms_timer.h"
 #include "player/elapsed_time.h"
 #include "player/position_turn.h"
@@ -12,6 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -127,6 +130,8 @@ private slots:
     void wakesOncePerShownSecondWhilePlaying();
     void sleepsWhileNothingPlays_data();
     void sleepsWhileNothingPlays();
+    void framesDrawnWhileStillKeepNoPixmaps_data();
+    void framesDrawnWhileStillKeepNoPixmaps();
     void dragWhilePlayingSeeksOncePerValue();
     void playerThatCannotTellKeepsTheDisplay();
 };
@@ -211,6 +216,36 @@ void TestPositionSchedule::sleepsWhileNothingPlays()
     w.wait(5000);
     QCOMPARE(w.ticks.count(), before);
     QVERIFY(!w.form->Timer1->due());
+    QVERIFY2(w.faults.isEmpty(), qPrintable(w.faults.join('\n')));
+}
+
+void TestPositionSchedule::framesDrawnWhileStillKeepNoPixmaps_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("nothing played") << QStringList{} << false;
+    QTest::newRow("paused") << QStringList{"play", "wait 1500", "pause"} << false;
+    QTest::newRow("playing") << QStringList{"play", "wait 1500"} << true;
+}
+
+// Qt's pixmap cache wakes the window's thread 30 s after its first entry: a
+// frame drawn while the clock stands gives it back, one drawn while it runs
+// keeps what the style cached for the next second's frame.
+void TestPositionSchedule::framesDrawnWhileStillKeepNoPixmaps()
+{
+    QFETCH(QStringList, script);
+    QFETCH(bool, kept);
+    ScriptedWindow w;
+    for (const QString& step : script)
+        w.run(step);
+    QPixmap drawn(8, 8);
+    drawn.fill(Qt::green);
+    const QString key = QStringLiteral("a pixmap a style cached");
+    QVERIFY(QPixmapCache::insert(key, drawn));
+    w.form->surface->update();
+    QCoreApplication::sendPostedEvents(w.form.get(), QEvent::UpdateRequest);
+    QPixmap found;
+    QCOMPARE(QPixmapCache::find(key, &found), kept);
     QVERIFY2(w.faults.isEmpty(), qPrintable(w.faults.join('\n')));
 }
 

@@ -23,6 +23,7 @@ class QMouseEvent;
 class QPushButton;
 class QRadioButton;
 class FormsSlider;
+class FormsTextBox;
 class FormsTimer;
 class MediaPlayer;
 class PlatformServices;
@@ -48,7 +49,7 @@ public:
     QPushButton* CmdSysinfo = nullptr;
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
-    QLineEdit* TxtTime = nullptr;
+    FormsTextBox* TxtTime = nullptr;
     QPushButton* CmdAbout = nullptr;
     QPushButton* Cmdvol = nullptr;
     QPushButton* Command1 = nullptr;
@@ -208,6 +209,8 @@ public:
 protected:
     // player/form1_routing.cpp
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // player/form1_lifecycle.cpp
+    bool event(QEvent* event) override;
 
 private:
     // Building the window: player/form1_design.cpp

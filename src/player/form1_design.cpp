@@ -4,6 +4,7 @@
 #include "platform/forms/form_colours_and_fonts.h"
 #include "platform/forms/forms_list_box.h"
 #include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_text_box.h"
 #include "platform/forms/forms_timer.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/window_icon.h"
@@ -148,7 +149,7 @@ void Form1::createControls()
     Frame1 = frame(surface, "Frame1", QStringLiteral("Options"), 5040, 0, 1635, 3192);
     Frame2 = frame(surface, "Frame2", QStringLiteral("PlayList"), 0, 3360, 4635, 1032);
 
-    TxtTime = design::placed<QLineEdit>(surface, "TxtTime", 0, 1140, 555, 315);
+    TxtTime = design::placed<FormsTextBox>(surface, "TxtTime", 0, 1140, 555, 315);
     TxtTime->setReadOnly(true);
     design::setColours(*TxtTime, design::kDarkGrey, design::kGreen);
 

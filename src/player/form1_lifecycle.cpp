@@ -5,6 +5,9 @@
 #include "platform/way_out.h"
 #include "player/media_player.h"
 
+#include <QEvent>
+#include <QPixmapCache>
+
 #include <cstdlib>
 
 namespace {
@@ -42,4 +45,16 @@ void Form1::mnuExit_Click()
     // and only what others see goes, first.
     emit aboutToExit();
     wayOut::leaveAtOnce(EXIT_SUCCESS);
+}
+
+// Qt's pixmap cache, filled as the style draws the controls, trims itself on
+// a timer that wakes the window's thread 30 s after its first entry. While
+// the clock stands the window draws only what is done to it, so a frame drawn
+// then gives the cache back, and an idle window sleeps.
+bool Form1::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::UpdateRequest && !MediaPlayer1.isClockRunning())
+        QPixmapCache::clear();
+    return handled;
 }

@@ -2,6 +2,7 @@
 #include "player/form1.h"
 
 #include "platform/forms/forms_slider.h"
+#include "platform/forms/forms_text_box.h"
 #include "platform/forms/forms_timer.h"
 #include "platform/numeric.h"
 #include "platform/platform_services.h"
@@ -10,8 +11,6 @@
 #include "player/player_failures.h"
 #include "player/position_turn.h"
 #include "player/slider_value.h"
-
-#include <QLineEdit>
 
 // A player that cannot tell its position leaves the display as it was: at a
 // hundred ticks a second, a message for each would bury the window.
@@ -39,8 +38,7 @@ void Form1::showPosition(double position)
 void Form1::showElapsedTime(double position)
 {
     const QString text = elapsedTimeText(shownSeconds(position));
-    if (TxtTime->text() != text)
-        TxtTime->setText(text);
+    TxtTime->showText(text);
 }
 
 // Both the slider and the time box show the rounded position, so while the

@@ -150,13 +150,18 @@ QRect FormsSlider::handleAt(QStyleOptionSlider option, int position) const
 }
 
 // Both handles and the groove between them, where the filled part of the
-// groove ends; the margin takes in what a style draws around the handle.
+// groove ends; the margin takes in what a style draws around the handle. A
+// value whose handle lands on the same pixels (a long track's next second)
+// changes nothing drawn.
 QRect FormsSlider::changedArea(int from, int to) const
 {
     QStyleOptionSlider option;
     initStyleOption(&option);
+    const QRect handleFrom = handleAt(option, from), handleTo = handleAt(option, to);
+    if (handleFrom == handleTo)
+        return {};
     const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
-    const QRect handles = handleAt(option, from) | handleAt(option, to);
+    const QRect handles = handleFrom | handleTo;
     const QRect between(QPoint(handles.left(), groove.top()), QPoint(handles.right(), groove.bottom()));
     return (handles | between).adjusted(-1, -1, 1, 1) & rect();
 }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -20,6 +21,19 @@ QImage drawnOver(const QColor& background, const QRect& rect, qreal ratio,
     painter.translate(-rect.topLeft());
     draw(painter);
     return image;
+}
+
+// Qt's raster engine shares the drawing of an image of many rows (64 here
+// already) among the threads of the global pool, which stay for 30 s and then
+// wake to end: an idle window would wake with them. A band of 16 rows is drawn
+// on the window's thread alone.
+void drawInBands(QPainter& painter, const QPoint& topLeft, const QImage& image)
+{
+    constexpr int kRows = 16;
+    const qreal ratio = image.devicePixelRatio();
+    for (int y = 0; y < image.height(); y += kRows)
+        painter.drawImage(QPointF(topLeft) + QPointF(0, y / ratio), image,
+                          QRectF(0, y, image.width(), std::min(kRows, image.height() - y)));
 }
 
 // Paints what draw() paints over rect as it looks on a window of the colour
@@ -42,7 +56,7 @@ void paintAsOnWindow(QPainter& painter, const QRect& rect, const QColor& window,
             if (qAlpha(covered[x]) == 0 || (inside == Inside::KeepsItsColour && shown[x] == fill))
                 shown[x] = 0;
     }
-    painter.drawImage(rect.topLeft(), onWindow);
+    drawInBands(painter, rect.topLeft(), onWindow);
 }
 
 template <typename Option>
