@@ -85,9 +85,8 @@ FlacMetadata readFlacMetadata(const TrackBytes& file)
     return metadata;
 }
 
-CodecHeader readFlacHeader(const TrackBytes& file)
+CodecHeader flacCodecHeader(const FlacMetadata& metadata)
 {
-    const FlacMetadata metadata = readFlacMetadata(file);
     if (!metadata.streamInfo)
         return CodecHeader::damaged(metadata.damage);
     const FlacStreamInfo& info = *metadata.streamInfo;

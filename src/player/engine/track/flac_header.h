@@ -23,4 +23,4 @@ struct FlacMetadata {
 
 // Each block header is read, never its body: a huge picture or comment costs one read.
 FlacMetadata readFlacMetadata(const TrackBytes& file);
-CodecHeader readFlacHeader(const TrackBytes& file);
+CodecHeader flacCodecHeader(const FlacMetadata& metadata);
