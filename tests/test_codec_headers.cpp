@@ -22,17 +22,6 @@
 
 namespace {
 
-using Container = TrackHeader::Container;
-
-Container containerOf(const QByteArray& bytes)
-{
-    if (bytes.startsWith("fLaC"))
-        return Container::Flac;
-    if (bytes.startsWith("OggS"))
-        return Container::Ogg;
-    return Container::Mp4;
-}
-
 QByteArray mp4File(const QByteArray& moov, bool moovFirst = false)
 {
     const QByteArray mdat = mp4Box("mdat", QByteArray(64, '\x21'));
@@ -175,7 +164,7 @@ void TestCodecHeaders::decodedFromMadeBytes()
     QFETCH(int, channels);
     // The made files are tiny but hostile: every read is counted.
     const CountedBytes file(bytes);
-    const CodecHeader header = readCodecHeader(file, containerOf(bytes));
+    const CodecHeader header = readCodecHeader(file, readTrackHeader(file));
     QVERIFY2(header.damage.isEmpty(), qPrintable(header.damage));
     QCOMPARE(header.decoded.has_value(), !codec.isEmpty());
     if (header.decoded) {
@@ -226,7 +215,7 @@ void TestCodecHeaders::damagedHeadersAreTold()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, told);
     const CountedBytes file(bytes);
-    const CodecHeader header = readCodecHeader(file, containerOf(bytes));
+    const CodecHeader header = readCodecHeader(file, readTrackHeader(file));
     QVERIFY2(header.damage.contains(told), qPrintable(header.damage));
     QVERIFY(!header.decoded);
     QVERIFY2(file.largestRead <= kLargestHeaderRead, qPrintable(QString::number(file.largestRead)));
@@ -281,7 +270,7 @@ void TestCodecHeaders::fuzzSeedsReadWithinBounds()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, whole);
     const CountedBytes file(bytes);
-    const CodecHeader header = readCodecHeader(file, containerOf(bytes));
+    const CodecHeader header = readCodecHeader(file, readTrackHeader(file));
     if (whole) {
         QVERIFY2(header.damage.isEmpty(), qPrintable(header.damage));
         QVERIFY(header.decoded);
@@ -327,7 +316,7 @@ void TestCodecHeaders::encoderFilesReadAsTheyDecode()
     QFETCH(QString, file);
     const TrackFile track(QFile::encodeName(file));
     const TrackHeader header = readTrackHeader(track);
-    const CodecHeader codec = readCodecHeader(track, header.container);
+    const CodecHeader codec = readCodecHeader(track, header);
     QVERIFY2(codec.damage.isEmpty(), qPrintable(codec.damage));
     const std::optional<TrackFormat> format = readTrackFormat(track, {}, header, codec);
     QVERIFY2(format, "the header said nothing");

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzFault("a STREAMINFO no encoder can write");
     if (metadata.audioStart != -1 && (metadata.audioStart < 42 || metadata.audioStart > file.size()))
         fuzzFault("the frames begin outside the input");
-    const CodecHeader header = readFlacHeader(file);
+    const CodecHeader header = flacCodecHeader(metadata);
     if (!header.decoded || header.decoded->rate != int(info.sampleRate) || header.decoded->channels != info.channels)
         fuzzFault("the format is not STREAMINFO's");
     return 0;

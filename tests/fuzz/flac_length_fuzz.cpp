@@ -1,4 +1,4 @@
-// libFuzzer target for the FLAC length reader (scripts/fuzz flac builds and runs it):
+// libFuzzer target for the FLAC length reader (scripts/fuzz flac-length builds and runs it):
 // whatever the bytes, the reader stays inside them (AddressSanitizer tells
 // otherwise), ends, and a length it gives has STREAMINFO's 20-bit rate.
 #include "player/engine/track/flac_length.h"
@@ -20,7 +20,8 @@ namespace {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const auto length = flacLength(TrackBytesInMemory(bytes));
+    const TrackBytesInMemory file(bytes);
+    const auto length = flacLength(file, readFlacMetadata(file));
     if (!length)
         return 0;
     if (length->sampleRate <= 0 || length->sampleRate >= (1 << 20))

@@ -80,7 +80,7 @@ PlaybackEngine::Inspected PlaybackEngine::inspect(const QByteArray& localPath)
     if (!inspected.refusal.isEmpty())
         return inspected;
     const TrackHeader header = readTrackHeader(*inspected.file);
-    const CodecHeader codec = readCodecHeader(*inspected.file, header.container);
+    const CodecHeader codec = readCodecHeader(*inspected.file, header);
     inspected.refusal = codec.damage;
     if (!inspected.refusal.isEmpty())
         return inspected;

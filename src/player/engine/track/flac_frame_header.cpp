@@ -88,7 +88,7 @@ bool bitsAgree(int code, int bitsPerSample)
 
 } // namespace
 
-std::optional<FrameHeader> parseFrameHeader(const uchar* from, qsizetype available, const StreamInfo& info)
+std::optional<FrameHeader> parseFrameHeader(const uchar* from, qsizetype available, const FlacStreamInfo& info)
 {
     // Read as if followed by zeros, so a header cut by the end needs no check at every byte.
     uchar bytes[kLongestHeader] = {};
@@ -105,7 +105,7 @@ std::optional<FrameHeader> parseFrameHeader(const uchar* from, qsizetype availab
         return std::nullopt;
     const auto size = blockSize(bytes[2] >> 4, bytes, at);
     const int rate = sampleRate(bytes[2] & 0x0F, bytes, at);
-    if (!size || *size > quint32(info.maxBlockSize) || rate < 0 || (rate != 0 && rate != info.sampleRate))
+    if (!size || *size > quint32(info.maxBlockSize) || rate < 0 || (rate != 0 && rate != int(info.sampleRate)))
         return std::nullopt;
     if (at >= available || crc8(bytes, at) != bytes[at])
         return std::nullopt;

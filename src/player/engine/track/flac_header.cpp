@@ -9,8 +9,9 @@ constexpr qsizetype kBlockHeaderBytes = 4;
 constexpr qsizetype kStreamInfoBytes = 34;
 constexpr int kStreamInfoType = 0;
 constexpr int kInvalidType = 127;
-// A file of tiny blocks is walked this far and no further: past it, where
-// the frames begin is left unsaid, which costs nothing but that fact.
+// A file of tiny blocks is walked this far and no further (each block is a
+// read; 10 000 padding blocks is a hostile file that still plays): past it,
+// where the frames begin is left unsaid.
 constexpr int kMostBlocksWalked = 20000;
 
 struct BlockHeader {
@@ -28,12 +29,15 @@ std::optional<BlockHeader> blockHeaderAt(const TrackBytes& file, qint64 at)
     return BlockHeader{(byte(0) & 0x80) != 0, byte(0) & 0x7F, qint64(byte(1)) << 16 | byte(2) << 8 | byte(3)};
 }
 
-// Sample rate (20 bits), channels - 1 (3), bits - 1 (5), total samples (36),
-// after the block sizes (2 x 16 bits) and frame sizes (2 x 24 bits).
+// Block sizes (2 x 16 bits) and frame sizes (2 x 24 bits), then sample rate
+// (20 bits), channels - 1 (3), bits - 1 (5), total samples (36).
 FlacStreamInfo parseStreamInfo(const QByteArray& block)
 {
-    const quint64 packed = qFromBigEndian<quint64>(block.constData() + 10);
+    const char* bytes = block.constData();
+    const quint64 packed = qFromBigEndian<quint64>(bytes + 10);
     FlacStreamInfo info;
+    info.maxBlockSize = qFromBigEndian<quint16>(bytes + 2);
+    info.maxFrameBytes = qsizetype(qFromBigEndian<quint32>(bytes + 6) & 0xFFFFFF);
     info.sampleRate = quint32(packed >> 44);
     info.channels = int((packed >> 41) & 0x7) + 1;
     info.bitsPerSample = int((packed >> 36) & 0x1F) + 1;
@@ -41,8 +45,6 @@ FlacStreamInfo parseStreamInfo(const QByteArray& block)
     return info;
 }
 
-
-// Each block header is read, never its body: a huge picture or comment costs one read.
 qint64 walkToFrames(const TrackBytes& file, qint64 at)
 {
     for (int walked = 0; walked < kMostBlocksWalked; ++walked) {
@@ -83,9 +85,8 @@ FlacMetadata readFlacMetadata(const TrackBytes& file)
     return metadata;
 }
 
-CodecHeader readFlacHeader(const TrackBytes& file)
+CodecHeader flacCodecHeader(const FlacMetadata& metadata)
 {
-    const FlacMetadata metadata = readFlacMetadata(file);
     if (!metadata.streamInfo)
         return CodecHeader::damaged(metadata.damage);
     const FlacStreamInfo& info = *metadata.streamInfo;

@@ -6,6 +6,8 @@
 // A native FLAC file's STREAMINFO, the metadata block every such file starts
 // with, and the walk over the blocks after it to where the frames begin.
 struct FlacStreamInfo {
+    int maxBlockSize = 0;
+    qsizetype maxFrameBytes = 0; // 0 when the encoder did not know it
     quint32 sampleRate = 0;
     int channels = 0;
     int bitsPerSample = 0;
@@ -19,5 +21,6 @@ struct FlacMetadata {
     QString damage;
 };
 
+// Each block header is read, never its body: a huge picture or comment costs one read.
 FlacMetadata readFlacMetadata(const TrackBytes& file);
-CodecHeader readFlacHeader(const TrackBytes& file);
+CodecHeader flacCodecHeader(const FlacMetadata& metadata);

@@ -2,76 +2,23 @@
 
 #include "player/engine/track/flac_frame_header.h"
 
-#include <QtEndian>
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr qsizetype kBlockHeaderBytes = 4;
-constexpr qsizetype kStreamInfoBytes = 34;
-constexpr int kStreamInfoType = 0;
 // The last two frames lie within this much of the end for any encoder's
 // block sizes, where STREAMINFO knows no largest frame; a larger frame gives
 // no length rather than a long read.
 constexpr qsizetype kTailBytes = 1 << 20;
 // Room beyond two of the largest frames: a tag after them.
 constexpr qsizetype kTailMargin = 4096;
-// A metadata walk over more blocks than this is given up (10 000 padding blocks read in turn are
-// some 10 000 small reads; more is no file a tagger writes).
-constexpr int kMostBlocks = 100000;
+// No encoder writes a largest block smaller: such a STREAMINFO's length is left to the decoder.
+constexpr int kSmallestBlockSize = 16;
 
 const uchar* bytesOf(const QByteArray& bytes)
 {
     return reinterpret_cast<const uchar*>(bytes.constData());
-}
-
-struct Metadata {
-    flac::StreamInfo info;
-    quint64 samples = 0;
-    qsizetype audioStart = 0;
-};
-
-std::optional<flac::StreamInfo> readStreamInfo(const uchar* block, quint64& samples)
-{
-    flac::StreamInfo info;
-    info.minBlockSize = qFromBigEndian<quint16>(block);
-    info.maxBlockSize = qFromBigEndian<quint16>(block + 2);
-    info.maxFrameBytes = qsizetype(qFromBigEndian<quint32>(block + 6) & 0xFFFFFF);
-    const quint64 packed = qFromBigEndian<quint64>(block + 10);
-    info.sampleRate = int(packed >> 44);
-    info.channels = int((packed >> 41) & 0x7) + 1;
-    info.bitsPerSample = int((packed >> 36) & 0x1F) + 1;
-    samples = packed & 0xFFFFFFFFFull;
-    if (info.sampleRate == 0 || info.maxBlockSize < 16)
-        return std::nullopt;
-    return info;
-}
-
-// STREAMINFO first, then the blocks up to the last one's flag.
-std::optional<Metadata> readMetadata(const TrackBytes& file)
-{
-    if (file.read(0, 4) != "fLaC")
-        return std::nullopt;
-    const QByteArray first = file.read(4, kBlockHeaderBytes + kStreamInfoBytes);
-    if (first.size() < kBlockHeaderBytes + kStreamInfoBytes || (first[0] & 0x7F) != kStreamInfoType)
-        return std::nullopt;
-    Metadata metadata;
-    const auto info = readStreamInfo(bytesOf(first) + kBlockHeaderBytes, metadata.samples);
-    if (!info)
-        return std::nullopt;
-    metadata.info = *info;
-    qsizetype at = 4;
-    bool last = false;
-    for (int block = 0; !last; ++block) {
-        const QByteArray header = file.read(at, kBlockHeaderBytes);
-        if (header.size() < kBlockHeaderBytes || block == kMostBlocks)
-            return std::nullopt;
-        last = (uchar(header[0]) & 0x80) != 0;
-        at += kBlockHeaderBytes + (qFromBigEndian<quint32>(bytesOf(header)) & 0xFFFFFF);
-    }
-    metadata.audioStart = at;
-    return metadata;
 }
 
 // A frame ends in the CRC-16 of all its bytes before: running over a whole
@@ -98,7 +45,7 @@ struct FoundFrame {
 // Going back from the end: the first header that leads to one found after
 // it, or the stream's only frame, gives the last frame (a false sync inside a
 // frame's data leads to none).
-std::optional<FoundFrame> lastFrame(const QByteArray& tail, bool tailHoldsFirstFrame, const flac::StreamInfo& info)
+std::optional<FoundFrame> lastFrame(const QByteArray& tail, bool tailHoldsFirstFrame, const FlacStreamInfo& info)
 {
     constexpr std::size_t kMostCandidates = 64;
     std::vector<FoundFrame> later;
@@ -119,7 +66,7 @@ std::optional<FoundFrame> lastFrame(const QByteArray& tail, bool tailHoldsFirstF
     return std::nullopt;
 }
 
-qsizetype tailBytes(const flac::StreamInfo& info)
+qsizetype tailBytes(const FlacStreamInfo& info)
 {
     return info.maxFrameBytes ? std::min(kTailBytes, 2 * info.maxFrameBytes + kTailMargin) : kTailBytes;
 }
@@ -131,11 +78,11 @@ struct StreamEnd {
     bool lastFrameCut = false;
 };
 
-std::optional<StreamEnd> endOfLastFrame(const TrackBytes& file, const Metadata& metadata)
+std::optional<StreamEnd> endOfLastFrame(const TrackBytes& file, const FlacStreamInfo& info, qint64 audioStart)
 {
-    const qsizetype from = std::max(metadata.audioStart, file.size() - tailBytes(metadata.info));
+    const qint64 from = std::max(audioStart, qint64(file.size() - tailBytes(info)));
     const QByteArray tail = file.read(from, file.size() - from);
-    const auto last = lastFrame(tail, from == metadata.audioStart, metadata.info);
+    const auto last = lastFrame(tail, from == audioStart, info);
     if (!last)
         return std::nullopt;
     if (endsWithinTail(tail, last->at))
@@ -145,17 +92,17 @@ std::optional<StreamEnd> endOfLastFrame(const TrackBytes& file, const Metadata& 
 
 } // namespace
 
-std::optional<FlacLength> flacLength(const TrackBytes& file)
+std::optional<FlacLength> flacLength(const TrackBytes& file, const FlacMetadata& metadata)
 {
-    const auto metadata = readMetadata(file);
-    if (!metadata)
+    const std::optional<FlacStreamInfo>& info = metadata.streamInfo;
+    if (!info || info->maxBlockSize < kSmallestBlockSize || metadata.audioStart < 0)
         return std::nullopt;
-    const int rate = metadata->info.sampleRate;
-    const auto end = endOfLastFrame(file, *metadata);
-    if (metadata->samples == 0)
+    const int rate = int(info->sampleRate);
+    const auto end = endOfLastFrame(file, *info, metadata.audioStart);
+    if (info->totalSamples == 0)
         return end ? std::optional(FlacLength{end->samples, rate}) : std::nullopt;
     // The count holds for a file cut short, beyond what is decoded.
-    if (end && end->lastFrameCut && end->samples < metadata->samples)
+    if (end && end->lastFrameCut && end->samples < info->totalSamples)
         return FlacLength{end->samples, rate};
-    return FlacLength{metadata->samples, rate};
+    return FlacLength{info->totalSamples, rate};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/engine/track/flac_header.h"
 #include "player/engine/track/mp3/mp3_bytes.h"
 
 #include <QtGlobal>
@@ -9,9 +10,10 @@
 // the file is cut short in its last frame; where STREAMINFO counts none (and
 // flacparse only guesses), the end of the last frame, found in the file's
 // tail (a bounded read) by its header's sample or frame number. Nothing when
-// the metadata does not read, or no frame in the tail does.
+// the metadata does not read to where the frames begin, or no frame in the
+// tail does.
 struct FlacLength {
     quint64 samples = 0;
     int sampleRate = 0;
 };
-std::optional<FlacLength> flacLength(const TrackBytes& file);
+std::optional<FlacLength> flacLength(const TrackBytes& file, const FlacMetadata& metadata);

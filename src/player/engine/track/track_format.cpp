@@ -37,11 +37,11 @@ std::optional<TrackFormat> codecFormat(const CodecHeader& codec)
 }
 } // namespace
 
-CodecHeader readCodecHeader(const TrackBytes& file, TrackHeader::Container container)
+CodecHeader readCodecHeader(const TrackBytes& file, const TrackHeader& header)
 {
-    switch (container) {
+    switch (header.container) {
     case TrackHeader::Container::Flac:
-        return readFlacHeader(file);
+        return header.flac ? flacCodecHeader(*header.flac) : CodecHeader{};
     case TrackHeader::Container::Ogg:
         return readOggHeader(file);
     case TrackHeader::Container::Mp4:

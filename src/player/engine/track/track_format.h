@@ -20,8 +20,9 @@ struct TrackFormat {
 };
 
 // A FLAC, Ogg or MP4 file's codec header, read once as the track is
-// inspected; nothing is read for any other container.
-CodecHeader readCodecHeader(const TrackBytes& file, TrackHeader::Container container);
+// inspected (a FLAC's from the metadata its header holds); nothing is read
+// for any other container.
+CodecHeader readCodecHeader(const TrackBytes& file, const TrackHeader& header);
 
 // Nothing when the header does not say.
 std::optional<TrackFormat> readTrackFormat(const TrackFile& file, const mp3::TagLayout& tags,

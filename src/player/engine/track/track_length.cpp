@@ -26,7 +26,7 @@ LengthFacts readLengthFacts(const TrackFile& file, const mp3::TagLayout& tags, c
         }
         break;
     case TrackHeader::Container::Flac:
-        if (const auto flac = flacLength(file))
+        if (const auto flac = header.flac ? flacLength(file, *header.flac) : std::nullopt)
             facts.flac = gst_util_uint64_scale(flac->samples, GST_SECOND, guint64(flac->sampleRate));
         break;
     case TrackHeader::Container::Ogg:
