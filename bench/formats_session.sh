@@ -84,7 +84,7 @@ add_and_select() { # window file
 
 mpris() { # method arguments...
   timeout 10 gdbus call --session --dest org.mpris.MediaPlayer2.tarnwick --object-path /org/mpris/MediaPlayer2 \
-    --method "$@" 2>&1
+    --method "$@" 2>&1 || true
 }
 mpris_property() { mpris org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2.Player "$1"; }
 playback_status() { mpris_property PlaybackStatus | grep -o "'[A-Za-z]*'" | tr -d "'"; }
@@ -98,7 +98,22 @@ told_position() { mpris_property Position | grep -o '[0-9]*>' | awk '{ printf "%
 track_id() { mpris_property Metadata | grep -o "'mpris:trackid': <objectpath '[^']*'>" | grep -o "'/[^']*'" | tr -d "'"; }
 set_position() { # seconds
   mpris org.mpris.MediaPlayer2.Player.SetPosition "$(track_id)" \
-    "$(awk -v s="$1" 'BEGIN { printf "%d", s * 1e6 }')" >/dev/null
+    "$(awk -v s="$1" 'BEGIN { printf "%.0f", s * 1e6 }')" >/dev/null
+}
+
+# Polls the told length for a while after Play; prints "first at, first, last at, last".
+watch_length() { # start seconds
+  local first='' first_at='' last='' last_at='' now length
+  local until; until=$(awk -v s="$1" -v d="$2" 'BEGIN { printf "%.3f", s + d }')
+  while [ "$(awk -v a="$(now_s)" -v b="$until" 'BEGIN { print (a < b) }')" = 1 ]; do
+    length=$(told_length); now=$(elapsed "$1" "$(now_s)")
+    if [ -n "$length" ] && [ "$length" != "$last" ]; then
+      [ -n "$first" ] || { first=$length; first_at=$now; }
+      last=$length; last_at=$now
+    fi
+    sleep 0.02
+  done
+  echo "${first_at:--} ${first:--} ${last_at:--} ${last:--}"
 }
 
 # The player's stream into the null sink plays (is not corked).

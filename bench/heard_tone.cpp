@@ -1,9 +1,9 @@
 // What a recording of the null sink (raw S16LE stereo at 44.1 kHz on standard
 // input) holds, from its left channel:
-//   heard_tone join
-//     the longest silence inside the sound, in ms, the largest step between
-//     consecutive samples, where it is (s from the first sound) and how long
-//     the sound lasts (s): the join of two halves of one tone;
+//   heard_tone join [SECONDS]
+//     the longest silence inside the sound (or its first SECONDS), in ms, the
+//     largest step between consecutive samples, where it is (s from the first
+//     sound) and how long the sound lasts (s): the join of two halves of one tone;
 //   heard_tone sweep F0 F1 SECONDS
 //     where in a linear sweep from F0 to F1 Hz over SECONDS the sound starts
 //     (s into the file): its frequency just after the first sound, measured by
@@ -40,9 +40,14 @@ bool loud(int sample)
     return std::abs(sample) > kSoundThreshold;
 }
 
-int join(const std::vector<int>& left)
+int join(const std::vector<int>& recorded, double seconds)
 {
-    const auto begin = std::find_if(left.begin(), left.end(), loud);
+    auto begin = std::find_if(recorded.begin(), recorded.end(), loud);
+    // What follows the first SECONDS of sound is left out: a list played round again.
+    const std::vector<int> left(begin, seconds > 0 && recorded.end() - begin > long(seconds * kRate)
+                                           ? begin + long(seconds * kRate)
+                                           : recorded.end());
+    begin = left.begin();
     const auto end = std::find_if(left.rbegin(), left.rend(), loud).base();
     if (begin >= end) {
         std::puts("no sound");
@@ -106,10 +111,10 @@ int sweep(const std::vector<int>& left, double f0, double f1, double seconds)
 int main(int argc, char* argv[])
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "join")
-        return join(leftChannel());
+    if (mode == "join" && argc <= 3)
+        return join(leftChannel(), argc == 3 ? std::atof(argv[2]) : 0);
     if (mode == "sweep" && argc == 5)
         return sweep(leftChannel(), std::atof(argv[2]), std::atof(argv[3]), std::atof(argv[4]));
-    std::fprintf(stderr, "usage: heard_tone join | heard_tone sweep F0 F1 SECONDS (S16LE stereo on stdin)\n");
+    std::fprintf(stderr, "usage: heard_tone join [SECONDS] | heard_tone sweep F0 F1 SECONDS (S16LE stereo on stdin)\n");
     return 2;
 }
