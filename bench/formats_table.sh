@@ -30,6 +30,7 @@ export LC_ALL=C.UTF-8
 start_desktop
 
 # Each player runs as a copy of its own: Save List writes its lists beside it.
+given_players=("${players[@]}")
 for i in "${!players[@]}"; do
   mkdir -p "$bench_work/bin$i"
   cp "${players[i]}" "$bench_work/bin$i/tarnwick"
@@ -226,13 +227,18 @@ seek_error() { # target
   sleep 1
   local told; told=$(told_position)
   printf 'enable-shm = no\n' >"$bench_work/recorder.conf"
-  PULSE_CLIENTCONFIG="$bench_work/recorder.conf" timeout 3 parecord --device=bench_null.monitor \
+  PULSE_CLIENTCONFIG="$bench_work/recorder.conf" timeout 4 parecord --device=bench_null.monitor \
     --latency-msec=20 --raw --format=s16le --rate=44100 --channels=2 >"$bench_work/seek.raw" 2>/dev/null &
   local recorder=$!
   sleep 0.5
   mpris org.mpris.MediaPlayer2.Player.Play >/dev/null
   wait "$recorder" || true
   local landed; landed=$("$heard_tone" sweep 500 5500 60 <"$bench_work/seek.raw" || true)
+  # A recording that missed the start (the machine busy) is taken once more.
+  if [[ ! $landed =~ ^[0-9.]+$ ]] && [ "${2:-}" != again ]; then
+    seek_error "$1" again
+    return
+  fi
   awk -v l="$landed" -v t="$1" -v p="$told" \
     'BEGIN { if (l ~ /^[0-9.]+$/) printf "%+.0f (%+.0f)", 1000 * (l - t), 1000 * (l - p); else print "-" }'
 }
@@ -309,7 +315,7 @@ echo "Seek: heard landing - asked (heard - position told after it), ms, for 17 s
 for column in "${!players[@]}"; do
   label=${labels[column]}
   echo
-  echo "$label ($(basename "$(dirname "${players[column]}")")):"
+  echo "$label (${given_players[column]}):"
   echo
   echo "| Format | command line | second start | drop | OpenUri | Load Playlist (.mlt) | \"All Supported Files\" | folder on the command line | length | seek, ms | join in Resume | halves decoded, concatenated |"
   echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
