@@ -2,6 +2,8 @@
 that drive its window:
   accessible.py centre ROLE NAME   the screen position of the middle of the
                                    first control of that role and name
+  accessible.py maximum ROLE NAME  the maximum of the first control of that
+                                   role and name (a slider's Max)
   accessible.py filters TITLE      the file type filters of the player's file
                                    dialog of that title, one a line"""
 import sys
@@ -25,12 +27,20 @@ def found(node, wanted):
         yield from found(child, wanted)
 
 
-def centre(role, name):
-    control = next(found(player(), lambda n: n.getRoleName() == role and n.name == name), None)
-    if control is None:
+def control(role, name):
+    wanted = next(found(player(), lambda n: n.getRoleName() == role and n.name == name), None)
+    if wanted is None:
         sys.exit("no %s named %s" % (role, name))
-    box = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return wanted
+
+
+def centre(role, name):
+    box = control(role, name).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     print(box.x + box.width // 2, box.y + box.height // 2)
+
+
+def maximum(role, name):
+    print("%g" % control(role, name).queryValue().maximumValue)
 
 
 def filters(title):
@@ -45,6 +55,8 @@ def filters(title):
 
 if sys.argv[1:2] == ["centre"] and len(sys.argv) == 4:
     centre(sys.argv[2], sys.argv[3])
+elif sys.argv[1:2] == ["maximum"] and len(sys.argv) == 4:
+    maximum(sys.argv[2], sys.argv[3])
 elif sys.argv[1:2] == ["filters"] and len(sys.argv) == 3:
     filters(sys.argv[2])
 else:

@@ -5,8 +5,9 @@
 # the file added through the add-file dialog, then Ctrl+P; Play -> first audio
 # (its stream into the null sink uncorked), the length told over MPRIS (what
 # Slider1's Max is made of: the first one told and when, the last one and
-# when, against the true length), then a seek to 10 s before the end over
-# MPRIS SetPosition: how long until the position told is there, and where.
+# when, against the true length), Slider1's Max itself (over AT-SPI), then a
+# seek to 10 s before the end over MPRIS SetPosition: how long until the
+# position told is there, and where.
 # The same with the FLAC's sample count zeroed (its STREAMINFO gives none).
 # Usage: bench/flac_open_cold.sh [[LABEL=]PLAYER...]
 set -euo pipefail
@@ -48,8 +49,7 @@ watch_seek() { # target
 rows=()
 for file in noise.flac noise-no-count.flac; do
   for i in "${!players[@]}"; do
-    start_bus
-    start_player "${players[i]}"
+    accessible_start "${players[i]}"
     sleep 1
     add_and_select "$window" "$bench_work/cache/$file"
     sync
@@ -60,15 +60,16 @@ for file in noise.flac noise-no-count.flac; do
     xdotool key --clearmodifiers ctrl+p
     first=$(first_audio_since "$player" "$play_start")
     read -r first_at first_length last_at last_length < <(watch_length "$play_start" 5)
+    slider_max=$(accessible maximum slider Position || echo -)
     target=$(awk -v l="$true_length" 'BEGIN { printf "%.3f", l - 10 }')
     read -r seek_s seek_position < <(watch_seek "$target")
-    rows+=("| $file | ${labels[i]} | $cached | $first | $first_length at $first_at | $last_length at $last_at | $(awk -v l="$last_length" -v t="$true_length" 'BEGIN { if (l == "-") print "-"; else printf "%+.3f", l - t }') | $seek_s, at $seek_position |")
+    rows+=("| $file | ${labels[i]} | $cached | $first | $first_length at $first_at | $last_length at $last_at | $(awk -v l="$last_length" -v t="$true_length" 'BEGIN { if (l == "-") print "-"; else printf "%+.3f", l - t }') | $slider_max | $seek_s, at $seek_position |")
     stop_player
   done
 done
 echo
 echo "True length ${true_length} s; times in s from Ctrl+P (the seek's from its call); seek to ${target} s."
 echo
-echo "| File | Player | cached bytes at Play | Play -> first audio | length first told | length last told (5 s) | last - true | seek to the end: position there after |"
-echo "|---|---|---|---|---|---|---|---|"
+echo "| File | Player | cached bytes at Play | Play -> first audio | length first told | length last told (5 s) | last - true | Slider1 Max | seek to the end: position there after |"
+echo "|---|---|---|---|---|---|---|---|---|"
 printf '%s\n' "${rows[@]}"

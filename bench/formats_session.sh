@@ -38,6 +38,12 @@ start_bus() {
   done
 }
 
+# Retries the command until it succeeds, for TENTHS tenths of a second at most.
+await() { # tenths command...
+  local tenths=$1; shift
+  for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
+  "$@"
+}
 runs() { kill -0 "$1" 2>/dev/null; }
 window_of() { { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null || true; } | head -n1; }
 
@@ -80,6 +86,25 @@ type_into_dialog() { # window key title name
 add_and_select() { # window file
   type_into_dialog "$1" ctrl+f "Load your MP3." "$2" || return 1
   press "$1" Down
+}
+
+# A player on a bus of its own with an accessibility bus: a screen reader tells
+# where its controls are (the window manager's frame makes the window's own
+# geometry unreliable to click by).
+accessible_start() { # binary argument...
+  local binary=$1; shift
+  start_bus
+  bench_background /usr/libexec/at-spi-bus-launcher --launch-immediately
+  await 100 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.a11y.Bus.GetAddress >/dev/null 2>&1 || true
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_CONFIG_HOME="$bench_work/config.$RANDOM$RANDOM" \
+    start_player "$binary" "$@"
+}
+accessible() { timeout 60 /usr/bin/python3 "$bench_root/bench/accessible.py" "$@" 2>>"$bench_work/player.err"; }
+click_control() { # role name
+  local x y
+  read -r x y < <(accessible centre "$1" "$2" || echo "- -")
+  [ "$x" != - ] && xdotool mousemove --sync "$x" "$y" click 1
 }
 
 mpris() { # method arguments...

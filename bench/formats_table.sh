@@ -8,7 +8,8 @@
 #   the command line; "plays" when MPRIS names the file playing, "added" when
 #   Save List writes it, else "no" (or OpenUri's error);
 # - the length told over MPRIS (what Slider1's Max is made of) against the
-#   true length, for a 30 s tone, then for long and awkward files;
+#   true length, and Slider1's Max itself (over AT-SPI), for a 30 s tone, then
+#   for long and awkward files;
 # - the seek: a 60 s linear sweep paused, set over MPRIS SetPosition, then
 #   played while the null sink is recorded; the frequency heard first says
 #   where the seek landed (bench/heard_tone sweep), against where it was asked
@@ -77,11 +78,6 @@ fresh_player() { # argument...
   XDG_CONFIG_HOME="$bench_work/config.$RANDOM$RANDOM" start_player "${players[column]}" "$@"
 }
 
-await() { # tenths command...
-  local tenths=$1; shift
-  for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
-  "$@"
-}
 plays() { [ "$(playback_status)" = Playing ] && [ "$(playing_url)" = "$(file_uri "$1")" ]; }
 
 # Save List (Ctrl+T) as NAME beside the player; prints the list's path once written.
@@ -174,23 +170,7 @@ way_drop() {
   stop_player
 }
 
-# A player on a bus of its own with an accessibility bus: a screen reader tells
-# where its controls are (the window manager's frame makes the window's own
-# geometry unreliable to click by).
-accessible_player() { # argument...
-  start_bus
-  bench_background /usr/libexec/at-spi-bus-launcher --launch-immediately
-  await 100 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.a11y.Bus.GetAddress >/dev/null 2>&1 || true
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_CONFIG_HOME="$bench_work/config.$RANDOM$RANDOM" \
-    start_player "${players[column]}" "$@"
-}
-accessible() { timeout 60 /usr/bin/python3 "$bench_root/bench/accessible.py" "$@" 2>>"$bench_work/player.err"; }
-click_control() { # role name
-  local x y
-  read -r x y < <(accessible centre "$1" "$2" || echo "- -")
-  [ "$x" != - ] && xdotool mousemove --sync "$x" "$y" click 1
-}
+accessible_player() { accessible_start "${players[column]}" "$@"; }
 
 # The "All Supported Files" filter of the Add button's file dialog (its menu's first entry).
 add_button_filters() {
@@ -206,15 +186,16 @@ add_button_filters() {
   stop_player
 }
 
-# "first-told-at first last-told-at last" for the file played through the add-file dialog.
+# "first-told-at first last-told-at last slider-max" for the file played
+# through the add-file dialog.
 told_lengths() { # file
-  fresh_player
+  accessible_player
   sleep 1
   add_and_select "$window" "$1"
   sleep 0.3
   local start; start=$(now_s)
   xdotool key --clearmodifiers ctrl+p
-  result=$(watch_length "$start" 3)
+  result="$(watch_length "$start" 3) $(accessible maximum slider Position || echo -)"
   stop_player
 }
 
@@ -293,8 +274,9 @@ for column in "${!players[@]}"; do
     way_load_playlist "$tone" "$media/$format/list.mlt"; cell[$label,$format,mlt]=$result
     if grep -qi "\*\.$suffix\b" <<<"$filters"; then cell[$label,$format,filter]=yes; else cell[$label,$format,filter]=no; fi
     way_folder "$media/folder-$format/tone.$suffix" "$media/folder-$format"; cell[$label,$format,folder]=$result
-    told_lengths "$tone"; read -r at _ _ last <<<"$result"
-    cell[$label,$format,length]=$(awk -v l="$last" -v a="$at" 'BEGIN { if (l == "-") print "none"; else printf "%+.3f s (told at %s s)", l - 30, a }')
+    told_lengths "$tone"; read -r at _ _ last max <<<"$result"
+    cell[$label,$format,length]=$(awk -v l="$last" -v a="$at" -v m="$max" \
+      'BEGIN { if (l == "-") printf "none"; else printf "%+.3f s (told at %s s)", l - 30, a; printf ", Max %s", m }')
     seek_errors "$media/$format/sweep.$suffix"; cell[$label,$format,seek]=$result
     heard_join "$media/$format/a.$suffix" "$media/$format/b.$suffix"; read -r silence step <<<"$result"
     cell[$label,$format,join]="${silence:--} ms, step ${step:--}"
@@ -302,9 +284,10 @@ for column in "${!players[@]}"; do
   done
   for entry in "${special[@]}"; do
     file=${entry%|*}
-    told_lengths "$media/$file"; read -r at first _ last <<<"$result"
-    cell[$label,$file,special]=$(awk -v l="$last" -v f="$first" -v a="$at" -v t="${entry#*|}" \
-      'BEGIN { if (l == "-") print "none"; else if (f == l) printf "%+.3f s (at %s s)", l - t, a; else printf "%+.3f s, first %+.3f s at %s s", l - t, f - t, a }')
+    told_lengths "$media/$file"; read -r at first _ last max <<<"$result"
+    cell[$label,$file,special]=$(awk -v l="$last" -v f="$first" -v a="$at" -v t="${entry#*|}" -v m="$max" \
+      'BEGIN { if (l == "-") printf "none"; else if (f == l) printf "%+.3f s (at %s s)", l - t, a
+               else printf "%+.3f s, first %+.3f s at %s s", l - t, f - t, a; printf ", Max %s", m }')
     echo "$label $file: ${cell[$label,$file,special]}"
   done
 done
