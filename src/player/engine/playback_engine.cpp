@@ -17,6 +17,7 @@ PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline
     , inbox_(std::make_shared<Inbox>(this))
     , heardTimer_(new QTimer(this))
     , pipeline_(std::move(pipeline))
+    , balanceRefresh_(this, [this] { refreshBalance(); })
 {
     // Taken over once the next track is heard: until then the output plays the end of the one before.
     join_ = std::make_unique<TrackJoin>([inbox = inbox_](quint64 serial, GstClockTime heardAt) {
@@ -105,6 +106,7 @@ void PlaybackEngine::setMute(bool on, quint64 ticket)
 void PlaybackEngine::setBalance(int hundredthsOfDb)
 {
     levels_.setBalance(hundredthsOfDb);
+    balanceRefresh_.changed();
 }
 
 void PlaybackEngine::levelNotified(GObject*, GParamSpec*, gpointer inbox)
