@@ -4,7 +4,7 @@
 
 namespace {
 // Microseconds, as audiobasesink takes it; its default is 200 ms.
-constexpr gint64 kServerBufferUs = 250000;
+constexpr gint64 kServerBufferUs = 300000;
 }
 
 void lengthenServerBuffer(GstElement* element)
