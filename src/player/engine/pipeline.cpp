@@ -3,6 +3,7 @@
 #include "player/engine/faults/adpcm_wave_timing.h"
 #include "player/engine/balance_passthrough.h"
 #include "player/engine/faults/picture_video_sink.h"
+#include "player/engine/server_buffer.h"
 #include "player/media_player.h"
 
 #include <future>
@@ -43,8 +44,11 @@ gst::Ptr<GstElement> makeAudioSink(const QString& sinkDescription)
     return bin;
 }
 
-void setUpWaveReading(GstElement*, GstElement* element, gpointer reading)
+// Every element playbin makes, also the sink autoaudiosink picks, passes here
+// before it starts.
+void setUpElement(GstElement*, GstElement* element, gpointer reading)
 {
+    lengthenServerBuffer(element);
     if (!isMadeBy(GST_OBJECT(element), "wavparse"))
         return;
     retimeAdpcmWave(element);
@@ -111,7 +115,7 @@ Pipeline::Pipeline(const QString& sinkDescription) : sinkDescription_(sinkDescri
     g_object_set(playbin_.get(), "flags", kAudioOnlyFlags, nullptr);
     gst_pipeline_set_delay(GST_PIPELINE(playbin_.get()), kOutputStartDelay);
     // Held by the handler: an abandoned playbin outlives this object.
-    g_signal_connect_data(playbin_.get(), "element-setup", G_CALLBACK(setUpWaveReading),
+    g_signal_connect_data(playbin_.get(), "element-setup", G_CALLBACK(setUpElement),
                           new std::shared_ptr<const WavePushReading>(waveReading_),
                           [](gpointer held, GClosure*) { delete static_cast<std::shared_ptr<const WavePushReading>*>(held); },
                           GConnectFlags(0));

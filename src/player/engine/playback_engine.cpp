@@ -26,6 +26,7 @@ PlaybackEngine::PlaybackEngine(QString sinkDescription, std::unique_ptr<Pipeline
     , heardTimer_(new QTimer(this))
     , aheadTimer_(new QTimer(this))
     , pipeline_(std::move(pipeline))
+    , balanceRefresh_(this, [this] { refreshBalance(); })
 {
     // Taken over once the next track is heard: until then the output plays the end of the one before.
     join_ = std::make_unique<TrackJoin>([inbox = inbox_](quint64 serial, GstClockTime heardAt) {
@@ -120,6 +121,7 @@ void PlaybackEngine::setMute(bool on, quint64 ticket)
 void PlaybackEngine::setBalance(int hundredthsOfDb)
 {
     levels_.setBalance(hundredthsOfDb);
+    balanceRefresh_.changed();
 }
 
 void PlaybackEngine::levelNotified(GObject*, GParamSpec*, gpointer inbox)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/engine/balance_refresh.h"
 #include "player/engine/cover_art_file.h"
 #include "player/engine/current_playbin.h"
 #include "player/engine/engine_reports.h"
@@ -123,6 +124,7 @@ private:
     void readBus();
     void handleMessage(GstMessage* message);
     void settle(const std::optional<SeekMachine::Settled>& settled);
+    void refreshBalance();
     void readLevels();
     static void levelNotified(GObject*, GParamSpec*, gpointer inbox);
 
@@ -146,6 +148,7 @@ private:
     std::unique_ptr<QSocketNotifier> busNotifier_;
     SeekMachine seeks_{nullptr};
     StreamLevels levels_;
+    BalanceRefresh balanceRefresh_;
 
     // The open track; a join makes the next one this. Its file is let go while stopped.
     Track track_;

@@ -91,6 +91,8 @@ void PlaybackEngine::seek(quint64 serial, const SeekMachine::Request& seek)
         cancelHandedOverJoin();
     // The flush needs playbin's streaming thread, which may wait for the next track.
     join_->stopWaiting();
+    // What the seek brings passes the balance as it is now.
+    balanceRefresh_.cancel();
     if (phase_ == Phase::Steady && pipeline_->target() >= GST_STATE_PAUSED) {
         settle(seeks_.request(seek));
         return;
@@ -106,4 +108,25 @@ void PlaybackEngine::settle(const std::optional<SeekMachine::Settled>& settled)
 {
     if (settled)
         report_(engine_report::PlaceSettled{track_.serial, settled->ticket, settled->refused});
+}
+
+// What the output holds is played afresh from where it is heard, through the
+// balance as it is now. The move is the last one's: the window has nothing to
+// wait for. Near a join it is left as it is: a flush would land in the next
+// track, or wait for playbin's thread that waits for it.
+void PlaybackEngine::refreshBalance()
+{
+    if (phase_ != Phase::Steady || !streamStarted_ || pipeline_->target() < GST_STATE_PAUSED)
+        return;
+    if (join_->handedOver() || joinInOutput_)
+        return;
+    if (seeks_.moving()) {
+        balanceRefresh_.retryLater();
+        return;
+    }
+    gint64 heard = 0;
+    if (!gst_element_query_position(pipeline_->playbin(), GST_FORMAT_TIME, &heard) || heard < 0)
+        return;
+    // A stop left open keeps the segment's own, but for auparse (auparse_seek_stop).
+    settle(seeks_.request({GstClockTime(heard), track_.inspected.length.au, lastMove_}));
 }

@@ -35,6 +35,7 @@ public:
     // The latest request since the machine was last forgotten: where the
     // pipeline is, or is going.
     std::optional<Request> lastRequest() const { return last_; }
+    bool moving() const { return inFlight_; }
     void forget();
 
 private:
