@@ -217,8 +217,10 @@ void TestCoverArt::followsTheTrack()
 // A gapless join changes the track: the picture is the next one's.
 void TestCoverArt::followsAJoin()
 {
-    const QString first = files_->lameMp3(QStringLiteral("cyan.mp3"), wav_, {"--ti", cyan_});
-    const QString next = files_->lameMp3(QStringLiteral("red.mp3"), wav_, {"--ti", red_});
+    // Long enough that the next track is known before the first is read to its end.
+    const QString wav = files_->sineWav(QStringLiteral("three.wav"), 3);
+    const QString first = files_->lameMp3(QStringLiteral("cyan.mp3"), wav, {"--ti", cyan_});
+    const QString next = files_->lameMp3(QStringLiteral("red.mp3"), wav, {"--ti", red_});
     PatientPlayer player(kRealTime);
     connect(&player, &MediaPlayer::nextFileWanted, &player, [&] { player.setNextFileName(next); });
     player.setFileName(first);
