@@ -18,9 +18,13 @@ void awayFromWindow(QObject& context, Work work, Done done)
 {
     using Result = decltype(work());
     auto* watcher = new QFutureWatcher<Result>(&context);
+    // The result is read, not taken: taking it turns the future back to no
+    // state, and the promise, let go on the work's thread a moment later,
+    // would then cancel and finish it again, a second finished while done
+    // still runs (a message box's loop) with no result to hand.
     QObject::connect(watcher, &QFutureWatcherBase::finished, &context, [watcher, done = std::move(done)] {
         watcher->deleteLater();
-        done(watcher->future().takeResult());
+        done(watcher->future().result());
     });
     QPromise<Result> promise;
     watcher->setFuture(promise.future());
