@@ -65,10 +65,13 @@ encode FLAC tone.wav no-count.flac
 printf '%b' "\\x$(od -An -tx1 -j 21 -N 1 no-count.flac | tr -d ' ' | cut -c1)0\\x00\\x00\\x00\\x00" |
   dd of=no-count.flac bs=1 seek=21 conv=notrunc status=none
 encode M4A-ffmpeg tone.wav edit-list.m4a
-encode Vorbis tone.wav link.ogg
-encode Opus tone.wav link.opus
-cat link.ogg link.ogg >chained.ogg
-cat link.opus link.opus >chained.opus
+# A chain's links are streams of their own serials, as a stream recorder writes them.
+encode Vorbis tone.wav link-1.ogg --serial 1
+encode Vorbis tone.wav link-2.ogg --serial 2
+encode Opus tone.wav link-1.opus --serial 1
+encode Opus tone.wav link-2.opus --serial 2
+cat link-1.ogg link-2.ogg >chained.ogg
+cat link-1.opus link-2.opus >chained.opus
 special=("vbr-hour.ogg|3600" "vbr-hour.opus|3600" "no-count.flac|30" "no-seektable.flac|30"
          "edit-list.m4a|30" "chained.ogg|60" "chained.opus|60")
 
