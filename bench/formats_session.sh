@@ -2,6 +2,7 @@
 # compared, each started as a desktop starts it on a private session bus, asked
 # over MPRIS, and the test files made by the encoders people use.
 # shellcheck shell=bash
+source "$bench_root/scripts/file_uri.sh"
 
 # A player is a path to its binary, or LABEL=PATH; two unlabelled players are
 # "before" and "after", one is "player". By default build/tarnwick.
@@ -155,19 +156,6 @@ first_audio_since() { # pid start [tenths]
     sleep 0.01
   done
   echo never
-}
-
-# file:// URI of an absolute name, each byte but letters, digits, "-._~/" percent-encoded.
-file_uri() {
-  local LC_ALL=C name=$1 uri='file://' i char
-  for ((i = 0; i < ${#name}; i++)); do
-    char=${name:i:1}
-    case $char in
-      [A-Za-z0-9/._~-]) uri+=$char ;;
-      *) uri+=$(printf '%%%02X' "'$char") ;;
-    esac
-  done
-  printf '%s\n' "$uri"
 }
 
 # The formats compared, each a name, its file suffix and how it is encoded from a WAV.

@@ -5,6 +5,7 @@
 # in $work/bin, so Save List writes its lists there. Usage: source it with the
 # player binary as $1. On exit all it started is stopped and $work removed.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/private_display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/file_uri.sh"
 binary=$1
 work=$(mktemp -d)
 started=()
@@ -155,19 +156,6 @@ plays() { [ "$(playback_status)" = Playing ] && [ "$(playing_url)" = "$1" ]; }
 expect_playing() {
   await 300 plays "$1" ||
     fail "not playing $1: PlaybackStatus $(playback_status), xesam:url $(playing_url)"
-}
-
-# file:// URI of an absolute name, each byte but letters, digits, "-._~/" percent-encoded.
-file_uri() {
-  local LC_ALL=C name=$1 uri='file://' i char
-  for ((i = 0; i < ${#name}; i++)); do
-    char=${name:i:1}
-    case $char in
-      [A-Za-z0-9/._~-]) uri+=$char ;;
-      *) uri+=$(printf '%%%02X' "'$char") ;;
-    esac
-  done
-  printf '%s\n' "$uri"
 }
 
 # A stream of the player's plays into the null sink.
