@@ -53,6 +53,9 @@ private slots:
 
 private:
     std::unique_ptr<RealPlayerWindow> window(const QStringList& entries);
+    // Three tracks in Resume, played from the first until `position`, each
+    // file opened noted, the mode set to None at the first end.
+    std::unique_ptr<RealPlayerWindow> threeInResumeUntil(double position, QStringList& opened);
 
     std::unique_ptr<PulseNullSink> pulse_;
     std::unique_ptr<AudioFixtures> fixtures_;
@@ -104,6 +107,21 @@ void TestGapless::cleanupTestCase()
 std::unique_ptr<RealPlayerWindow> TestGapless::window(const QStringList& entries)
 {
     return std::make_unique<RealPlayerWindow>(pulse_->pulsesinkDescription(), entries);
+}
+
+std::unique_ptr<RealPlayerWindow> TestGapless::threeInResumeUntil(double position, QStringList& opened)
+{
+    const QString wavC = toneWav(*fixtures_, "c.wav", 10);
+    auto w = window({wavA_, wavB_, wavC});
+    w->form.OptRes->setChecked(true);
+    RealPlayerWindow* shown = w.get();
+    connect(&w->player, &MediaPlayer::fileChanged, this, [&opened, shown] { opened.append(shown->player.fileName()); });
+    connect(&w->player, &MediaPlayer::EndOfStream, this, [shown] { shown->form.OptNON->setChecked(true); });
+    w->form.List1->setCurrentRow(0);
+    w->form.CmdPlay_Click();
+    if (!QTest::qWaitFor([&] { return w->player.currentPosition() > position; }, kEndTimeoutMs))
+        return nullptr;
+    return w;
 }
 
 void TestGapless::joinsWithoutAGap_data()
@@ -336,15 +354,10 @@ void TestGapless::aChangeInTheLastMomentEndsAsBefore_data()
 void TestGapless::aChangeInTheLastMomentEndsAsBefore()
 {
     QFETCH(bool, toNone);
-    const QString wavC = toneWav(*fixtures_, "c.wav", 10);
-    auto w = window({wavA_, wavB_, wavC});
-    w->form.OptRes->setChecked(true);
     QStringList opened;
-    connect(&w->player, &MediaPlayer::fileChanged, this, [&] { opened.append(w->player.fileName()); });
-    connect(&w->player, &MediaPlayer::EndOfStream, this, [&] { w->form.OptNON->setChecked(true); });
-    w->form.List1->setCurrentRow(0);
-    w->form.CmdPlay_Click();
-    QVERIFY(QTest::qWaitFor([&] { return w->player.currentPosition() > 2.75; }, kEndTimeoutMs));
+    const auto w = threeInResumeUntil(2.75, opened);
+    QVERIFY2(w, "the first track did not play to its last moment");
+    const QString wavC = fixtures_->path("c.wav");
     if (toNone)
         w->form.OptNON->setChecked(true);
     else
@@ -359,15 +372,9 @@ void TestGapless::aChangeInTheLastMomentEndsAsBefore()
 // it is never heard, and what plays after the end is what the window shows.
 void TestGapless::nextEntryRemovedBeforeTheJoinIsNotHeard()
 {
-    const QString wavC = toneWav(*fixtures_, "c.wav", 10);
-    auto w = window({wavA_, wavB_, wavC});
-    w->form.OptRes->setChecked(true);
     QStringList opened;
-    connect(&w->player, &MediaPlayer::fileChanged, this, [&] { opened.append(w->player.fileName()); });
-    connect(&w->player, &MediaPlayer::EndOfStream, this, [&] { w->form.OptNON->setChecked(true); });
-    w->form.List1->setCurrentRow(0);
-    w->form.CmdPlay_Click();
-    QVERIFY(QTest::qWaitFor([&] { return w->player.currentPosition() > 2.8; }, kEndTimeoutMs));
+    const auto w = threeInResumeUntil(2.8, opened);
+    QVERIFY2(w, "the first track did not play to its last moment");
     w->form.List1->setCurrentRow(1);
     w->form.CmdRem_Click();
     QVERIFY(QTest::qWaitFor([&] { return w->ends.size() == 1; }, kEndTimeoutMs));
